@@ -1,0 +1,173 @@
+#include "platform/core/CDC.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
+
+} // namespace
+
+int CDC::SetMapMode(int mode) {
+    int old = m_mapMode;
+    m_mapMode = mode;
+    return old;
+}
+
+CPoint CDC::SetWindowOrg(int x, int y) {
+    CPoint old = m_windowOrg;
+    m_windowOrg = {x, y};
+    return old;
+}
+
+CSize CDC::SetWindowExt(int cx, int cy) {
+    CSize old = m_windowExt;
+    if (cx != 0 && cy != 0)
+        m_windowExt = {cx, cy};
+    return old;
+}
+
+CPoint CDC::SetViewportOrg(int x, int y) {
+    CPoint old = m_viewportOrg;
+    m_viewportOrg = {x, y};
+    return old;
+}
+
+CSize CDC::SetViewportExt(int cx, int cy) {
+    CSize old = m_viewportExt;
+    if (cx != 0 && cy != 0)
+        m_viewportExt = {cx, cy};
+    return old;
+}
+
+// In MM_TEXT one logical unit is one pixel. In MM_ISOTROPIC both axes use the smaller of the two
+// magnitudes so that units are equal, each keeping the sign that its extents give it.
+double CDC::ScaleX() const {
+    if (m_mapMode != MM_ISOTROPIC)
+        return 1.0;
+    double sx = std::fabs(double(m_viewportExt.cx) / m_windowExt.cx);
+    double sy = std::fabs(double(m_viewportExt.cy) / m_windowExt.cy);
+    return std::min(sx, sy);
+}
+
+double CDC::ScaleY() const { return ScaleX(); }
+
+double CDC::LogicalToDeviceX(double x) const {
+    if (m_mapMode != MM_ISOTROPIC)
+        return x - m_windowOrg.x + m_viewportOrg.x;
+    double sign = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -1.0 : 1.0;
+    return (x - m_windowOrg.x) * sign * ScaleX() + m_viewportOrg.x;
+}
+
+double CDC::LogicalToDeviceY(double y) const {
+    if (m_mapMode != MM_ISOTROPIC)
+        return y - m_windowOrg.y + m_viewportOrg.y;
+    double sign = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -1.0 : 1.0;
+    return (y - m_windowOrg.y) * sign * ScaleY() + m_viewportOrg.y;
+}
+
+double CDC::DeviceToLogicalX(double x) const {
+    if (m_mapMode != MM_ISOTROPIC)
+        return x - m_viewportOrg.x + m_windowOrg.x;
+    double sign = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -1.0 : 1.0;
+    return (x - m_viewportOrg.x) / (sign * ScaleX()) + m_windowOrg.x;
+}
+
+double CDC::DeviceToLogicalY(double y) const {
+    if (m_mapMode != MM_ISOTROPIC)
+        return y - m_viewportOrg.y + m_windowOrg.y;
+    double sign = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -1.0 : 1.0;
+    return (y - m_viewportOrg.y) / (sign * ScaleY()) + m_windowOrg.y;
+}
+
+void CDC::LPtoDP(CPoint* points, int count) const {
+    for (int i = 0; i < count; ++i)
+        points[i] = {RoundToInt(LogicalToDeviceX(points[i].x)),
+                     RoundToInt(LogicalToDeviceY(points[i].y))};
+}
+
+void CDC::LPtoDP(CRect* rect) const {
+    CPoint p[2] = {rect->TopLeft(), rect->BottomRight()};
+    LPtoDP(p, 2);
+    *rect = CRect(p[0], p[1]);
+}
+
+void CDC::DPtoLP(CPoint* points, int count) const {
+    for (int i = 0; i < count; ++i)
+        points[i] = {RoundToInt(DeviceToLogicalX(points[i].x)),
+                     RoundToInt(DeviceToLogicalY(points[i].y))};
+}
+
+void CDC::DPtoLP(CRect* rect) const {
+    CPoint p[2] = {rect->TopLeft(), rect->BottomRight()};
+    DPtoLP(p, 2);
+    *rect = CRect(p[0], p[1]);
+}
+
+void CDC::SelectObject(const CPen& pen) { m_pen = pen; }
+
+void CDC::SelectObject(const CBrush& brush) { m_brush = brush; }
+
+void CDC::SelectStockObject(int stockObject) {
+    switch (stockObject) {
+    case WHITE_PEN:
+        m_pen = CPen(PS_SOLID, 0, RGB(255, 255, 255));
+        break;
+    case BLACK_PEN:
+        m_pen = CPen(PS_SOLID, 0, RGB(0, 0, 0));
+        break;
+    case NULL_PEN:
+        m_pen = CPen(PS_NULL, 0, RGB(0, 0, 0));
+        break;
+    case WHITE_BRUSH:
+        m_brush = CBrush(RGB(255, 255, 255));
+        break;
+    case BLACK_BRUSH:
+        m_brush = CBrush(RGB(0, 0, 0));
+        break;
+    case NULL_BRUSH:
+        m_brush = CBrush::Null();
+        break;
+    default:
+        break;
+    }
+}
+
+int CDC::SetBkMode(int mode) {
+    int old = m_bkMode;
+    m_bkMode = mode;
+    return old;
+}
+
+CPoint CDC::MoveTo(int x, int y) {
+    CPoint old = m_position;
+    m_position = {x, y};
+    return old;
+}
+
+BOOL CDC::LineTo(int x, int y) {
+    DoLine(m_position, {x, y});
+    m_position = {x, y};
+    return TRUE;
+}
+
+BOOL CDC::Rectangle(int left, int top, int right, int bottom) {
+    DoRectangle({left, top, right, bottom});
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int left, int top, int right, int bottom) {
+    DoEllipse({left, top, right, bottom});
+    return TRUE;
+}
+
+BOOL CDC::PatBlt(int x, int y, int width, int height, std::uint32_t rop) {
+    DoPatBlt(x, y, width, height, rop);
+    return TRUE;
+}
+
+BOOL CDC::BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                 std::uint32_t rop) {
+    return DoBitBlt(x, y, width, height, source, xSrc, ySrc, rop) ? TRUE : FALSE;
+}

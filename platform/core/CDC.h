@@ -1,0 +1,93 @@
+// CDC: the drawing interface. It keeps the mapping from logical to device coordinates
+// (MM_TEXT or MM_ISOTROPIC with window and viewport origin and extent), the selected pen and
+// brush, the background mode and the current position, and hands every primitive to a concrete
+// device (a painter on an image, or a recorder in tests) in logical coordinates.
+// A device context belongs to the thread that made it; only the interface thread paints.
+#pragma once
+
+#include "platform/core/CGdiObjects.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+#include "platform/core/Types.h"
+
+#include <cstdint>
+
+class CDC {
+public:
+    CDC() = default;
+    CDC(const CDC&) = delete;
+    CDC& operator=(const CDC&) = delete;
+    virtual ~CDC() = default;
+
+    // Mapping.
+    int SetMapMode(int mode);
+    int GetMapMode() const { return m_mapMode; }
+    CPoint SetWindowOrg(int x, int y);
+    CSize SetWindowExt(int cx, int cy);
+    CPoint SetViewportOrg(int x, int y);
+    CSize SetViewportExt(int cx, int cy);
+    CPoint GetWindowOrg() const { return m_windowOrg; }
+    CSize GetWindowExt() const { return m_windowExt; }
+    CPoint GetViewportOrg() const { return m_viewportOrg; }
+    CSize GetViewportExt() const { return m_viewportExt; }
+
+    // Conversions, rounded to the nearest integer.
+    void LPtoDP(CPoint* points, int count = 1) const;
+    void LPtoDP(CRect* rect) const;
+    void DPtoLP(CPoint* points, int count = 1) const;
+    void DPtoLP(CRect* rect) const;
+    // Exact conversions, for devices that draw with sub-pixel precision.
+    double LogicalToDeviceX(double x) const;
+    double LogicalToDeviceY(double y) const;
+    double DeviceToLogicalX(double x) const;
+    double DeviceToLogicalY(double y) const;
+    // Device pixels per logical unit along x and y (absolute values).
+    double ScaleX() const;
+    double ScaleY() const;
+
+    // Tools. Selection copies the description; nothing is restored automatically.
+    void SelectObject(const CPen& pen);
+    void SelectObject(const CBrush& brush);
+    // WHITE_PEN, BLACK_PEN, NULL_PEN, WHITE_BRUSH, BLACK_BRUSH or NULL_BRUSH.
+    void SelectStockObject(int stockObject);
+    const CPen& GetCurrentPen() const { return m_pen; }
+    const CBrush& GetCurrentBrush() const { return m_brush; }
+    int SetBkMode(int mode);
+    int GetBkMode() const { return m_bkMode; }
+
+    // Primitives, all in logical coordinates.
+    CPoint MoveTo(int x, int y);
+    CPoint MoveTo(CPoint p) { return MoveTo(p.x, p.y); }
+    BOOL LineTo(int x, int y);
+    BOOL LineTo(CPoint p) { return LineTo(p.x, p.y); }
+    CPoint GetCurrentPosition() const { return m_position; }
+    BOOL Rectangle(int left, int top, int right, int bottom);
+    BOOL Rectangle(const CRect& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
+    BOOL Ellipse(int left, int top, int right, int bottom);
+    BOOL Ellipse(const CRect& r) { return Ellipse(r.left, r.top, r.right, r.bottom); }
+    // Fills a block given by a corner and a signed extent with a raster operation.
+    BOOL PatBlt(int x, int y, int width, int height, std::uint32_t rop);
+    // Copies a block from another device context; both blocks are in each one's logical units.
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                std::uint32_t rop);
+
+protected:
+    // Device hooks. Coordinates are logical; the device converts them with the mapping above.
+    virtual void DoLine(CPoint from, CPoint to) = 0;
+    virtual void DoRectangle(const CRect& r) = 0;
+    virtual void DoEllipse(const CRect& r) = 0;
+    virtual void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) = 0;
+    virtual bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                          std::uint32_t rop) = 0;
+
+private:
+    int m_mapMode = MM_TEXT;
+    CPoint m_windowOrg{0, 0};
+    CSize m_windowExt{1, 1};
+    CPoint m_viewportOrg{0, 0};
+    CSize m_viewportExt{1, 1};
+    CPen m_pen;
+    CBrush m_brush;
+    int m_bkMode = OPAQUE;
+    CPoint m_position{0, 0};
+};
