@@ -1,0 +1,53 @@
+// CCmdUI and CCmdTarget: command numbers and their handlers. A target keeps a table of command
+// handlers and of update rules; the interface routes a command through a chain of targets (view,
+// document, frame, application) until one handles it, and runs the update rules to decide each
+// command's enabled and pressed state. Interface thread only.
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <functional>
+#include <unordered_map>
+
+class CCmdUI {
+public:
+    explicit CCmdUI(UINT id = 0) : m_nID(id) {}
+    virtual ~CCmdUI() = default;
+
+    virtual void Enable(BOOL on = TRUE) { m_enabled = on != FALSE; }
+    // 0 not pressed, 1 pressed (a check mark in a menu).
+    virtual void SetCheck(int check = 1) { m_check = check; }
+
+    bool IsEnabled() const { return m_enabled; }
+    int GetCheck() const { return m_check; }
+
+    UINT m_nID;
+
+private:
+    bool m_enabled = true;
+    int m_check = 0;
+};
+
+class CCmdTarget {
+public:
+    CCmdTarget() = default;
+    CCmdTarget(const CCmdTarget&) = delete;
+    CCmdTarget& operator=(const CCmdTarget&) = delete;
+    virtual ~CCmdTarget() = default;
+
+    // With updateUI null: runs the handler of id and returns TRUE, or returns FALSE when this
+    // target has none. With updateUI set: when this target has a handler or an update rule for
+    // id, runs the rule (a handler without a rule leaves the command enabled and not pressed) and
+    // returns TRUE; otherwise returns FALSE.
+    virtual BOOL OnCmdMsg(UINT id, CCmdUI* updateUI);
+
+    bool HasCommandHandler(UINT id) const { return m_handlers.count(id) != 0; }
+
+protected:
+    void AddCommand(UINT id, std::function<void()> handler);
+    void AddUpdateRule(UINT id, std::function<void(CCmdUI*)> rule);
+
+private:
+    std::unordered_map<UINT, std::function<void()>> m_handlers;
+    std::unordered_map<UINT, std::function<void(CCmdUI*)>> m_rules;
+};
