@@ -1,0 +1,41 @@
+// CMemoryDC: a device context that draws into a selected CBitmap with anti-aliasing off, so that
+// pixel results match the logical geometry. Pens of width 0 are one pixel wide; other widths are in
+// logical units (converted through the mapping); PS_DOT draws dots; PS_GEOMETRIC |
+// PS_ENDCAP_SQUARE draws square ends; the NULL pen draws no outline; TRANSPARENT background mode
+// leaves the gaps of dotted lines untouched. Rectangle and Ellipse fill with the brush and outline
+// with the pen; PatBlt WHITENESS fills white; BitBlt copies from another CMemoryDC.
+// Interface thread only.
+#pragma once
+
+#include "platform/core/CDC.h"
+#include "platform/gdi/CBitmap.h"
+
+#include <memory>
+
+class CMemoryDC : public CDC {
+public:
+    CMemoryDC();
+    ~CMemoryDC() override;
+
+    // Prepares a memory context; the reference context is accepted for symmetry and may be null.
+    BOOL CreateCompatibleDC(CDC* reference);
+    // Selects a bitmap to draw into and returns the previously selected one (or null).
+    CBitmap* SelectObject(CBitmap* bitmap);
+    using CDC::SelectObject;
+    CBitmap* GetSelectedBitmap() const { return m_bitmap; }
+
+    struct Impl;
+    Impl* GetImpl() const { return m_impl.get(); }
+
+protected:
+    void DoLine(CPoint from, CPoint to) override;
+    void DoRectangle(const CRect& r) override;
+    void DoEllipse(const CRect& r) override;
+    void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) override;
+    bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                  std::uint32_t rop) override;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    CBitmap* m_bitmap = nullptr;
+};

@@ -1,0 +1,48 @@
+// CControlBar, CToolBar and CStatusBar: the frame's bars. The toolbar takes its buttons, images,
+// tooltips and status prompts from the resource catalogue; it can float and dock on every side
+// the frame allows. The status bar shows a message pane (pane 0) and indicator panes.
+// Both expose their texts and states to the desktop accessibility interface.
+// Interface thread only.
+#pragma once
+
+#include "platform/ui/CWnd.h"
+#include "platform/ui/WindowStyles.h"
+
+#include <string>
+
+class CControlBar : public CWnd {
+public:
+    void EnableDocking(DWORD alignment);
+    UINT GetDlgCtrlID() const { return m_id; }
+
+protected:
+    UINT m_id = 0;
+};
+
+class CToolBar : public CControlBar {
+public:
+    BOOL CreateEx(CWnd* parent, DWORD controlStyle, DWORD style, const CRect& borders, UINT id);
+    // Loads buttons (command ids, 0 for separators) and the image strip of toolbar resource id.
+    BOOL LoadToolBar(UINT resourceId);
+
+    // Entries in order, separators included.
+    int GetCount() const;
+    // Command id of an entry, 0 for a separator.
+    UINT GetItemID(int index) const;
+    std::string GetButtonTooltip(int index) const;
+    bool IsButtonEnabled(int index) const;
+    bool IsButtonChecked(int index) const;
+    // Where the toolbar is docked: CBRS_ALIGN_TOP etc., or 0 while floating.
+    DWORD GetDockSide() const;
+};
+
+class CStatusBar : public CControlBar {
+public:
+    BOOL Create(CWnd* parent, DWORD style, UINT id);
+    // Pane i shows the text of string ids[i]; ID_SEPARATOR (0) makes a stretching message pane.
+    BOOL SetIndicators(const UINT* ids, int count);
+    int GetCount() const;
+    // update: repaint at once instead of at the next idle time.
+    BOOL SetPaneText(int index, const std::string& text, BOOL update = TRUE);
+    std::string GetPaneText(int index) const;
+};

@@ -1,0 +1,64 @@
+// CDialog and CDialogEx: modal dialogs built from a dialog template of the resource catalogue,
+// laid out from dialog units with the base units of the standard dialog font. DoModal shows the
+// dialog, calls OnInitDialog (whose TRUE result puts the focus on the first tab-stop control),
+// and returns IDOK or IDCANCEL. "Aceptar" (IDOK) runs OnOK, which closes only when UpdateData
+// validates; "Cancelar" (IDCANCEL), Escape and the close box run OnCancel. Enter presses the
+// default button. A click on another button runs the command registered for its control id
+// (AddCommand). The dialog's paint handler calls OnPaint after the controls are drawn.
+// Interface thread only.
+#pragma once
+
+#include "platform/core/AfxHooks.h"
+#include "platform/ui/CWnd.h"
+
+#include <functional>
+#include <string>
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    virtual int DoModal();
+    virtual BOOL OnInitDialog();
+    virtual void DoDataExchange(CDataExchange* dx);
+    virtual void OnOK();
+    virtual void OnCancel();
+    void EndDialog(int result);
+
+    // save TRUE: reads and validates the controls into the members (FALSE when a value was
+    // refused: the message has been shown and the focus is on the offending control);
+    // save FALSE: writes the members into the controls.
+    BOOL UpdateData(BOOL saveAndValidate = TRUE);
+
+    // A control of the dialog, or null.
+    CWnd* GetDlgItem(int id) const;
+    void CheckRadioButton(int firstId, int lastId, int checkId);
+    UINT IsDlgButtonChecked(int id) const;
+    void SetDlgItemText(int id, const std::string& text);
+    std::string GetDlgItemText(int id) const;
+    // The control that has the keyboard focus, or 0.
+    int GetFocusedControlId() const;
+    // Client area position of a control in device pixels.
+    CRect GetControlRect(int id) const;
+    UINT GetTemplateId() const { return m_templateId; }
+
+    // Tests: called once each time a dialog has been shown by DoModal, to type, click and close.
+    static void SetModalTestHook(std::function<void(CDialog&)> hook);
+    // Clicks a button of the dialog as the user would (runs its handler, IDOK/IDCANCEL included).
+    void ClickButton(int id);
+    // Presses a key in the dialog as the user would (VK_RETURN, VK_ESCAPE ...).
+    void PressKey(UINT virtualKey);
+    bool IsOpen() const;
+
+private:
+    UINT m_templateId;
+    int m_result = IDCANCEL;
+};
+
+class CDialogEx : public CDialog {
+public:
+    using CDialog::CDialog;
+};

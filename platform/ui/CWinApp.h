@@ -1,0 +1,103 @@
+// CWinApp: the application. The program defines one global object of a subclass; AfxWinMain
+// starts the toolkit, calls InitInstance, runs the message loop and calls ExitInstance. Every
+// keyboard and mouse message of the interface thread first goes to PreTranslateMessage; a TRUE
+// result consumes it before any window sees it. The application answers New, Open, the recent
+// files and Exit, keeps profile settings (an INI file under the registry key and the application
+// name) and the recent-file list. Interface thread only.
+#pragma once
+
+#include "platform/core/CCmdTarget.h"
+#include "platform/core/CPoint.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CWnd;
+class CDocument;
+class CSingleDocTemplate;
+
+// Messages given to PreTranslateMessage.
+inline constexpr UINT WM_KEYDOWN = 0x0100;
+inline constexpr UINT WM_KEYUP = 0x0101;
+inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
+inline constexpr UINT WM_MOUSEMOVE = 0x0200;
+inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
+inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
+inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
+
+struct MSG {
+    CWnd* hwnd = nullptr; // the program's window the message is for, if any
+    UINT message = 0;
+    UINT wParam = 0; // virtual key for key messages, MK_ flags for mouse messages
+    CPoint pt;       // pointer position in screen pixels
+};
+
+class CCommandLineInfo {
+public:
+    enum Shell { FileNew, FileOpen, FileNothing };
+    Shell m_nShellCommand = FileNew;
+    std::string m_strFileName;
+};
+
+class CWinApp : public CCmdTarget {
+public:
+    // appName null: the name comes from string AFX_IDS_APP_TITLE of the resource catalogue.
+    explicit CWinApp(const char* appName = nullptr);
+    ~CWinApp() override;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    virtual BOOL PreTranslateMessage(MSG* msg);
+
+    void SetAppID(const std::string& id) { m_appId = id; }
+    const std::string& GetAppID() const { return m_appId; }
+    void EnableTaskbarInteraction(BOOL enable = TRUE);
+    // Profile settings go to an INI file under organisation key and application name.
+    void SetRegistryKey(const std::string& key);
+    // Loads settings and a recent-file list of at most maxRecent entries.
+    void LoadStdProfileSettings(UINT maxRecent = 4);
+    const std::string& GetAppName() const;
+    const std::string& GetRegistryKey() const { return m_registryKey; }
+
+    void AddDocTemplate(CSingleDocTemplate* docTemplate); // takes ownership
+    CSingleDocTemplate* GetDocTemplate() const;
+    void ParseCommandLine(CCommandLineInfo& info);
+    BOOL ProcessShellCommand(CCommandLineInfo& info);
+
+    // File New, File Open (file dialog), opening one file (recent list or command line).
+    void OnFileNew();
+    void OnFileOpen();
+    CDocument* OpenDocumentFile(const std::string& path);
+
+    std::string GetProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& defaultValue = {}) const;
+    BOOL WriteProfileString(const std::string& section, const std::string& entry,
+                            const std::string& value);
+    int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
+    BOOL WriteProfileInt(const std::string& section, const std::string& entry, int value);
+
+    void AddToRecentFileList(const std::string& path);
+    const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+
+    CWnd* m_pMainWnd = nullptr;
+
+    // Command-line arguments as given to AfxWinMain.
+    std::vector<std::string> m_arguments;
+
+private:
+    std::string m_appName;
+    std::string m_appId;
+    std::string m_registryKey;
+    UINT m_maxRecent = 4;
+    std::vector<std::string> m_recentFiles;
+    std::unique_ptr<CSingleDocTemplate> m_template;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// Starts the toolkit, runs the application object and returns the process exit code.
+int AfxWinMain(int argc, char** argv);

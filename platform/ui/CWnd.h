@@ -1,0 +1,90 @@
+// CWnd: a window of the program. It owns a toolkit widget (hidden behind Impl) and turns the
+// toolkit's events into the virtual handlers below: paint, size, background erase, mouse buttons
+// and moves, keys, timers and the cursor query. Handlers run on the interface thread; workers
+// never touch a window.
+#pragma once
+
+#include "platform/core/CCmdTarget.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+#include "platform/core/Types.h"
+
+#include <memory>
+#include <string>
+
+class CDC;
+class CFrameWnd;
+
+class CWnd : public CCmdTarget {
+public:
+    CWnd();
+    ~CWnd() override;
+
+    // True while the toolkit window exists (between creation and destruction).
+    bool IsWindow() const;
+
+    // Client area in device pixels; left and top are 0.
+    void GetClientRect(CRect* rect) const;
+    // Marks the whole client area for repainting. erase is accepted for symmetry: the paint
+    // handler always repaints every pixel it is asked for, the background is never cleared first
+    // unless OnEraseBkgnd returns FALSE.
+    void Invalidate(BOOL erase = TRUE);
+    // Marks a rectangle in device pixels (null: all) for repainting.
+    void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
+    // Paints pending invalid areas at once, before returning.
+    void UpdateWindow();
+
+    // Window timers: OnTimer(id) is called every elapse milliseconds on the interface thread
+    // until KillTimer. Setting an id that runs restarts it with the new period.
+    UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
+    BOOL KillTimer(UINT_PTR id);
+    bool IsTimerRunning(UINT_PTR id) const;
+
+    // Cursor. SetCursorResource shows the program's cursor with that resource number over this
+    // window (loaded from the resources every time); SetDefaultCursor shows the standard arrow.
+    void SetCursorResource(UINT resourceId);
+    void SetDefaultCursor();
+    // Runs the cursor query (OnSetCursor) now, for the pointer's current position.
+    void RefreshCursor();
+    // Pointer position in this window's client pixels.
+    CPoint GetCursorPosClient() const;
+
+    void SetFocus();
+    void EnableWindow(BOOL enable = TRUE);
+    BOOL IsWindowEnabled() const;
+    void ShowWindow(int showCommand);
+    BOOL IsWindowVisible() const;
+    void SetWindowText(const std::string& text);
+    std::string GetWindowText() const;
+    void DestroyWindow();
+
+    // The frame window that contains this window, or null.
+    CFrameWnd* GetParentFrame() const;
+    CWnd* GetParent() const { return m_parent; }
+
+    struct Impl;
+    Impl* GetImpl() const { return m_impl.get(); }
+
+    // Message handlers, called by the platform. Defaults do nothing (OnPaint of a view calls
+    // OnDraw; OnSetCursor returning FALSE shows the standard arrow; OnEraseBkgnd returns FALSE).
+    virtual void OnPaint();
+    virtual BOOL OnEraseBkgnd(CDC* dc);
+    virtual void OnSize(UINT type, int cx, int cy);
+    virtual void OnLButtonDown(UINT flags, CPoint point);
+    virtual void OnLButtonUp(UINT flags, CPoint point);
+    virtual void OnMouseMove(UINT flags, CPoint point);
+    virtual void OnRButtonDown(UINT flags, CPoint point);
+    virtual void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
+    virtual void OnTimer(UINT_PTR id);
+    // hitTest and message are 0 when the program asks for a fresh cursor itself.
+    virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+
+protected:
+    // Used by subclasses that create their toolkit window.
+    void AttachImpl(std::unique_ptr<Impl> impl);
+    void SetParentWnd(CWnd* parent) { m_parent = parent; }
+
+private:
+    std::unique_ptr<Impl> m_impl;
+    CWnd* m_parent = nullptr;
+};
