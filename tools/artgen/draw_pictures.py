@@ -7,7 +7,7 @@ sizes. Shapes are drawn on a canvas several times larger than the picture and sc
 Lanczos filter, which gives smooth edges; the monochrome hands and the cursor arrow are drawn on
 the pixel grid instead, because 1-bit style cursors only look sharp when every pixel is chosen.
 
-Run from the repository's top folder:
+Usage, from the repository's top folder (the output folder is found from this file's place):
 
     python3 tools/artgen/draw_pictures.py [--out DIR] [--contact-sheet FILE]
 
@@ -49,7 +49,6 @@ YELLOW = (255, 214, 0)
 BLACK = (0, 0, 0)
 INK = (40, 40, 40)
 WHITE = (255, 255, 255)
-GREY = (150, 150, 150)
 WEIGHT = (58, 58, 64)
 WEIGHT_LIGHT = (120, 120, 130)
 
@@ -85,7 +84,9 @@ class Canvas:
     """An enlarged drawing surface addressed in the picture's own pixel units.
 
     Coordinates are floats; pixel i covers [i, i + 1), so a 1-pixel line on the grid sits at
-    i + 0.5. `result` scales the drawing down to the picture's size."""
+    i + 0.5. Drawing replaces the pixels it covers (no blending), so a translucent colour leaves
+    a translucent patch that shows what lies under the whole layer once it is composited.
+    `result` scales the drawing down to the picture's size."""
 
     def __init__(self, width, height, scale=8, background=(0, 0, 0, 0)):
         self.width, self.height, self.s = width, height, scale
@@ -133,13 +134,6 @@ class Canvas:
             rr = r * (1 - 0.78 * t)
             off = r * 0.32 * t
             self.disc(cx - off, cy - off, rr, lerp(base, light, t ** 1.6))
-
-    def ring(self, cx, cy, r, width, colour):
-        """A circle of the given stroke width centred on radius r."""
-        s = self.s
-        ro = r + width / 2
-        self.draw.ellipse([(cx - ro) * s, (cy - ro) * s, (cx + ro) * s, (cy + ro) * s],
-                          outline=self._c(colour), width=max(1, int(round(width * s))))
 
     def ellipse_ring(self, cx, cy, rx, ry, width, colour):
         s = self.s
@@ -227,9 +221,14 @@ def bezier(p0, p1, p2, p3, steps=40):
 # Shared motifs
 
 
+def charge_colours(positive):
+    """Body, highlight and rim colours of a positive (red) or negative (blue) charge."""
+    return (RED, RED_LIGHT, RED_DARK) if positive else (BLUE, BLUE_LIGHT, BLUE_DARK)
+
+
 def charge(c, cx, cy, r, positive, sign_width=None, sign_half=None):
     """A point charge: red disc with a white plus, or blue disc with a white minus."""
-    base, light, dark = (RED, RED_LIGHT, RED_DARK) if positive else (BLUE, BLUE_LIGHT, BLUE_DARK)
+    base, light, dark = charge_colours(positive)
     c.shaded_disc(cx, cy, r, base, light, dark, max(0.9, r * 0.09))
     sign(c, cx, cy, sign_half or r * 0.58, sign_width or max(1.6, r * 0.26), positive)
 
@@ -241,10 +240,8 @@ def sign(c, cx, cy, half, width, plus, colour=WHITE):
         c.rect(cx - width / 2, cy - half, cx + width / 2, cy + half, colour)
 
 
-def weight_block(c, cx, top, w, h, hook=True):
-    """A dark trapezoid weight with a small ring on top."""
-    if hook:
-        c.ring(cx, top - h * 0.1, h * 0.2, max(1.2, h * 0.13), WEIGHT)
+def weight_block(c, cx, top, w, h):
+    """A dark trapezoid weight with a light streak on its left flank."""
     pts = [(cx - w * 0.32, top), (cx + w * 0.32, top), (cx + w / 2, top + h), (cx - w / 2, top + h)]
     c.polygon(pts, WEIGHT, BLACK, 0.5)
     c.polygon([(cx - w * 0.24, top + h * 0.2), (cx - w * 0.14, top + h * 0.2),
@@ -290,7 +287,7 @@ def tb_delete(c):
 def tb_mobile(c):
     c.polyline([(16, 12), (16, 19)], 1.4, INK)
     charge(c, 16, 8.5, 7.5, True, 2.2)
-    weight_block(c, 16, 19.5, 18, 11, hook=False)
+    weight_block(c, 16, 19.5, 18, 11)
 
 
 def tb_create_lines(c):
@@ -535,7 +532,7 @@ def hand_closed():
 
 def cursor_charge(positive):
     c = Canvas(32, 32)
-    base, light, dark = (RED, RED_LIGHT, RED_DARK) if positive else (BLUE, BLUE_LIGHT, BLUE_DARK)
+    base, light, dark = charge_colours(positive)
     c.disc(7.5, 21.5, 7.2, WHITE)
     c.shaded_disc(7.5, 21.5, 6.5, base, light, dark, 1.0)
     sign(c, 7.5, 21.5, 4, 2, True)
@@ -566,7 +563,7 @@ def cursor_mobile():
     c.polyline([(6.5, 14.5), (6.5, 18.5)], 2.4, WHITE)
     c.polyline([(6.5, 14.5), (6.5, 18.5)], 1.0, INK)
     c.polygon([(3.5, 18.5), (9.5, 18.5), (12, 28), (1, 28)], WHITE, WHITE, 0.8)
-    weight_block(c, 6.5, 18.5, 11, 9.5, hook=False)
+    weight_block(c, 6.5, 18.5, 11, 9.5)
     return with_arrow(c.result(), 14, 12)
 
 
@@ -693,12 +690,11 @@ def splash():
     mx, my = 262, 112
     gx, gy = field.gradient(mx, my)
     n = math.hypot(gx, gy)
-    ex, ey = -gx / n * 46, -gy / n * 46
-    c.arrow(mx, my, mx, my + 40, 3.2, 11, 12, BLACK)
+    ex, ey = -gx / n * 54, -gy / n * 54
+    c.arrow(mx, my, mx, my + 48, 3.2, 11, 12, BLACK)
     c.arrow(mx, my, mx + ex, my + ey, 3.2, 11, 12, BLACK)
-    c.arrow(mx, my, mx + ex, my + ey + 40, 4.2, 13, 15, YELLOW, INK, 1.2)
-    c.shaded_disc(mx, my, 9, RED, RED_LIGHT, RED_DARK, 1.2)
-    sign(c, mx, my, 5, 2, True)
+    c.arrow(mx, my, mx + ex, my + ey + 48, 4.2, 13, 15, YELLOW, INK, 1.2)
+    charge(c, mx, my, 9, True)
     # Green control points where a few equipotential curves cross rays from the charges.
     for (qx, qy, _q), angles, levels in ((field.charges[0], (200, 320), (2, 3)),
                                          (field.charges[1], (20, 230), (-2, -3))):
@@ -743,8 +739,7 @@ def about_emblem():
     c.arrow(mx, my, mx, my + 38, 2.2, 8, 9, BLACK)  # weight
     c.arrow(mx, my, mx + 38, my - 10, 2.2, 8, 9, BLACK)  # electric force
     c.arrow(mx, my, mx + 38, my + 28, 3, 10, 11, YELLOW, INK, 0.9)  # resultant
-    c.shaded_disc(mx, my, 7.5, RED, RED_LIGHT, RED_DARK, 1.0)
-    sign(c, mx, my, 4.2, 1.8, True)
+    charge(c, mx, my, 7.5, True)
     return c.result().convert("RGB")
 
 
@@ -790,7 +785,7 @@ def icon(size):
     arc = [(x, y) for x, y in arc if x < 31.5 - border * px and y < 31.5 - border * px]
     c.polyline([(P(x), P(y)) for x, y in arc], P(max(2.2, 1.3 * px)), GREEN, caps=False)
     for x, y, r, pos in ((ax, ay, ra, True), (bx, by, rb, False)):
-        base, light, dark = (RED, RED_LIGHT, RED_DARK) if pos else (BLUE, BLUE_LIGHT, BLUE_DARK)
+        base, light, dark = charge_colours(pos)
         # The sign's bars must fall on whole output pixels to stay sharp: odd widths are
         # centred on a pixel's middle, even widths on a pixel edge.
         bar = max(1, round(P(2.0)))
