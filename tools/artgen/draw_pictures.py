@@ -835,7 +835,8 @@ def contact_sheet(named_images, path, zoom=4):
         tiles.append(tile)
     for name, img in large:
         tile = Image.new("RGB", (img.width + 10, img.height + 20), (200, 205, 210))
-        tile.paste(img.convert("RGB"), (0, 0))
+        rgba = img.convert("RGBA")
+        tile.paste(rgba, (0, 0), rgba)
         ImageDraw.Draw(tile).text((0, img.height + 3), name, font=f, fill=(0, 0, 0))
         tiles.append(tile)
     # Simple row packing, 1400 pixels wide.
