@@ -1,0 +1,144 @@
+// CQuorvaneView: the window that shows the work plane and drives the field model. It puts the
+// fixed world-to-device mapping (10000 world units to 1400 pixels, y up) on every context, paints
+// the document's scene through a back buffer (whole client area, or only the rectangle around the
+// mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
+// display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
+// the keys F5 and Escape and the animation timer.
+//
+// Threads: interface thread only. The workers that the document starts never call the view; the
+// document asks for repaints through InvalidateAll only from calls made on the interface thread.
+#pragma once
+
+#include "geometry/CFloatPoint.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+#include "platform/core/Types.h"
+#include "platform/ui/CView.h"
+
+#if __has_include("model/IInvalidateTarget.h")
+#include "model/IInvalidateTarget.h"
+#define QUORVANE_VIEW_HAS_MODEL 1
+#else
+// The field model is not part of this tree yet: a stand-in for the repaint interface.
+class IInvalidateTarget {
+public:
+    virtual ~IInvalidateTarget() = default;
+    virtual void InvalidateAll() = 0;
+};
+#define QUORVANE_VIEW_HAS_MODEL 0
+#endif
+
+class CCmdUI;
+class CDC;
+class CElectricCharge;
+class CEquipotentiel;
+class CMobileCharge;
+class CQuorvaneDoc;
+
+class CQuorvaneView : public CView, public IInvalidateTarget {
+public:
+    // Tool modes of the left button.
+    enum ToolMode : int {
+        kToolMove = 0,
+        kToolCharge = 1,
+        kToolDelete = 2,
+        kToolEquipotential = 3,
+        kToolMobile = 5,
+    };
+    static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
+    static constexpr double ANIMATION_STEP = 60.0;
+
+    CQuorvaneView();
+    ~CQuorvaneView() override;
+
+    // The document being shown, or null while the view has none.
+    CQuorvaneDoc* GetDocument() const;
+
+    // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
+    // (0, 0)-(1400, 1400).
+    void PrepareMapping(CDC* dc) const;
+    // Paints through the back buffer: the whole client area, or the area of m_invalidRect.
+    void OnDraw(CDC* dc) override;
+    // The document's scene and then the grid lines, on a context that carries the mapping.
+    void DrawContents(CDC* dc);
+    // A point in client pixels as integer world coordinates.
+    CPoint ClientToWorld(CPoint client);
+    // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
+    void InvalidateAll() override;
+
+    // Window messages.
+    void OnSize(UINT type, int cx, int cy) override;
+    BOOL OnEraseBkgnd(CDC* dc) override;
+    void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnMouseMove(UINT flags, CPoint point) override;
+    void OnLButtonUp(UINT flags, CPoint point) override;
+    void OnRButtonDown(UINT flags, CPoint point) override;
+    void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
+    void OnTimer(UINT_PTR id) override;
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message) override;
+
+    // Tool commands.
+    void OnToolMove();
+    void OnToolPositive();
+    void OnToolNegative();
+    void OnToolDelete();
+    void OnToolEquipotential();
+    // Display toggles.
+    void OnShowGridLines();
+    void OnShowVoltage();
+    void OnShowField();
+    void OnShowForces();
+    void OnShowEquipotentials();
+    void OnShowControlPoints();
+    // Other simulation commands.
+    void OnDeleteEquipotentials();
+    void OnCreateMobileCharge();
+    void OnAnimation();
+    void OnSpeedUp();
+    void OnSlowDown();
+
+    // Update rules.
+    void OnUpdateToolMove(CCmdUI* ui);
+    void OnUpdateToolPositive(CCmdUI* ui);
+    void OnUpdateToolNegative(CCmdUI* ui);
+    void OnUpdateToolDelete(CCmdUI* ui);
+    void OnUpdateToolEquipotential(CCmdUI* ui);
+    void OnUpdateDeleteEquipotentials(CCmdUI* ui);
+    void OnUpdateShowGridLines(CCmdUI* ui);
+    void OnUpdateShowVoltage(CCmdUI* ui);
+    void OnUpdateShowField(CCmdUI* ui);
+    void OnUpdateShowEquipotentials(CCmdUI* ui);
+    void OnUpdateShowControlPoints(CCmdUI* ui);
+    void OnUpdateShowForces(CCmdUI* ui);
+    void OnUpdateAnimation(CCmdUI* ui);
+    void OnUpdateShowValues(CCmdUI* ui);
+
+    // Interaction state, in declaration order.
+    CRect m_worldRect;
+    BOOL m_painted;
+    BOOL m_showGridLines;
+    int m_newChargeSign; // 0 positive, 1 negative
+    int m_toolMode;
+    BOOL m_dragging;
+    CFloatPoint m_dragStart;
+    CElectricCharge* m_dragCharge;
+    CEquipotentiel* m_dragEquipotential;
+    CMobileCharge* m_dragMobile;
+    BOOL m_showField;
+    BOOL m_showEquipotentials;
+    BOOL m_showVoltage;
+    BOOL m_showControlPoints;
+    BOOL m_showForces;
+    UINT m_timerInterval; // milliseconds
+    BOOL m_animating;
+    CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
+
+private:
+    void RegisterCommands();
+    // The cursor query, sent to the view itself: re-runs the cursor choice at the pointer.
+    void RefreshViewCursor();
+    // Stops the animation timer and clears the running flag.
+    void StopAnimationTimer();
+    // Drag pointers that no longer name an object of the document are cleared.
+    void ValidateDragObjects();
+};
