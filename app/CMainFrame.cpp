@@ -1,0 +1,43 @@
+#include "app/CMainFrame.h"
+
+#include "platform/core/StandardIds.h"
+#include "platform/ui/WindowStyles.h"
+#include "resources/Resource.h"
+#include "splash/CSplashWnd.h"
+
+namespace {
+
+// Pane 0 takes the prompts and the view's repaint text; the others show the keyboard locks.
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+                                ID_INDICATOR_SCRL};
+
+} // namespace
+
+BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
+    // The frame keeps the default styles and the "<document> - Quorvane" caption.
+    return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
+}
+
+int CMainFrame::OnCreate(CREATESTRUCT* cs) {
+    if (CFrameWnd::OnCreate(cs) == -1)
+        return -1;
+
+    if (!m_wndToolBar.CreateEx(this, TBSTYLE_FLAT,
+                               WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |
+                                   CBRS_FLYBY | CBRS_SIZE_DYNAMIC,
+                               CRect(0, 0, 0, 0), AFX_IDW_TOOLBAR) ||
+        !m_wndToolBar.LoadToolBar(IDR_MAINFRAME))
+        return -1;
+
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+        return -1;
+    m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
+
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    EnableDocking(CBRS_ALIGN_ANY);
+    DockControlBar(&m_wndToolBar);
+
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(IDB_SPLASH, this);
+    return 0;
+}

@@ -1,0 +1,25 @@
+// CMainFrame: the program's main window. It carries the menu, accelerators and icon of the main
+// resource, a dockable toolbar with every simulation command, a status bar with the message pane
+// and the three keyboard indicators, and the simulation view as its client. At the end of its
+// creation it puts up the splash picture. Interface thread only.
+#pragma once
+
+#include "platform/ui/CControlBars.h"
+#include "platform/ui/CFrameWnd.h"
+
+class CMainFrame : public CFrameWnd {
+public:
+    CMainFrame() = default;
+    // Members go in reverse order: the status bar first, then the toolbar, then the frame.
+    ~CMainFrame() override = default;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    int OnCreate(CREATESTRUCT* cs) override;
+
+    CToolBar& GetToolBar() { return m_wndToolBar; }
+    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+
+private:
+    CToolBar m_wndToolBar;
+    CStatusBar m_wndStatusBar;
+};

@@ -1,0 +1,59 @@
+#include "app/CQuorvaneApp.h"
+
+#include "app/CAboutDlg.h"
+#include "app/CMainFrame.h"
+#include "model/CQuorvaneDoc.h"
+#include "platform/core/StandardIds.h"
+#include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/VirtualKeys.h"
+#include "resources/QuorvaneResources.h"
+#include "resources/Resource.h"
+#include "splash/CSplashWnd.h"
+#include "view/CQuorvaneView.h"
+
+CQuorvaneApp theApp;
+
+CQuorvaneApp::CQuorvaneApp() {
+    SetAppID("Quorvane.AppID.NoVersion");
+    AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
+    AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
+    AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+}
+
+BOOL CQuorvaneApp::InitInstance() {
+    // Menus, strings, pictures and dialog templates must be in place before any window exists.
+    InstallQuorvaneResources();
+
+    CWinApp::InitInstance();
+    EnableTaskbarInteraction(FALSE);
+    SetRegistryKey("Aplicaciones generadas con el Asistente para aplicaciones local");
+    LoadStdProfileSettings(4);
+
+    CSingleDocTemplate* docTemplate =
+        CSingleDocTemplate::Create<CQuorvaneDoc, CMainFrame, CQuorvaneView>(IDR_MAINFRAME);
+    if (docTemplate == nullptr)
+        return FALSE;
+    AddDocTemplate(docTemplate);
+
+    // A plain start creates the first, untitled document; a file name opens it instead. A file
+    // that cannot be opened has been reported already and ends the program.
+    CCommandLineInfo cmdInfo;
+    ParseCommandLine(cmdInfo);
+    if (!ProcessShellCommand(cmdInfo))
+        return FALSE;
+
+    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
+    m_pMainWnd->UpdateWindow();
+    return TRUE;
+}
+
+BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
+    if (CSplashWnd::PreTranslateAppMessage(msg))
+        return TRUE;
+    return CWinApp::PreTranslateMessage(msg);
+}
+
+void CQuorvaneApp::OnAppAbout() {
+    CAboutDlg aboutDlg;
+    aboutDlg.DoModal();
+}

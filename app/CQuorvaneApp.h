@@ -1,0 +1,21 @@
+// CQuorvaneApp: the application. Its one global object theApp registers the single-document
+// template that ties the simulation document, the main frame and the simulation view to the main
+// resource, processes the command line and shows the main window maximized. Every message passes
+// the splash window's filter first. It answers File New, File Open and the about command.
+// Interface thread only.
+#pragma once
+
+#include "platform/ui/CWinApp.h"
+
+class CQuorvaneApp : public CWinApp {
+public:
+    CQuorvaneApp();
+
+    BOOL InitInstance() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // Shows the about box modally.
+    void OnAppAbout();
+};
+
+extern CQuorvaneApp theApp;
