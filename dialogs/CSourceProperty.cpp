@@ -1,0 +1,70 @@
+#include "dialogs/CSourceProperty.h"
+
+#include "platform/core/CGdiObjects.h"
+#include "platform/ui/CDCs.h"
+#include "platform/ui/CDataExchange.h"
+#include "resources/Resource.h"
+
+CSourceProperty::CSourceProperty()
+    : CDialogEx(IDD_SOURCE_PROPERTY, nullptr), m_positiveColor(RGB(255, 0, 0)),
+      m_negativeColor(RGB(0, 0, 255)), m_previewX(280), m_previewY(45), m_sign(1),
+      m_weightDisabled(FALSE), m_nanoCoulombs(0), m_weightGrams(1) {
+    AddCommand(IDC_POSITIVE, [this] { OnPositive(); });
+    AddCommand(IDC_NEGATIVE, [this] { OnNegative(); });
+}
+
+CSourceProperty::~CSourceProperty() = default;
+
+void CSourceProperty::DoDataExchange(CDataExchange* dx) {
+    CDialogEx::DoDataExchange(dx);
+    DDX_Text(dx, IDC_NANOCOULOMBS, m_nanoCoulombs);
+    DDV_MinMaxInt(dx, m_nanoCoulombs, 1, 10);
+    DDX_Text(dx, IDC_WEIGHT, m_weightGrams);
+    DDV_MinMaxInt(dx, m_weightGrams, 0, 1000);
+}
+
+BOOL CSourceProperty::OnInitDialog() {
+    CDialogEx::OnInitDialog();
+    CheckRadioButton(IDC_POSITIVE, IDC_NEGATIVE, m_sign == 1 ? IDC_POSITIVE : IDC_NEGATIVE);
+    if (m_weightDisabled) {
+        if (CWnd* weight = GetDlgItem(IDC_WEIGHT))
+            weight->EnableWindow(FALSE);
+    }
+    // TRUE: the focus goes to the first control in tab order, "Aceptar", so that Enter accepts
+    // the values as shown.
+    return TRUE;
+}
+
+void CSourceProperty::OnPaint() {
+    CPaintDC dc(this);
+    DrawPreview(&dc);
+}
+
+void CSourceProperty::DrawPreview(CDC* dc) const {
+    const COLORREF color = m_sign == 2 ? m_negativeColor : m_positiveColor;
+
+    // The disc: 30 pixels across, filled with the sign's colour and drawn without an outline.
+    dc->SelectObject(CBrush(color));
+    dc->SelectStockObject(NULL_PEN);
+    dc->Ellipse(m_previewX - 15, m_previewY + 15, m_previewX + 15, m_previewY - 15);
+
+    // The white plus over it, with square-ended bars 4 pixels thick.
+    LOGBRUSH white;
+    white.lbStyle = BS_SOLID;
+    white.lbColor = RGB(255, 255, 255);
+    dc->SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 4, &white));
+    dc->MoveTo(m_previewX - 8, m_previewY);
+    dc->LineTo(m_previewX + 9, m_previewY);
+    dc->MoveTo(m_previewX, m_previewY + 8);
+    dc->LineTo(m_previewX, m_previewY - 9);
+}
+
+void CSourceProperty::OnPositive() {
+    m_sign = 1;
+    Invalidate(TRUE);
+}
+
+void CSourceProperty::OnNegative() {
+    m_sign = 2;
+    Invalidate(TRUE);
+}
