@@ -1,0 +1,239 @@
+// The source properties dialog driven as the user would: typing into the edits, clicking the
+// sign buttons and "Aceptar"/"Cancelar", on the offscreen platform with the program's resources.
+
+#include "dialogs/CSourceProperty.h"
+
+#include "platform/core/AfxHooks.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CMemoryDC.h"
+#include "platform/ui/VirtualKeys.h"
+#include "resources/QuorvaneResources.h"
+#include "resources/Resource.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class SourcePropertyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        InstallQuorvaneResources();
+        AfxSetMessageBoxHandler([this](const std::string& text, UINT) {
+            messages.push_back(text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        CDialog::SetModalTestHook(nullptr);
+        AfxSetMessageBoxHandler(nullptr);
+    }
+
+    // Runs the dialog with a hook that acts on it; the hook must close it.
+    int Run(CSourceProperty& dlg, std::function<void(CDialog&)> hook) {
+        CDialog::SetModalTestHook(std::move(hook));
+        return static_cast<int>(dlg.DoModal());
+    }
+
+    std::vector<std::string> messages;
+};
+
+// Colour of the preview drawn by the dialog at one client pixel.
+COLORREF PreviewPixel(const CSourceProperty& dlg, int x, int y) {
+    CMemoryDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    EXPECT_TRUE(bitmap.CreateCompatibleBitmap(&dc, 400, 120));
+    dc.SelectObject(&bitmap);
+    dc.PatBlt(0, 0, 400, 120, WHITENESS);
+    dlg.DrawPreview(&dc);
+    return bitmap.GetPixel(x, y);
+}
+
+TEST_F(SourcePropertyTest, StartsWithItsDefaults) {
+    CSourceProperty dlg;
+    EXPECT_EQ(dlg.GetTemplateId(), IDD_SOURCE_PROPERTY);
+    EXPECT_EQ(dlg.m_positiveColor, RGB(255, 0, 0));
+    EXPECT_EQ(dlg.m_negativeColor, RGB(0, 0, 255));
+    EXPECT_EQ(dlg.m_previewX, 280);
+    EXPECT_EQ(dlg.m_previewY, 45);
+    EXPECT_EQ(dlg.m_sign, 1);
+    EXPECT_EQ(dlg.m_weightDisabled, FALSE);
+    EXPECT_EQ(dlg.m_nanoCoulombs, 0);
+    EXPECT_EQ(dlg.m_weightGrams, 1);
+}
+
+// Opening for the mobile charge with its defaults: the values are shown, "Positivo" is selected,
+// the focus is on "Aceptar", and Enter accepts what is shown.
+TEST_F(SourcePropertyTest, EnterAcceptsTheShownValuesOfAMobileCharge) {
+    CSourceProperty dlg;
+    dlg.m_nanoCoulombs = 1;
+    dlg.m_weightGrams = 100;
+    dlg.m_sign = 1;
+    const int result = Run(dlg, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "100");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
+        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        EXPECT_EQ(d.GetFocusedControlId(), IDOK);
+        d.PressKey(VK_RETURN);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_nanoCoulombs, 1);
+    EXPECT_EQ(dlg.m_weightGrams, 100);
+    EXPECT_EQ(dlg.m_sign, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
+// A fixed charge: the weight shows 0 and is disabled; "Aceptar" takes it since 0 is in range.
+TEST_F(SourcePropertyTest, FixedChargeHasItsWeightDisabledAtZero) {
+    CSourceProperty dlg;
+    dlg.m_nanoCoulombs = 3;
+    dlg.m_weightGrams = 0;
+    dlg.m_sign = 2;
+    dlg.m_weightDisabled = TRUE;
+    const int result = Run(dlg, [](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "0");
+        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+        EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_nanoCoulombs, 3);
+    EXPECT_EQ(dlg.m_weightGrams, 0);
+    EXPECT_EQ(dlg.m_sign, 2);
+}
+
+struct Entry {
+    const char* charge;
+    const char* weight;
+    int expectedCharge; // when accepted
+    int expectedWeight;
+};
+
+TEST_F(SourcePropertyTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
+    const Entry cases[] = {{"1", "0", 1, 0}, {"10", "1000", 10, 1000}};
+    for (const Entry& e : cases) {
+        SCOPED_TRACE(std::string(e.charge) + " / " + e.weight);
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = 5;
+        dlg.m_weightGrams = 5;
+        const int result = Run(dlg, [&](CDialog& d) {
+            d.SetDlgItemText(IDC_NANOCOULOMBS, e.charge);
+            d.SetDlgItemText(IDC_WEIGHT, e.weight);
+            d.ClickButton(IDOK);
+            if (d.IsOpen())
+                d.ClickButton(IDCANCEL);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(dlg.m_nanoCoulombs, e.expectedCharge);
+        EXPECT_EQ(dlg.m_weightGrams, e.expectedWeight);
+        EXPECT_TRUE(messages.empty());
+    }
+}
+
+// A refused value keeps the dialog open with a message, puts the focus back on the offending
+// edit and keeps every text as typed; correcting it then closes the dialog with the values.
+TEST_F(SourcePropertyTest, RefusedValuesKeepTheDialogOpenOnTheField) {
+    struct Refusal {
+        int field;
+        const char* text;
+    };
+    const Refusal cases[] = {
+        {IDC_NANOCOULOMBS, "0"},   {IDC_NANOCOULOMBS, "11"}, {IDC_WEIGHT, "1001"},
+        {IDC_NANOCOULOMBS, "abc"}, {IDC_NANOCOULOMBS, ""},   {IDC_NANOCOULOMBS, "99999999999"},
+        {IDC_WEIGHT, "abc"},       {IDC_WEIGHT, ""},         {IDC_WEIGHT, "-1"},
+        {IDC_NANOCOULOMBS, "2.5"},
+    };
+    for (const Refusal& r : cases) {
+        SCOPED_TRACE(std::to_string(r.field) + " '" + r.text + "'");
+        messages.clear();
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = 4;
+        dlg.m_weightGrams = 40;
+        const int other = r.field == IDC_WEIGHT ? IDC_NANOCOULOMBS : IDC_WEIGHT;
+        const int result = Run(dlg, [&](CDialog& d) {
+            d.SetDlgItemText(other, other == IDC_WEIGHT ? "60" : "6");
+            d.SetDlgItemText(r.field, r.text);
+            d.ClickButton(IDOK);
+            EXPECT_TRUE(d.IsOpen());
+            EXPECT_EQ(messages.size(), 1u);
+            EXPECT_EQ(d.GetFocusedControlId(), r.field);
+            EXPECT_EQ(d.GetDlgItemText(r.field), r.text);
+            EXPECT_EQ(d.GetDlgItemText(other), other == IDC_WEIGHT ? "60" : "6");
+            d.SetDlgItemText(r.field, r.field == IDC_WEIGHT ? "70" : "7");
+            d.ClickButton(IDOK);
+            if (d.IsOpen())
+                d.ClickButton(IDCANCEL);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(dlg.m_nanoCoulombs, r.field == IDC_WEIGHT ? 6 : 7);
+        EXPECT_EQ(dlg.m_weightGrams, r.field == IDC_WEIGHT ? 70 : 60);
+    }
+}
+
+// The sign buttons set the sign and recolour the disc; the white plus stays in both colours.
+TEST_F(SourcePropertyTest, SignButtonsRecolourThePreview) {
+    CSourceProperty dlg;
+    dlg.m_nanoCoulombs = 1;
+    dlg.m_weightGrams = 100;
+    EXPECT_EQ(PreviewPixel(dlg, 280 - 13, 45), RGB(255, 0, 0));
+    EXPECT_EQ(PreviewPixel(dlg, 280, 45 + 13), RGB(255, 0, 0));
+    EXPECT_EQ(PreviewPixel(dlg, 280, 45), RGB(255, 255, 255));
+    EXPECT_EQ(PreviewPixel(dlg, 280 + 9, 45), RGB(255, 255, 255));
+    EXPECT_EQ(PreviewPixel(dlg, 280, 45 - 9), RGB(255, 255, 255));
+    EXPECT_EQ(PreviewPixel(dlg, 280 + 18, 45), RGB(255, 255, 255)); // outside the disc
+
+    int signAfterNegative = 0;
+    COLORREF negativePixel = 0;
+    COLORREF negativeCentre = 0;
+    const int result = Run(dlg, [&](CDialog& d) {
+        auto& self = static_cast<CSourceProperty&>(d);
+        d.ClickButton(IDC_NEGATIVE);
+        signAfterNegative = self.m_sign;
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
+        negativePixel = PreviewPixel(self, 280 - 13, 45);
+        negativeCentre = PreviewPixel(self, 280, 45);
+        d.ClickButton(IDC_POSITIVE);
+        EXPECT_EQ(self.m_sign, 1);
+        EXPECT_EQ(PreviewPixel(self, 280 - 13, 45), RGB(255, 0, 0));
+        d.ClickButton(IDC_NEGATIVE);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(signAfterNegative, 2);
+    EXPECT_EQ(negativePixel, RGB(0, 0, 255));
+    EXPECT_EQ(negativeCentre, RGB(255, 255, 255));
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_sign, 2);
+}
+
+// "Cancelar", Escape: the caller gets IDCANCEL and reads nothing, whatever was typed or clicked.
+TEST_F(SourcePropertyTest, CancelReturnsNothing) {
+    for (UINT how : {UINT(IDCANCEL), VK_ESCAPE}) {
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = 2;
+        dlg.m_weightGrams = 20;
+        const int result = Run(dlg, [&](CDialog& d) {
+            d.ClickButton(IDC_NEGATIVE);
+            d.SetDlgItemText(IDC_NANOCOULOMBS, "9");
+            if (how == VK_ESCAPE)
+                d.PressKey(VK_ESCAPE);
+            else
+                d.ClickButton(IDCANCEL);
+            EXPECT_FALSE(d.IsOpen());
+        });
+        EXPECT_EQ(result, IDCANCEL);
+        EXPECT_EQ(dlg.m_nanoCoulombs, 2);
+        EXPECT_EQ(dlg.m_weightGrams, 20);
+    }
+}
+
+} // namespace
