@@ -1,15 +1,78 @@
 #include "view/CQuorvaneView.h"
 
+#include "platform/core/CCmdTarget.h"
 #include "platform/core/CDC.h"
+#include "platform/ui/CControlBars.h"
 #include "platform/ui/CDCs.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 
+#if QUORVANE_VIEW_HAS_MODEL
+
+#include "dialogs/CSourceProperty.h"
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "model/GridGlobals.h"
+#include "model/Truncate.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CMemoryDC.h"
+#include "view/DrawGridLines.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// World extent of the fixed mapping and the device pixels it spans on each axis.
+constexpr int kViewportPixels = 1400;
+// The stuck rule: a new position that repeats one of the last four recorded points, once more
+// than ten are recorded, is taken back.
+constexpr int kStuckHistory = 4;
+constexpr std::size_t kStuckThreshold = 10;
+// Animation period bounds, milliseconds, and the step of the speed commands.
+constexpr UINT kFastestPeriodLimit = 6;
+constexpr UINT kSlowestPeriodLimit = 100;
+constexpr UINT kPeriodStep = 2;
+// Device pixels added around the animated area when it is invalidated and copied.
+constexpr int kTickMargin = 5;
+constexpr int kCopyMargin = 4;
+// World coordinates of an animated area are kept within this range before they are mapped to
+// pixels, so that a force of a charge almost on top of another cannot overflow the conversion.
+constexpr int kWorldClamp = 1000000;
+
+bool IsAmongLastPoints(CList<CPoint, CPoint>& list, int x, int y, int count) {
+    POSITION pos = list.GetTailPosition();
+    for (int k = 0; k < count && pos; ++k) {
+        const CPoint& pt = list.GetAt(pos);
+        if (pt.x == x && pt.y == y)
+            return true;
+        list.GetPrev(pos);
+    }
+    return false;
+}
+
+CRect ClampWorld(CRect r) {
+    r.left = std::clamp(r.left, -kWorldClamp, kWorldClamp);
+    r.right = std::clamp(r.right, -kWorldClamp, kWorldClamp);
+    r.top = std::clamp(r.top, -kWorldClamp, kWorldClamp);
+    r.bottom = std::clamp(r.bottom, -kWorldClamp, kWorldClamp);
+    return r;
+}
+
+} // namespace
+
 CQuorvaneView::CQuorvaneView()
-    : m_worldRect(0, 10000, 10000, 0), m_painted(FALSE), m_showGridLines(FALSE), m_newChargeSign(0),
-      m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
-      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_showField(FALSE),
-      m_showEquipotentials(TRUE), m_showVoltage(TRUE), m_showControlPoints(TRUE),
-      m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE), m_invalidRect() {}
+    : m_worldRect(0, g_worldSize, g_worldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
+      m_newChargeSign(0), m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0),
+      m_dragCharge(nullptr), m_dragEquipotential(nullptr), m_dragMobile(nullptr),
+      m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
+      m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
+      m_invalidRect() {
+    RegisterCommands();
+}
 
 CQuorvaneView::~CQuorvaneView() {
     if (IsWindow())
@@ -17,19 +80,77 @@ CQuorvaneView::~CQuorvaneView() {
 }
 
 CQuorvaneDoc* CQuorvaneView::GetDocument() const {
-    return nullptr;
+    return dynamic_cast<CQuorvaneDoc*>(CView::GetDocument());
 }
+
+// ---- Mapping and painting -------------------------------------------------------------------
 
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
     dc->SetMapMode(MM_ISOTROPIC);
     dc->SetWindowOrg(m_worldRect.left, m_worldRect.top);
-    dc->SetWindowExt(10000, -10000);
-    dc->SetViewportOrg(0, 0);
-    dc->SetViewportExt(1400, 1400);
+    dc->SetWindowExt(g_worldSize, -g_worldSize);
+    CRect client;
+    GetClientRect(&client);
+    dc->SetViewportOrg(client.left, 0);
+    dc->SetViewportExt(kViewportPixels, kViewportPixels);
 }
 
-void CQuorvaneView::OnDraw(CDC*) {}
-void CQuorvaneView::DrawContents(CDC*) {}
+void CQuorvaneView::OnDraw(CDC* dc) {
+    if (!GetDocument())
+        return;
+    m_painted = TRUE;
+    PrepareMapping(dc);
+
+    CRect clientPixels;
+    GetClientRect(&clientPixels);
+    CRect client = clientPixels;
+    dc->DPtoLP(&client);
+
+    CRect dirty = ClampWorld(m_invalidRect);
+    dc->LPtoDP(&dirty);
+    dirty.InflateRect(kCopyMargin, kCopyMargin);
+    dc->DPtoLP(&dirty);
+
+    CBitmap bitmap;
+    if (!bitmap.CreateCompatibleBitmap(dc, clientPixels.Width(), clientPixels.Height()))
+        return; // no back buffer: this paint is skipped and the screen keeps what it shows
+
+    CMemoryDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* previous = memory.SelectObject(&bitmap);
+    PrepareMapping(&memory);
+
+    memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
+                  std::abs(client.bottom - client.top), WHITENESS);
+    DrawContents(&memory);
+
+    if (m_invalidRect.left != 0 && m_invalidRect.right != 0) {
+        dc->BitBlt(dirty.left, dirty.bottom, std::abs(dirty.right - dirty.left),
+                   std::abs(dirty.bottom - dirty.top), &memory, dirty.left, dirty.bottom, SRCCOPY);
+        SetStatusText("CHICO");
+    } else {
+        dc->BitBlt(client.left, client.bottom, std::abs(client.right - client.left),
+                   std::abs(client.bottom - client.top), &memory, client.left, client.bottom,
+                   SRCCOPY);
+        SetStatusText("PANTALLA");
+    }
+    m_fullRepaintPending = false;
+    m_partialRepaintPending = false;
+
+    memory.SelectObject(previous);
+}
+
+void CQuorvaneView::DrawContents(CDC* dc) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    dc->DPtoLP(&client);
+    doc->DrawScene(dc, &m_invalidRect);
+    if (m_showGridLines)
+        DrawGridLines(dc, client);
+}
 
 CPoint CQuorvaneView::ClientToWorld(CPoint client) {
     CClientDC dc(this);
@@ -40,9 +161,713 @@ CPoint CQuorvaneView::ClientToWorld(CPoint client) {
 
 void CQuorvaneView::InvalidateAll() {
     m_invalidRect.SetRectEmpty();
+    m_fullRepaintPending = true;
     Invalidate(FALSE);
 }
 
+void CQuorvaneView::InvalidateWorldRect(const CRect& world, int margin) {
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    CRect device = ClampWorld(world);
+    CPoint corners[2] = {device.TopLeft(), device.BottomRight()};
+    dc.LPtoDP(corners, 2);
+    device = CRect(corners[0], corners[1]);
+    device.NormalizeRect();
+    device.InflateRect(margin, margin);
+    InvalidateRect(&device, FALSE);
+}
+
+void CQuorvaneView::SetStatusText(const char* text) {
+    CFrameWnd* frame = GetParentFrame();
+    if (!frame)
+        return;
+    if (CStatusBar* bar = frame->GetMessageBar())
+        bar->SetPaneText(0, text, TRUE);
+    else
+        frame->SetMessageText(text);
+}
+
+void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
+    CView::OnSize(type, cx, cy);
+    if (!m_painted) {
+        CRect client;
+        GetClientRect(&client);
+        CClientDC dc(this);
+        PrepareMapping(&dc);
+        dc.DPtoLP(&client);
+        const int columns = (client.right - client.left) / g_gridCellsX + 4;
+        const int rows = (client.top - client.bottom) / g_gridCellsY + 1;
+        // The grid has 101 nodes per axis: a window wider than about 1372 pixels or higher than
+        // about 1414 would ask for more, so the counts stop there (the grid lines still cover
+        // the whole window; there are no potential cells beyond the world's edge).
+        g_visibleColumns = std::clamp(columns, 0, kGridNodes);
+        g_visibleRows = std::clamp(rows, 0, kGridNodes);
+    }
+    // A size change stops a running animation completely: the flag and the timer always agree.
+    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
+        StopAnimationTimer();
+    InvalidateAll();
+}
+
+BOOL CQuorvaneView::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+// ---- Cursor ---------------------------------------------------------------------------------
+
+UINT CQuorvaneView::CursorFor(CPoint p) const {
+    const CQuorvaneDoc* doc = GetDocument();
+    switch (m_toolMode) {
+    case kToolMobile:
+        return IDC_CURSOR_MOBILE;
+    case kToolMove:
+        if (m_dragging)
+            return IDC_CURSOR_HAND_CLOSED;
+        if (doc && (doc->ChargeAt(p) || doc->MobileChargeAt(p) ||
+                    (doc->EquipotentialAt(p) && m_showControlPoints)))
+            return IDC_CURSOR_HAND_OPEN;
+        return 0;
+    case kToolCharge:
+        return m_newChargeSign == 0 ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
+    case kToolDelete:
+        if (doc && (doc->ChargeAt(p) || (doc->EquipotentialAt(p) && m_showControlPoints) ||
+                    doc->MobileChargeAt(p)))
+            return IDC_CURSOR_DELETE;
+        return 0;
+    case kToolEquipotential:
+        return IDC_CURSOR_EQUIPOTENTIAL;
+    default:
+        return 0;
+    }
+}
+
+BOOL CQuorvaneView::OnSetCursor(CWnd*, UINT, UINT) {
+    const UINT cursor = CursorFor(ClientToWorld(GetCursorPosClient()));
+    if (cursor == 0)
+        return FALSE; // default processing: the standard arrow
+    SetCursorResource(cursor);
+    return TRUE;
+}
+
+void CQuorvaneView::RefreshViewCursor() {
+    RefreshCursor();
+}
+
+// ---- Drag bookkeeping -----------------------------------------------------------------------
+
+void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
+    if (m_dragCharge && !doc->HasCharge(m_dragCharge))
+        m_dragCharge = nullptr;
+    if (m_dragEquipotential && !doc->HasEquipotential(m_dragEquipotential))
+        m_dragEquipotential = nullptr;
+    if (m_dragMobile && m_dragMobile != doc->m_mobileCharge)
+        m_dragMobile = nullptr;
+}
+
+// ---- Mouse ----------------------------------------------------------------------------------
+
+void CQuorvaneView::OnLButtonDown(UINT flags, CPoint point) {
+    if (CQuorvaneDoc* doc = GetDocument())
+        LeftPress(doc, ClientToWorld(point));
+    CView::OnLButtonDown(flags, point);
+}
+
+void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
+    const CFloatPoint P(p.x, p.y, 0.0);
+    switch (m_toolMode) {
+    case kToolMove: {
+        // The first hit wins: a charge, then a seed point (whether or not the seeds are shown),
+        // then the mobile charge.
+        CElectricCharge* charge = doc->ChargeAt(p);
+        CEquipotentiel* line = charge ? nullptr : doc->EquipotentialAt(p);
+        CMobileCharge* mobile = (charge || line) ? nullptr : doc->MobileChargeAt(p);
+        if (!charge && !line && !mobile)
+            return;
+        m_dragging = TRUE;
+        m_dragStart = P;
+        m_dragCharge = charge;
+        m_dragEquipotential = line;
+        m_dragMobile = mobile;
+        SetCursorResource(IDC_CURSOR_HAND_CLOSED);
+        return;
+    }
+    case kToolCharge: {
+        const int sign = m_newChargeSign == 0 ? 1 : 2;
+        auto* charge = new CElectricCharge(sign, P, 1.0);
+        doc->AddCharge(charge);
+        doc->AddToGrid(charge);
+        doc->RetraceAllEquipotentials(this);
+        if (doc->m_mobileCharge)
+            doc->ComputeMobileForces();
+        RefreshViewCursor();
+        InvalidateAll();
+        return;
+    }
+    case kToolDelete: {
+        CElectricCharge* charge = doc->ChargeAt(p);
+        CEquipotentiel* line = doc->EquipotentialAt(p);
+        CMobileCharge* mobile = doc->MobileChargeAt(p);
+        if (charge) {
+            if (m_dragCharge == charge)
+                m_dragCharge = nullptr;
+            doc->RemoveCharge(charge);
+            doc->RetraceAllEquipotentials(this);
+            if (doc->m_mobileCharge)
+                doc->ComputeMobileForces();
+        } else if (line) {
+            // A hidden seed point cannot be deleted, and it shields what lies under it.
+            if (!m_showControlPoints)
+                return;
+            if (m_dragEquipotential == line)
+                m_dragEquipotential = nullptr;
+            doc->RemoveEquipotential(line);
+        } else if (mobile) {
+            // The trajectory, the timer and the animation flag stay as they are; the ticks do
+            // nothing until there is a mobile charge again.
+            if (m_dragMobile == mobile)
+                m_dragMobile = nullptr;
+            doc->DeleteMobileCharge();
+        } else {
+            return;
+        }
+        InvalidateAll();
+        UpdateWindow();
+        RefreshViewCursor();
+        return;
+    }
+    case kToolEquipotential:
+        // The new line and its seed must be visible.
+        m_showEquipotentials = TRUE;
+        doc->m_showEquipotentials = TRUE;
+        m_showControlPoints = TRUE;
+        doc->m_showControlPoints = TRUE;
+        doc->CreateEquipotential(P);
+        InvalidateAll();
+        return;
+    case kToolMobile:
+        m_toolMode = kToolMove;
+        if (CMobileCharge* mobile = doc->m_mobileCharge) {
+            mobile->PlaceAt(P);
+            doc->ComputeMobileForces();
+        }
+        InvalidateAll();
+        return;
+    default:
+        return;
+    }
+}
+
+void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (doc && m_toolMode == kToolMove && m_dragging) {
+        const CPoint p = ClientToWorld(point);
+        const CFloatPoint P(p.x, p.y, 0.0);
+        ValidateDragObjects(doc);
+        if (CElectricCharge* charge = m_dragCharge) {
+            // Only the dragged charge's own table is recomputed here; the grid is rebuilt and
+            // the lines retraced by the workers, a newer move superseding an older one.
+            charge->m_position = P;
+            doc->RecomputeFieldTable(charge);
+            doc->RequestGridRecompute(this, P);
+            doc->RetraceAllEquipotentials(this);
+            if (doc->m_mobileCharge)
+                doc->ComputeMobileForces();
+            InvalidateAll();
+        } else if (CEquipotentiel* line = m_dragEquipotential) {
+            line->m_seedX = p.x;
+            line->m_seedY = p.y;
+            m_invalidRect.SetRectEmpty();
+            doc->RetraceEquipotential(this, line);
+        } else if (CMobileCharge* mobile = m_dragMobile) {
+            mobile->PlaceAt(P);
+            doc->ComputeMobileForces();
+            InvalidateAll();
+        }
+        // No object (the drag was cancelled by Escape, or its object is gone): nothing.
+    }
+    CView::OnMouseMove(flags, point);
+}
+
+void CQuorvaneView::OnLButtonUp(UINT flags, CPoint point) {
+    ClientToWorld(point); // the position plays no part in the release
+    // Any release ends a drag, whatever tool was chosen while it lasted, so that an object is
+    // never left following a pointer whose button is up.
+    if (m_dragging) {
+        m_dragging = FALSE;
+        m_dragCharge = nullptr;
+        m_dragEquipotential = nullptr;
+        m_dragMobile = nullptr;
+        if (m_toolMode == kToolMove)
+            SetCursorResource(IDC_CURSOR_HAND_OPEN);
+        else
+            RefreshViewCursor();
+    }
+    CView::OnLButtonUp(flags, point);
+}
+
+void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (doc && m_toolMode == kToolMove)
+        RightPress(doc, ClientToWorld(point));
+    CView::OnRButtonDown(flags, point);
+}
+
+void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
+    const CFloatPoint P(p.x, p.y, 0.0);
+    if (CElectricCharge* charge = doc->ChargeAt(p)) {
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = TruncateToInt(charge->m_charge);
+        dlg.m_weightGrams = 0;
+        dlg.m_sign = charge->m_sign;
+        dlg.m_weightDisabled = TRUE;
+        if (dlg.DoModal() != IDOK)
+            return;
+        // The animation keeps ticking while the dialog is open; the charge is still checked
+        // against the document's list before it is changed.
+        if (!doc->HasCharge(charge))
+            return;
+        charge->m_charge = static_cast<double>(dlg.m_nanoCoulombs);
+        charge->m_sign = dlg.m_sign;
+        doc->RecomputeFieldTable(charge);
+        doc->RequestGridRecompute(this, P);
+        doc->RetraceAllEquipotentials(this);
+        if (doc->m_mobileCharge)
+            doc->ComputeMobileForces();
+        InvalidateAll();
+        return;
+    }
+    if (CMobileCharge* mobile = doc->MobileChargeAt(p)) {
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = TruncateToInt(mobile->m_charge);
+        dlg.m_weightGrams = TruncateToInt(mobile->m_weight);
+        dlg.m_sign = mobile->m_sign;
+        if (dlg.DoModal() != IDOK || doc->m_mobileCharge != mobile)
+            return;
+        mobile->m_sign = dlg.m_sign;
+        mobile->m_charge = static_cast<double>(dlg.m_nanoCoulombs);
+        mobile->m_weight = static_cast<double>(dlg.m_weightGrams);
+        doc->ComputeMobileForces();
+        InvalidateAll();
+    }
+}
+
+// ---- Keys -----------------------------------------------------------------------------------
+
+void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (virtualKey == VK_F5) {
+        // Restart from the start position, whatever the tool; without a mobile charge the
+        // timer runs and the ticks do nothing.
+        if (doc) {
+            doc->m_trajectory.RemoveAll();
+            if (CMobileCharge* mobile = doc->m_mobileCharge)
+                mobile->m_position = mobile->m_startPosition;
+        }
+        InvalidateAll();
+        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        m_animating = TRUE;
+    } else if (virtualKey == VK_ESCAPE && doc) {
+        Escape(doc);
+    }
+    CView::OnKeyDown(virtualKey, repeatCount, flags);
+}
+
+void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
+    const int previousTool = m_toolMode;
+    m_toolMode = kToolMove;
+    RefreshViewCursor();
+
+    if (m_dragging) {
+        // Cancel the drag: the object goes back to the press point.
+        ValidateDragObjects(doc);
+        if (CElectricCharge* charge = m_dragCharge) {
+            charge->m_position = m_dragStart;
+            doc->SubtractFromGrid(charge);
+            doc->RecomputeFieldTable(charge);
+            doc->AddToGrid(charge);
+            doc->RetraceAllEquipotentials(this);
+            m_dragging = FALSE;
+            if (doc->m_mobileCharge)
+                doc->ComputeMobileForces();
+            InvalidateAll();
+            m_dragCharge = nullptr;
+        } else if (CEquipotentiel* line = m_dragEquipotential) {
+            line->m_seedX = TruncateToInt(m_dragStart.x);
+            line->m_seedY = TruncateToInt(m_dragStart.y);
+            m_invalidRect.SetRectEmpty();
+            doc->RetraceEquipotential(this, line);
+            m_dragEquipotential = nullptr;
+        } else if (CMobileCharge* mobile = m_dragMobile) {
+            mobile->PlaceAt(m_dragStart);
+            doc->ComputeMobileForces();
+            InvalidateAll();
+            m_dragMobile = nullptr;
+        }
+        // A seed point or mobile charge drag stays open, without its object, until the release.
+        return;
+    }
+    if (previousTool == kToolMove) {
+        // The move tool with no drag: stop the animation and put everything back at the start.
+        doc->m_trajectory.RemoveAll();
+        if (CMobileCharge* mobile = doc->m_mobileCharge)
+            mobile->m_position = mobile->m_startPosition;
+        doc->ComputeMobileForces();
+        StopAnimationTimer();
+        InvalidateAll();
+    }
+}
+
+// ---- Animation ------------------------------------------------------------------------------
+
+void CQuorvaneView::StopAnimationTimer() {
+    m_animating = FALSE;
+    KillTimer(ANIMATION_TIMER_ID);
+}
+
+void CQuorvaneView::OnTimer(UINT_PTR id) {
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        if (CMobileCharge* mobile = doc->m_mobileCharge)
+            AnimationStep(doc, mobile);
+    }
+    CView::OnTimer(id);
+}
+
+void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc, CMobileCharge* mobile) {
+    const CRect before = mobile->MobileChargeBounds();
+    doc->ComputeMobileForces();
+
+    // The charge moves a fixed distance along the resultant force: the force's size does not
+    // change the speed. A zero resultant has no direction, so the charge takes no step and
+    // nothing is recorded (a fixed charge on the mobile charge's own position adds no force).
+    CFloatPoint step = mobile->m_resultantForce;
+    const bool moves = step.x != 0.0 || step.y != 0.0;
+    if (moves) {
+        step.ScaleUnit(ANIMATION_STEP);
+        mobile->m_position += step;
+    }
+    const int ix = TruncateToInt(mobile->m_position.x);
+    const int iy = TruncateToInt(mobile->m_position.y);
+    if (moves) {
+        // Caught between forces: a position that repeats one of the last points is taken back
+        // and not recorded, so the charge stays put while the timer keeps running.
+        if (doc->m_trajectory.GetCount() > kStuckThreshold &&
+            IsAmongLastPoints(doc->m_trajectory, ix, iy, kStuckHistory))
+            mobile->m_position -= step;
+        else
+            doc->m_trajectory.AddTail(CPoint(ix, iy));
+    }
+
+    CElectricCharge* hit = doc->ChargeHitByMobile();
+    if (iy < 0) {
+        // It left the plane through the bottom edge: back to the start, trajectory cleared.
+        mobile->m_position = mobile->m_startPosition;
+        doc->ComputeMobileForces();
+        StopAnimationTimer();
+        doc->m_trajectory.RemoveAll();
+        InvalidateAll();
+        return;
+    }
+    if (hit) {
+        // It ran into a fixed charge: it stays on its centre and the trajectory stays.
+        mobile->m_position = hit->m_position;
+        StopAnimationTimer();
+        InvalidateAll();
+        return;
+    }
+
+    const CRect after = mobile->MobileChargeBounds();
+    CRect area(std::min(before.left, after.left), std::max(before.top, after.top),
+               std::max(before.right, after.right), std::min(before.bottom, after.bottom));
+    if (m_fullRepaintPending) {
+        // The whole view is waiting to be copied already; the area stays empty.
+        m_invalidRect.SetRectEmpty();
+    } else {
+        if (m_partialRepaintPending && !m_invalidRect.IsRectNull()) {
+            // The previous step's area has not been painted yet: copy both.
+            area.left = std::min(area.left, m_invalidRect.left);
+            area.top = std::max(area.top, m_invalidRect.top);
+            area.right = std::max(area.right, m_invalidRect.right);
+            area.bottom = std::min(area.bottom, m_invalidRect.bottom);
+        }
+        m_invalidRect = area;
+        m_partialRepaintPending = true;
+    }
+    InvalidateWorldRect(area, kTickMargin);
+}
+
+void CQuorvaneView::OnAnimation() {
+    CQuorvaneDoc* doc = GetDocument();
+    m_animating = m_animating ? FALSE : TRUE;
+    if (m_animating) {
+        // Start: the start position is the first point of the trajectory; the position is not
+        // reset, so a start after a collision goes on from the fixed charge's centre.
+        if (doc && doc->m_mobileCharge) {
+            const CFloatPoint& start = doc->m_mobileCharge->m_startPosition;
+            doc->m_trajectory.AddTail(CPoint(TruncateToInt(start.x), TruncateToInt(start.y)));
+        }
+        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        return;
+    }
+    if (doc && doc->m_mobileCharge) {
+        doc->m_mobileCharge->m_position = doc->m_mobileCharge->m_startPosition;
+        doc->ComputeMobileForces();
+    }
+    StopAnimationTimer();
+    if (doc)
+        doc->m_trajectory.RemoveAll();
+    InvalidateAll();
+}
+
+// A speed command while the animation is stopped only stores the new period: the timer runs
+// exactly while the animation flag is set, and the next start uses the stored period.
+void CQuorvaneView::OnSpeedUp() {
+    if (m_timerInterval <= kFastestPeriodLimit)
+        return;
+    m_timerInterval -= kPeriodStep;
+    if (m_animating) {
+        KillTimer(ANIMATION_TIMER_ID);
+        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+    }
+}
+
+void CQuorvaneView::OnSlowDown() {
+    if (m_timerInterval >= kSlowestPeriodLimit)
+        return;
+    m_timerInterval += kPeriodStep;
+    if (m_animating) {
+        KillTimer(ANIMATION_TIMER_ID);
+        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+    }
+}
+
+// ---- Tools and display toggles --------------------------------------------------------------
+
+void CQuorvaneView::OnToolMove() {
+    m_toolMode = kToolMove;
+}
+
+void CQuorvaneView::OnToolPositive() {
+    m_toolMode = kToolCharge;
+    m_newChargeSign = 0;
+}
+
+void CQuorvaneView::OnToolNegative() {
+    m_toolMode = kToolCharge;
+    m_newChargeSign = 1;
+}
+
+void CQuorvaneView::OnToolDelete() {
+    m_toolMode = kToolDelete;
+}
+
+void CQuorvaneView::OnToolEquipotential() {
+    m_toolMode = kToolEquipotential;
+}
+
+void CQuorvaneView::OnShowGridLines() {
+    m_showGridLines = m_showGridLines ? FALSE : TRUE;
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnShowVoltage() {
+    m_showVoltage = m_showVoltage ? FALSE : TRUE;
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->m_showVoltage = m_showVoltage;
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnShowField() {
+    m_showField = m_showField ? FALSE : TRUE;
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->m_showField = m_showField;
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnShowForces() {
+    m_showForces = m_showForces ? FALSE : TRUE;
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->m_showForces = m_showForces;
+    InvalidateAll();
+}
+
+// Control points are shown only together with their lines: hiding the lines hides the points,
+// showing the points shows the lines; showing the lines again leaves the points hidden.
+void CQuorvaneView::OnShowEquipotentials() {
+    m_showEquipotentials = m_showEquipotentials ? FALSE : TRUE;
+    if (!m_showEquipotentials)
+        m_showControlPoints = FALSE;
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        doc->m_showEquipotentials = m_showEquipotentials;
+        doc->m_showControlPoints = m_showControlPoints;
+    }
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnShowControlPoints() {
+    m_showControlPoints = m_showControlPoints ? FALSE : TRUE;
+    if (m_showControlPoints)
+        m_showEquipotentials = TRUE;
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        doc->m_showEquipotentials = m_showEquipotentials;
+        doc->m_showControlPoints = m_showControlPoints;
+    }
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnDeleteEquipotentials() {
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->ClearEquipotentials();
+    m_dragEquipotential = nullptr; // every line is gone, the dragged one too
+    m_toolMode = kToolMove;
+    InvalidateAll();
+}
+
+void CQuorvaneView::OnCreateMobileCharge() {
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The new charge replaces the old one, which a drag may still name.
+    if (m_dragMobile && m_dragMobile == doc->m_mobileCharge)
+        m_dragMobile = nullptr;
+    doc->CreateMobileCharge();
+    m_toolMode = kToolMobile;
+}
+
+// ---- Update rules ---------------------------------------------------------------------------
+
+void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
+    ui->SetCheck(m_toolMode == kToolMove);
+}
+
+void CQuorvaneView::OnUpdateToolPositive(CCmdUI* ui) {
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == 0);
+}
+
+void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == 1);
+}
+
+void CQuorvaneView::OnUpdateToolDelete(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    ui->Enable(doc && (!doc->m_charges.IsEmpty() || !doc->m_equipotentials.IsEmpty()));
+}
+
+void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    if (doc && !doc->m_charges.IsEmpty()) {
+        ui->Enable(TRUE);
+        ui->SetCheck(m_toolMode == kToolEquipotential);
+    } else {
+        ui->SetCheck(0);
+        ui->Enable(FALSE);
+    }
+}
+
+void CQuorvaneView::OnUpdateDeleteEquipotentials(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    ui->Enable(doc && !doc->m_equipotentials.IsEmpty());
+}
+
+void CQuorvaneView::OnUpdateShowGridLines(CCmdUI* ui) {
+    ui->SetCheck(m_showGridLines != 0);
+}
+void CQuorvaneView::OnUpdateShowVoltage(CCmdUI* ui) {
+    ui->SetCheck(m_showVoltage != 0);
+}
+void CQuorvaneView::OnUpdateShowField(CCmdUI* ui) {
+    ui->SetCheck(m_showField != 0);
+}
+void CQuorvaneView::OnUpdateShowEquipotentials(CCmdUI* ui) {
+    ui->SetCheck(m_showEquipotentials != 0);
+}
+void CQuorvaneView::OnUpdateShowControlPoints(CCmdUI* ui) {
+    ui->SetCheck(m_showControlPoints != 0);
+}
+void CQuorvaneView::OnUpdateShowForces(CCmdUI* ui) {
+    ui->SetCheck(m_showForces != 0);
+}
+void CQuorvaneView::OnUpdateAnimation(CCmdUI* ui) {
+    ui->SetCheck(m_animating != 0);
+}
+
+// "Valores" has no handler in this program: always disabled.
+void CQuorvaneView::OnUpdateShowValues(CCmdUI* ui) {
+    ui->SetCheck(0);
+    ui->Enable(FALSE);
+}
+
+void CQuorvaneView::RegisterCommands() {
+    AddCommand(ID_TOOL_MOVE, [this] { OnToolMove(); });
+    AddCommand(ID_TOOL_POSITIVE, [this] { OnToolPositive(); });
+    AddCommand(ID_TOOL_NEGATIVE, [this] { OnToolNegative(); });
+    AddCommand(ID_TOOL_DELETE, [this] { OnToolDelete(); });
+    AddCommand(ID_TOOL_EQUIPOTENTIAL, [this] { OnToolEquipotential(); });
+    AddCommand(ID_SHOW_GRID_LINES, [this] { OnShowGridLines(); });
+    AddCommand(ID_SHOW_VOLTAGE, [this] { OnShowVoltage(); });
+    AddCommand(ID_SHOW_FIELD, [this] { OnShowField(); });
+    AddCommand(ID_SHOW_FORCES, [this] { OnShowForces(); });
+    AddCommand(ID_SHOW_EQUIPOTENTIALS, [this] { OnShowEquipotentials(); });
+    AddCommand(ID_SHOW_CONTROL_POINTS, [this] { OnShowControlPoints(); });
+    AddCommand(ID_DELETE_EQUIPOTENTIALS, [this] { OnDeleteEquipotentials(); });
+    AddCommand(ID_TOOL_MOBILE, [this] { OnCreateMobileCharge(); });
+    AddCommand(ID_ANIMATION, [this] { OnAnimation(); });
+    AddCommand(ID_SPEED_UP, [this] { OnSpeedUp(); });
+    AddCommand(ID_SLOW_DOWN, [this] { OnSlowDown(); });
+
+    AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
+    AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });
+    AddUpdateRule(ID_TOOL_NEGATIVE, [this](CCmdUI* ui) { OnUpdateToolNegative(ui); });
+    AddUpdateRule(ID_TOOL_DELETE, [this](CCmdUI* ui) { OnUpdateToolDelete(ui); });
+    AddUpdateRule(ID_TOOL_EQUIPOTENTIAL, [this](CCmdUI* ui) { OnUpdateToolEquipotential(ui); });
+    AddUpdateRule(ID_DELETE_EQUIPOTENTIALS,
+                  [this](CCmdUI* ui) { OnUpdateDeleteEquipotentials(ui); });
+    AddUpdateRule(ID_SHOW_GRID_LINES, [this](CCmdUI* ui) { OnUpdateShowGridLines(ui); });
+    AddUpdateRule(ID_SHOW_VOLTAGE, [this](CCmdUI* ui) { OnUpdateShowVoltage(ui); });
+    AddUpdateRule(ID_SHOW_FIELD, [this](CCmdUI* ui) { OnUpdateShowField(ui); });
+    AddUpdateRule(ID_SHOW_EQUIPOTENTIALS, [this](CCmdUI* ui) { OnUpdateShowEquipotentials(ui); });
+    AddUpdateRule(ID_SHOW_CONTROL_POINTS, [this](CCmdUI* ui) { OnUpdateShowControlPoints(ui); });
+    AddUpdateRule(ID_SHOW_FORCES, [this](CCmdUI* ui) { OnUpdateShowForces(ui); });
+    AddUpdateRule(ID_ANIMATION, [this](CCmdUI* ui) { OnUpdateAnimation(ui); });
+    AddUpdateRule(ID_SHOW_VALUES, [this](CCmdUI* ui) { OnUpdateShowValues(ui); });
+}
+
+#else // the field model is not part of this tree yet: an empty view that paints nothing
+
+CQuorvaneView::CQuorvaneView()
+    : m_worldRect(0, 10000, 10000, 0), m_painted(FALSE), m_showGridLines(FALSE), m_newChargeSign(0),
+      m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
+      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_showField(FALSE),
+      m_showEquipotentials(TRUE), m_showVoltage(TRUE), m_showControlPoints(TRUE),
+      m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE), m_invalidRect() {}
+CQuorvaneView::~CQuorvaneView() {
+    if (IsWindow())
+        KillTimer(ANIMATION_TIMER_ID);
+}
+CQuorvaneDoc* CQuorvaneView::GetDocument() const {
+    return nullptr;
+}
+void CQuorvaneView::PrepareMapping(CDC* dc) const {
+    dc->SetMapMode(MM_ISOTROPIC);
+    dc->SetWindowOrg(m_worldRect.left, m_worldRect.top);
+    dc->SetWindowExt(10000, -10000);
+    dc->SetViewportOrg(0, 0);
+    dc->SetViewportExt(1400, 1400);
+}
+void CQuorvaneView::OnDraw(CDC*) {}
+void CQuorvaneView::DrawContents(CDC*) {}
+CPoint CQuorvaneView::ClientToWorld(CPoint client) {
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    dc.DPtoLP(&client);
+    return client;
+}
+UINT CQuorvaneView::CursorFor(CPoint) const {
+    return 0;
+}
+void CQuorvaneView::InvalidateAll() {
+    m_invalidRect.SetRectEmpty();
+    Invalidate(FALSE);
+}
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
 }
@@ -70,7 +895,6 @@ void CQuorvaneView::OnTimer(UINT_PTR id) {
 BOOL CQuorvaneView::OnSetCursor(CWnd*, UINT, UINT) {
     return FALSE;
 }
-
 void CQuorvaneView::OnToolMove() {}
 void CQuorvaneView::OnToolPositive() {}
 void CQuorvaneView::OnToolNegative() {}
@@ -103,5 +927,13 @@ void CQuorvaneView::OnUpdateAnimation(CCmdUI*) {}
 void CQuorvaneView::OnUpdateShowValues(CCmdUI*) {}
 void CQuorvaneView::RegisterCommands() {}
 void CQuorvaneView::RefreshViewCursor() {}
+void CQuorvaneView::LeftPress(CQuorvaneDoc*, CPoint) {}
+void CQuorvaneView::RightPress(CQuorvaneDoc*, CPoint) {}
+void CQuorvaneView::Escape(CQuorvaneDoc*) {}
+void CQuorvaneView::AnimationStep(CQuorvaneDoc*, CMobileCharge*) {}
+void CQuorvaneView::InvalidateWorldRect(const CRect&, int) {}
+void CQuorvaneView::SetStatusText(const char*) {}
 void CQuorvaneView::StopAnimationTimer() {}
-void CQuorvaneView::ValidateDragObjects() {}
+void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc*) {}
+
+#endif

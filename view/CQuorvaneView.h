@@ -63,6 +63,9 @@ public:
     void DrawContents(CDC* dc);
     // A point in client pixels as integer world coordinates.
     CPoint ClientToWorld(CPoint client);
+    // The cursor that the current tool shows over a world point: a cursor resource number, or
+    // 0 for the standard arrow.
+    UINT CursorFor(CPoint world) const;
     // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
     void InvalidateAll() override;
 
@@ -135,10 +138,27 @@ public:
 
 private:
     void RegisterCommands();
+    // The left press, by tool; the handler then passes the message on.
+    void LeftPress(CQuorvaneDoc* doc, CPoint p);
+    void RightPress(CQuorvaneDoc* doc, CPoint p);
+    void Escape(CQuorvaneDoc* doc);
+    // One animation step of the mobile charge.
+    void AnimationStep(CQuorvaneDoc* doc, CMobileCharge* mobile);
+    // Invalidates the device area of a world rectangle, grown by margin pixels, without erasing.
+    void InvalidateWorldRect(const CRect& world, int margin);
+    // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.
+    void SetStatusText(const char* text);
     // The cursor query, sent to the view itself: re-runs the cursor choice at the pointer.
     void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
     // Drag pointers that no longer name an object of the document are cleared.
-    void ValidateDragObjects();
+    void ValidateDragObjects(CQuorvaneDoc* doc);
+
+    // Set by every full invalidation and by an animation step, cleared by a paint that copied
+    // the back buffer: an animation step that comes before the paint of an earlier
+    // invalidation widens m_invalidRect to cover it (or leaves it empty for a pending full
+    // repaint), so that no invalidated area is left out of the copy.
+    bool m_fullRepaintPending = false;
+    bool m_partialRepaintPending = false;
 };
