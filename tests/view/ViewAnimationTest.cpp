@@ -1,0 +1,230 @@
+// The animation clock: the ticks (called directly, as the timer would), the animation command,
+// the speed commands, and what a resize does to a running animation.
+
+// Built once the field model is part of the tree.
+#if __has_include("model/CQuorvaneDoc.h")
+
+#include "ViewFixture.h"
+
+namespace {
+
+class ViewAnimationTest : public ViewTest {
+protected:
+    // The ticks are called directly; the real timer is set far apart so that it adds none.
+    void SetUp() override {
+        ViewTest::SetUp();
+        QuietTimer();
+    }
+    void Tick() { view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); }
+    std::vector<CPoint> Trajectory() const {
+        std::vector<CPoint> out;
+        POSITION pos = doc->m_trajectory.GetHeadPosition();
+        while (pos)
+            out.push_back(doc->m_trajectory.GetNext(pos));
+        return out;
+    }
+    bool TimerRuns() const { return view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID); }
+};
+
+// No charges and the default weight: 60 units straight down per tick from y = 5000; the tick
+// that reaches y = -40, the 84th, ends the walk and puts the charge back with no trajectory.
+TEST_F(ViewAnimationTest, FallsSixtyUnitsPerTickAndLeavesThroughTheBottom) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Command(ID_ANIMATION);
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(TimerRuns());
+    ASSERT_EQ(Trajectory(), std::vector<CPoint>{CPoint(5000, 5000)}); // the start comes first
+
+    for (int k = 1; k <= 83; ++k)
+        Tick();
+    const auto points = Trajectory();
+    ASSERT_EQ(points.size(), 84u);
+    for (int k = 0; k < 84; ++k)
+        EXPECT_EQ(points[k], CPoint(5000, 5000 - 60 * k)) << k;
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_NEAR(mobile->m_position.y, 20.0, 1e-9);
+
+    Tick();
+    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
+    EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 0);
+}
+
+// A step below y = 0 that truncates to 0 does not end the walk; the other edges end nothing.
+TEST_F(ViewAnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Key(VK_F5);
+    mobile->m_position = CFloatPoint(5000, 59.5, 0);
+    Tick();
+    EXPECT_NEAR(mobile->m_position.y, -0.5, 1e-9);
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_EQ(Trajectory().back(), CPoint(5000, 0));
+
+    mobile->m_weight = -100.0; // upwards: out through the top edge, and on
+    mobile->m_position = CFloatPoint(5000, 9990, 0);
+    Tick();
+    Tick();
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_NEAR(mobile->m_position.y, 10110.0, 1e-9);
+}
+
+// Running into a fixed charge: the mobile charge stays on its centre, the trajectory stays, and
+// a later start by the command goes on from there.
+TEST_F(ViewAnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
+    PlaceCharge(5000, 3000, false); // attracts the positive mobile charge downwards
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Command(ID_ANIMATION);
+    int ticks = 0;
+    while (view->m_animating && ticks < 100) {
+        Tick();
+        ++ticks;
+    }
+    EXPECT_EQ(ticks, 32); // 5000 - 32 * 60 = 3080 lies inside the charge's box of half-side 100
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 3000, 0));
+    EXPECT_EQ(Trajectory().size(), 33u);
+    EXPECT_EQ(Trajectory().back(), CPoint(5000, 3080));
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+
+    Command(ID_ANIMATION); // goes on from the charge's centre; the start is appended again
+    EXPECT_EQ(Trajectory().size(), 34u);
+    EXPECT_EQ(Trajectory().back(), CPoint(5000, 5000));
+    EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 3000, 0));
+    Tick(); // a charge on the fixed charge's centre feels no force from it: weight alone
+    EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
+}
+
+// A new position that repeats one of the last four points, once more than ten are recorded, is
+// taken back and not recorded; the timer keeps running.
+TEST_F(ViewAnimationTest, AStuckChargeStaysPut) {
+    struct Case {
+        int before;   // points recorded before the repeat
+        int repeatAt; // how far from the tail the repeated point lies (0: the tail)
+        bool takenBack;
+    };
+    const Case cases[] = {
+        {11, 0, true},
+        {11, 3, true},
+        {11, 4, false},
+        {10, 0, false},
+    };
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Key(VK_F5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.before) + " points, repeat at " + std::to_string(c.repeatAt));
+        doc->m_trajectory.RemoveAll();
+        mobile->m_position = CFloatPoint(5000, 5000, 0);
+        for (int k = 0; k < c.before; ++k) {
+            const bool repeat = k == c.before - 1 - c.repeatAt;
+            doc->m_trajectory.AddTail(repeat ? CPoint(5000, 4940) : CPoint(100 * k, 9000));
+        }
+        Tick();
+        EXPECT_EQ(doc->m_trajectory.GetCount(),
+                  static_cast<std::size_t>(c.before) + (c.takenBack ? 0u : 1u));
+        EXPECT_NEAR(mobile->m_position.y, c.takenBack ? 5000.0 : 4940.0, 1e-9);
+        EXPECT_TRUE(view->m_animating);
+        EXPECT_TRUE(TimerRuns());
+    }
+}
+
+// A zero resultant (no weight, no fixed charges) has no direction: the tick takes no step and
+// records nothing, and the animation goes on.
+TEST_F(ViewAnimationTest, AZeroResultantTakesNoStep) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    mobile->m_weight = 0.0;
+    Command(ID_ANIMATION);
+    Tick();
+    Tick();
+    EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
+    EXPECT_EQ(Trajectory().size(), 1u);
+    EXPECT_TRUE(view->m_animating);
+}
+
+TEST_F(ViewAnimationTest, TheCommandTwiceReturnsToTheStart) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Command(ID_ANIMATION);
+    Tick();
+    Tick();
+    view->m_invalidRect = CRect(100, 200, 200, 100);
+    Command(ID_ANIMATION);
+    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
+    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+}
+
+// A tick records the area of the charge and its vectors before and after the step, and that area
+// is what the next paint copies; a later tick before that paint widens it, and a full repaint
+// that is still due keeps it empty.
+TEST_F(ViewAnimationTest, ATickRepaintsOnlyAroundTheCharge) {
+    PlaceMobile(5000, 5000);
+    Command(ID_ANIMATION);
+    view->UpdateWindow();
+    Tick();
+    // Before: disc 4920..5080 and weight to 4900; after the step: centre 4940, weight to 4840.
+    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4840));
+    Tick();
+    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4780));
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "CHICO");
+    Tick();
+    EXPECT_EQ(view->m_invalidRect, CRect(4920, 4960, 5080, 4720));
+
+    view->InvalidateAll();
+    Tick();
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "PANTALLA");
+}
+
+// The period moves by 2 between 6 and 100; a speed command while stopped only stores the period.
+TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
+    view->m_timerInterval = 2;
+    Command(ID_SPEED_UP); // 2 is not above 6
+    EXPECT_EQ(view->m_timerInterval, 2u);
+    Command(ID_SLOW_DOWN);
+    EXPECT_EQ(view->m_timerInterval, 4u);
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_FALSE(view->m_animating);
+    for (int k = 0; k < 60; ++k)
+        Command(ID_SLOW_DOWN);
+    EXPECT_EQ(view->m_timerInterval, 100u);
+
+    PlaceMobile(5000, 5000);
+    Command(ID_ANIMATION);
+    Command(ID_SPEED_UP);
+    EXPECT_EQ(view->m_timerInterval, 98u);
+    EXPECT_TRUE(TimerRuns());
+    for (int k = 0; k < 60; ++k)
+        Command(ID_SPEED_UP);
+    EXPECT_EQ(view->m_timerInterval, 6u);
+    EXPECT_TRUE(TimerRuns());
+    EXPECT_TRUE(view->m_animating);
+}
+
+TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
+    view->m_timerInterval = 2;
+    CMobileCharge* mobile = PlaceMobile(5000, 9000);
+    Key(VK_F5);
+    AfxPumpMessages(200);
+    EXPECT_LT(mobile->m_position.y, 9000.0);
+    EXPECT_FALSE(doc->m_trajectory.IsEmpty());
+}
+
+TEST_F(ViewAnimationTest, AResizeStopsTheAnimation) {
+    PlaceMobile(5000, 9000);
+    Command(ID_ANIMATION);
+    AfxResizeClient(view, 1000, 1000);
+    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(TimerRuns());
+    EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 0);
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,185 @@
+// A document, a frame with a status bar and the simulation view, made through a single-document
+// template with the program's resources, on the offscreen platform. Tests drive the real view with
+// simulated mouse and key events and settle the model's workers before they look at the grid.
+#pragma once
+
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "model/GridGlobals.h"
+#include "platform/core/StandardIds.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CMemoryDC.h"
+#include "platform/ui/CControlBars.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WindowStyles.h"
+#include "resources/QuorvaneResources.h"
+#include "resources/Resource.h"
+#include "view/CQuorvaneView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+// A main window with just the message pane, where the view writes its repaint text.
+class ViewTestFrame : public CFrameWnd {
+public:
+    int OnCreate(CREATESTRUCT* cs) override {
+        if (CFrameWnd::OnCreate(cs) == -1)
+            return -1;
+        if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
+            return -1;
+        const UINT panes[] = {ID_SEPARATOR};
+        m_statusBar.SetIndicators(panes, 1);
+        return 0;
+    }
+    CStatusBar m_statusBar;
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    // Client size of the view: 1400 x 1400 pixels show the whole world, one pixel per 50/7 units.
+    static constexpr int kClientSize = 1400;
+
+    void SetUp() override {
+        InstallQuorvaneResources();
+        m_template.reset(
+            CSingleDocTemplate::Create<CQuorvaneDoc, ViewTestFrame, CQuorvaneView>(IDR_MAINFRAME));
+        doc = dynamic_cast<CQuorvaneDoc*>(m_template->OpenDocumentFile(""));
+        ASSERT_NE(doc, nullptr);
+        frame = dynamic_cast<ViewTestFrame*>(m_template->GetFrame());
+        ASSERT_NE(frame, nullptr);
+        view = dynamic_cast<CQuorvaneView*>(frame->GetActiveView());
+        ASSERT_NE(view, nullptr);
+        view->m_painted = FALSE;
+        AfxResizeClient(view, kClientSize, kClientSize);
+        Settle();
+        CRect client;
+        view->GetClientRect(&client);
+        ASSERT_EQ(client.Width(), kClientSize);
+        ASSERT_EQ(client.Height(), kClientSize);
+    }
+
+    void TearDown() override {
+        CDialog::SetModalTestHook(nullptr);
+        if (doc)
+            doc->WaitForIdleForTesting();
+        m_template.reset();
+    }
+
+    // The client pixel of a world point (world points on multiples of 50 map to whole pixels).
+    static CPoint Pixel(int x, int y) {
+        return CPoint(static_cast<int>(std::lround(x * 0.14)),
+                      static_cast<int>(std::lround((10000 - y) * 0.14)));
+    }
+
+    void Press(int x, int y) { AfxSimulateMouse(view, TestMouse::LeftDown, Pixel(x, y)); }
+    void Release(int x, int y) { AfxSimulateMouse(view, TestMouse::LeftUp, Pixel(x, y)); }
+    void Move(int x, int y) { AfxSimulateMouse(view, TestMouse::Move, Pixel(x, y)); }
+    void Click(int x, int y) {
+        Press(x, y);
+        Release(x, y);
+    }
+    void RightClick(int x, int y) { AfxSimulateMouse(view, TestMouse::RightDown, Pixel(x, y)); }
+    void Key(UINT vk) { AfxSimulateKey(view, vk); }
+    void Command(UINT id) { ASSERT_TRUE(frame->SendCommand(id)); }
+    // File New as the application does it: the template reuses the same document.
+    void FileNew() { ASSERT_EQ(m_template->OpenDocumentFile(""), doc); }
+
+    // Runs the command's update rule chain as the toolbar does.
+    CCmdUI State(UINT id) {
+        CCmdUI ui(id);
+        frame->UpdateCommandUI(&ui);
+        return ui;
+    }
+
+    // Tests that call OnTimer themselves set the real timer so far apart that it never ticks.
+    void QuietTimer() { view->m_timerInterval = 600000; }
+
+    // Waits for the grid rebuild and the retrace, then delivers pending events (paints too).
+    void Settle() {
+        doc->WaitForIdleForTesting();
+        AfxPumpMessages();
+    }
+
+    CElectricCharge* PlaceCharge(int x, int y, bool positive = true) {
+        Command(positive ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
+        Click(x, y);
+        Command(ID_TOOL_MOVE);
+        return doc->m_charges.IsEmpty() ? nullptr : doc->m_charges.GetTail();
+    }
+    CEquipotentiel* PlaceLine(int x, int y) {
+        const int previous = view->m_toolMode;
+        view->m_toolMode = CQuorvaneView::kToolEquipotential; // the button needs a charge
+        Click(x, y);
+        view->m_toolMode = previous;
+        return doc->m_equipotentials.IsEmpty() ? nullptr : doc->m_equipotentials.GetTail();
+    }
+    CMobileCharge* PlaceMobile(int x, int y) {
+        Command(ID_TOOL_MOBILE);
+        Click(x, y);
+        return doc->m_mobileCharge;
+    }
+
+    // The grid node's potential as the superposition of the charges at their current places.
+    double ExpectedPotential(int i, int j) const {
+        double v = 0.0;
+        POSITION pos = doc->m_charges.GetHeadPosition();
+        while (pos) {
+            const CElectricCharge* c = doc->m_charges.GetNext(pos);
+            const double dx = (100.0 * i - c->m_position.x) * 0.001;
+            const double dy = (100.0 * j - c->m_position.y) * 0.001;
+            const double r = std::sqrt(dx * dx + dy * dy);
+            v += (c->m_sign == 1 ? 1.0 : -1.0) * 9.0 * c->m_charge / r;
+        }
+        return v;
+    }
+
+    // Every visible node's potential equals the superposition of the charges where they are.
+    void ExpectSettled() const {
+        for (int i = 0; i <= 100; i += 7)
+            for (int j = 100; j >= 0; j -= 9)
+                ASSERT_NEAR(doc->m_grid[i][j]->m_potential, ExpectedPotential(i, j), 1e-6)
+                    << i << "," << j;
+    }
+
+    // The scene exactly as the paint pipeline draws it into its back buffer.
+    std::unique_ptr<CBitmap> RenderBackBuffer() {
+        CRect client;
+        view->GetClientRect(&client);
+        auto bitmap = std::make_unique<CBitmap>();
+        CMemoryDC memory;
+        memory.CreateCompatibleDC(nullptr);
+        EXPECT_TRUE(bitmap->CreateCompatibleBitmap(&memory, client.Width(), client.Height()));
+        memory.SelectObject(bitmap.get());
+        view->PrepareMapping(&memory);
+        CRect world = client;
+        memory.DPtoLP(&world);
+        memory.PatBlt(world.left, world.bottom, world.right - world.left, world.top - world.bottom,
+                      WHITENESS);
+        view->DrawContents(&memory);
+        memory.SelectObject(static_cast<CBitmap*>(nullptr));
+        return bitmap;
+    }
+    static COLORREF At(const CBitmap& b, int x, int y) {
+        const CPoint p = Pixel(x, y);
+        return b.GetPixel(p.x, p.y);
+    }
+
+    std::string StatusText() const { return frame->m_statusBar.GetPaneText(0); }
+
+    CQuorvaneDoc* doc = nullptr;
+    ViewTestFrame* frame = nullptr;
+    CQuorvaneView* view = nullptr;
+
+private:
+    std::unique_ptr<CSingleDocTemplate> m_template;
+};

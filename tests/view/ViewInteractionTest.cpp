@@ -1,0 +1,415 @@
+// The controller: placing, dragging, cancelling and deleting with the mouse and Escape, the
+// properties dialog on a right click, and F5 / Escape on the animation, all through simulated
+// input delivered to the real view.
+
+// Built once the field model is part of the tree.
+#if __has_include("model/CQuorvaneDoc.h")
+
+#include "ViewFixture.h"
+
+#include "dialogs/CSourceProperty.h"
+
+namespace {
+
+class ViewInteractionTest : public ViewTest {
+protected:
+    // Opens the dialog through a right click and answers it with the hook; returns how many
+    // dialogs were shown.
+    int RightClickWith(int x, int y, std::function<void(CSourceProperty&)> answer) {
+        int shown = 0;
+        CDialog::SetModalTestHook([&](CDialog& d) {
+            ++shown;
+            answer(static_cast<CSourceProperty&>(d));
+            if (d.IsOpen())
+                d.ClickButton(IDCANCEL);
+        });
+        RightClick(x, y);
+        CDialog::SetModalTestHook(nullptr);
+        return shown;
+    }
+};
+
+TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
+    Command(ID_TOOL_POSITIVE);
+    Click(3050, 4050);
+    Command(ID_TOOL_NEGATIVE);
+    Click(6050, 4050);
+    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge); // the tool stays
+    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
+    const CElectricCharge* first = doc->m_charges.GetHead();
+    const CElectricCharge* second = doc->m_charges.GetTail();
+    EXPECT_EQ(first->m_sign, 1);
+    EXPECT_EQ(second->m_sign, 2);
+    EXPECT_EQ(first->m_charge, 1.0);
+    EXPECT_TRUE(first->m_position == CFloatPoint(3050, 4050, 0));
+    EXPECT_TRUE(second->m_position == CFloatPoint(6050, 4050, 0));
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    Settle();
+    ExpectSettled();
+    EXPECT_GT(doc->m_grid[30][40]->m_potential, 0.0);
+    EXPECT_LT(doc->m_grid[60][40]->m_potential, 0.0);
+}
+
+TEST_F(ViewInteractionTest, PlacingAChargeRecomputesLinesAndForces) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    CEquipotentiel* line = PlaceLine(2000, 2000);
+    Settle();
+    const int countBefore = line->m_count;
+    PlaceCharge(5000, 4000);
+    Settle();
+    EXPECT_NEAR(mobile->m_electricForce.y, 1000.0, 1e-9);
+    EXPECT_NEAR(mobile->m_resultantForce.y, 900.0, 1e-9);
+    EXPECT_NE(line->m_count, countBefore); // retraced around the new charge
+}
+
+TEST_F(ViewInteractionTest, PressOnEmptySpaceStartsNoDrag) {
+    PlaceCharge(3050, 3050);
+    Press(6000, 6000);
+    EXPECT_FALSE(view->m_dragging);
+    Move(3050, 3050);
+    Release(3050, 3050);
+    EXPECT_TRUE(doc->m_charges.GetHead()->m_position == CFloatPoint(3050, 3050, 0));
+}
+
+TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    PlaceCharge(7050, 7050, false);
+    CEquipotentiel* line = PlaceLine(5050, 6050);
+    CMobileCharge* mobile = PlaceMobile(5000, 8000);
+    Settle();
+
+    Press(3050 + 50, 3050 - 50);
+    EXPECT_TRUE(view->m_dragging);
+    EXPECT_EQ(view->m_dragCharge, charge);
+    EXPECT_EQ(view->m_dragEquipotential, nullptr);
+    EXPECT_EQ(view->m_dragMobile, nullptr);
+    EXPECT_TRUE(view->m_dragStart == CFloatPoint(3100, 3000, 0));
+    for (int k = 1; k <= 10; ++k)
+        Move(3050 + 100 * k, 3050 + 150 * k);
+    Release(4050, 4550);
+    EXPECT_FALSE(view->m_dragging);
+    EXPECT_EQ(view->m_dragCharge, nullptr);
+    EXPECT_TRUE(charge->m_position == CFloatPoint(4050, 4550, 0));
+    Settle();
+    ExpectSettled();
+    // The line and the forces follow the charge's last place.
+    EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5050, 6050, 0)), 1e-9);
+    const CFloatPoint forces = mobile->m_electricForce;
+    doc->ComputeMobileForces();
+    EXPECT_TRUE(mobile->m_electricForce == forces);
+}
+
+TEST_F(ViewInteractionTest, DraggingASeedRetracesItsLine) {
+    PlaceCharge(5050, 5050);
+    CEquipotentiel* line = PlaceLine(5050, 7050);
+    Press(5060, 7040);
+    EXPECT_EQ(view->m_dragEquipotential, line);
+    Move(5050, 8050);
+    EXPECT_EQ(line->m_seedX, 5050);
+    EXPECT_EQ(line->m_seedY, 8050);
+    EXPECT_NEAR(line->m_potential, 9.0 / 3.0, 1e-9); // retraced at once, on this thread
+    EXPECT_EQ(line->m_points[0], CPoint(5070, 8050));
+    Release(5050, 8050);
+    EXPECT_FALSE(view->m_dragging);
+}
+
+TEST_F(ViewInteractionTest, DraggingTheMobileChargeMovesItsStart) {
+    PlaceCharge(5000, 4000);
+    CMobileCharge* mobile = PlaceMobile(2000, 8000);
+    Press(2050, 8050);
+    EXPECT_EQ(view->m_dragMobile, mobile);
+    Move(5000, 5000);
+    EXPECT_TRUE(mobile->m_startPosition == CFloatPoint(5000, 5000, 0));
+    EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
+    EXPECT_NEAR(mobile->m_resultantForce.y, 900.0, 1e-9);
+    Release(5000, 5000);
+    EXPECT_FALSE(view->m_dragging);
+}
+
+TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileCharge) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    CEquipotentiel* overCharge = PlaceLine(3060, 3060);
+    PlaceMobile(7000, 7000);
+    CEquipotentiel* overMobile = PlaceLine(7010, 7010);
+    view->m_showControlPoints = FALSE; // a hidden seed is still grabbed
+    Press(3060, 3060);
+    EXPECT_EQ(view->m_dragCharge, charge);
+    Release(3060, 3060);
+    Press(7000, 7000);
+    EXPECT_EQ(view->m_dragEquipotential, overMobile);
+    EXPECT_EQ(view->m_dragMobile, nullptr);
+    Release(7000, 7000);
+    EXPECT_NE(overCharge, nullptr);
+}
+
+TEST_F(ViewInteractionTest, EscapeCancelsAChargeDrag) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    PlaceLine(3050, 5050);
+    Settle();
+    Press(3100, 3000);
+    Move(6000, 6000);
+    Move(6500, 6500);
+    Key(VK_ESCAPE);
+    // Back at the press point, which is inside the charge but not its former centre.
+    EXPECT_TRUE(charge->m_position == CFloatPoint(3100, 3000, 0));
+    EXPECT_FALSE(view->m_dragging);
+    EXPECT_EQ(view->m_dragCharge, nullptr);
+    Move(8000, 8000);
+    EXPECT_TRUE(charge->m_position == CFloatPoint(3100, 3000, 0));
+    Release(8000, 8000);
+    Settle();
+    ExpectSettled();
+}
+
+TEST_F(ViewInteractionTest, EscapeCancelsASeedOrMobileDragUntilTheRelease) {
+    PlaceCharge(5050, 5050);
+    CEquipotentiel* line = PlaceLine(5050, 7050);
+    CMobileCharge* mobile = PlaceMobile(2000, 8000);
+    struct Case {
+        const char* what;
+        CPoint press;
+        std::function<CPoint()> reference;
+    };
+    const Case cases[] = {
+        {"seed", CPoint(5060, 7040), [&] { return CPoint(line->m_seedX, line->m_seedY); }},
+        {"mobile", CPoint(2050, 8050),
+         [&] {
+             return CPoint(static_cast<int>(mobile->m_startPosition.x),
+                           static_cast<int>(mobile->m_startPosition.y));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press(c.press.x, c.press.y);
+        Move(4000, 2000);
+        EXPECT_EQ(c.reference(), CPoint(4000, 2000));
+        Key(VK_ESCAPE);
+        EXPECT_EQ(c.reference(), c.press);
+        EXPECT_TRUE(view->m_dragging); // until the release
+        EXPECT_EQ(view->m_dragCharge, nullptr);
+        EXPECT_EQ(view->m_dragEquipotential, nullptr);
+        EXPECT_EQ(view->m_dragMobile, nullptr);
+        EXPECT_EQ(view->CursorFor(CPoint(9000, 9000)), IDC_CURSOR_HAND_CLOSED);
+        Move(1000, 1000); // nothing moves any more
+        EXPECT_EQ(c.reference(), c.press);
+        Release(1000, 1000);
+        EXPECT_FALSE(view->m_dragging);
+    }
+    EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
+    EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5060, 7040, 0)), 1e-9);
+}
+
+TEST_F(ViewInteractionTest, ReleaseOutsideTheViewEndsTheDrag) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    Press(3050, 3050);
+    Move(500, 500);
+    AfxSimulateMouse(view, TestMouse::LeftUp, CPoint(-40, 1500));
+    EXPECT_FALSE(view->m_dragging);
+    Move(2000, 2000);
+    EXPECT_TRUE(charge->m_position == CFloatPoint(500, 500, 0));
+}
+
+TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
+    CElectricCharge* keep = PlaceCharge(8050, 8050);
+    PlaceCharge(3050, 3050);
+    PlaceLine(5050, 7050);
+    CMobileCharge* mobile = PlaceMobile(2000, 8000);
+    Settle();
+    Command(ID_TOOL_DELETE);
+
+    Click(3050, 3050);
+    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+    EXPECT_EQ(doc->m_charges.GetHead(), keep);
+    EXPECT_NEAR(mobile->m_electricForce.Length(),
+                1000.0 / (0.001 * 0.001 * (6050.0 * 6050.0 + 50.0 * 50.0)), 1e-6);
+    Settle();
+    ExpectSettled();
+
+    // A hidden seed point is not deleted, and it shields the mobile charge under it.
+    PlaceLine(2010, 8010);
+    Command(ID_TOOL_DELETE);
+    view->m_showControlPoints = FALSE;
+    Click(2010, 8010);
+    EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
+    EXPECT_EQ(doc->m_mobileCharge, mobile);
+
+    view->m_showControlPoints = TRUE;
+    Click(5050, 7050);
+    Click(2010, 8010);
+    EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+    Click(2000, 8000);
+    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolDelete);
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+}
+
+// The objects of a drag in progress can go away through other commands; the drag then acts on
+// nothing (under the sanitizers a stale pointer would show here).
+TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    PlaceLine(6050, 6050);
+    PlaceMobile(8000, 2000);
+    {
+        SCOPED_TRACE("charge deleted by the delete tool");
+        Press(3050, 3050);
+        Command(ID_TOOL_DELETE);
+        Press(3050, 3050); // deletes it
+        EXPECT_EQ(doc->m_charges.GetCount(), 0u);
+        Command(ID_TOOL_MOVE);
+        Move(4000, 4000);
+        Key(VK_ESCAPE);
+        Release(4000, 4000);
+        EXPECT_FALSE(view->m_dragging);
+        (void)charge;
+    }
+    {
+        SCOPED_TRACE("lines cleared");
+        Press(6050, 6050);
+        ASSERT_NE(view->m_dragEquipotential, nullptr);
+        Command(ID_DELETE_EQUIPOTENTIALS);
+        Move(4000, 4000);
+        Key(VK_ESCAPE);
+        Release(4000, 4000);
+        EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+    }
+    {
+        SCOPED_TRACE("mobile charge replaced");
+        Press(8000, 2000);
+        ASSERT_NE(view->m_dragMobile, nullptr);
+        Command(ID_TOOL_MOBILE);
+        view->m_toolMode = CQuorvaneView::kToolMove;
+        Move(4000, 4000);
+        Key(VK_ESCAPE);
+        Release(4000, 4000);
+        ASSERT_NE(doc->m_mobileCharge, nullptr);
+        EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint()); // untouched
+    }
+    {
+        SCOPED_TRACE("File New deletes nothing");
+        CElectricCharge* again = PlaceCharge(3050, 3050);
+        Press(3050, 3050);
+        FileNew();
+        Move(4000, 4000);
+        Release(4000, 4000);
+        EXPECT_TRUE(again->m_position == CFloatPoint(4000, 4000, 0));
+    }
+}
+
+TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
+    CElectricCharge* charge = PlaceCharge(5050, 5050);
+    Settle();
+    // Cancel changes nothing.
+    int shown = RightClickWith(5050, 5050, [](CSourceProperty& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "0");
+        EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "7");
+        d.ClickButton(IDC_NEGATIVE);
+        d.ClickButton(IDCANCEL);
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(charge->m_charge, 1.0);
+    EXPECT_EQ(charge->m_sign, 1);
+
+    // "Aceptar" applies the values and recomputes the charge, the grid and the lines.
+    CEquipotentiel* line = PlaceLine(5050, 8050);
+    shown = RightClickWith(5100, 5000, [](CSourceProperty& d) {
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "3");
+        d.ClickButton(IDC_NEGATIVE);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(charge->m_charge, 3.0);
+    EXPECT_EQ(charge->m_sign, 2);
+    EXPECT_EQ(charge->ChargeRadius(), 300);
+    Settle();
+    ExpectSettled();
+    EXPECT_LT(doc->m_grid[50][52]->m_potential, 0.0);
+    EXPECT_NEAR(line->m_potential, -9.0, 1e-9);
+}
+
+TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool) {
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    int shown = RightClickWith(5050, 5050, [](CSourceProperty& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "1");
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "100");
+        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "4");
+        d.SetDlgItemText(IDC_WEIGHT, "250");
+        d.ClickButton(IDC_NEGATIVE);
+        d.ClickButton(IDOK);
+    });
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(mobile->m_charge, 4.0);
+    EXPECT_EQ(mobile->m_weight, 250.0);
+    EXPECT_EQ(mobile->m_sign, 2);
+    EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -250, 0));
+
+    for (UINT tool : {ID_TOOL_POSITIVE, ID_TOOL_DELETE}) {
+        Command(tool);
+        EXPECT_EQ(RightClickWith(5000, 5000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+    }
+    Command(ID_TOOL_MOVE);
+    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+}
+
+TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
+    QuietTimer();
+    Key(VK_F5); // no mobile charge: the button shows pressed and nothing moves
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
+    EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);
+    view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    for (int k = 0; k < 3; ++k)
+        view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+    EXPECT_EQ(doc->m_trajectory.GetCount(), 3u);
+    Command(ID_TOOL_POSITIVE);
+    Key(VK_F5); // whatever the tool: back to the start, no start point recorded
+    EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
+    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge);
+}
+
+TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
+    QuietTimer();
+    CMobileCharge* mobile = PlaceMobile(5000, 5000);
+    Key(VK_F5);
+    view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+    view->m_toolMode = CQuorvaneView::kToolEquipotential;
+    Key(VK_ESCAPE); // another tool: only back to the move tool
+    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_TRUE(view->m_animating);
+    EXPECT_EQ(doc->m_trajectory.GetCount(), 1u);
+
+    Key(VK_ESCAPE);
+    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
+    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
+    EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
+
+    // Escape while a new mobile charge waits to be placed leaves it at the origin.
+    Command(ID_TOOL_MOBILE);
+    Key(VK_ESCAPE);
+    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint());
+}
+
+TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
+    PlaceMobile(5000, 5000);
+    Key(VK_F5);
+    Command(ID_TOOL_DELETE);
+    Click(5000, 5000);
+    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_TRUE(view->m_animating);
+    view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); // nothing to move
+    EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);
+}
+
+} // namespace
+
+#endif

@@ -1,0 +1,209 @@
+// The view's mapping, its size handling and the double-buffered paint: what is copied to the
+// screen, the repaint text in the status bar, and the pixels of the back buffer.
+
+// Built once the field model is part of the tree.
+#if __has_include("model/CQuorvaneDoc.h")
+
+#include "ViewFixture.h"
+
+#include "platform/core/CRecordingDC.h"
+
+namespace {
+
+using Kind = CRecordingDC::Kind;
+
+std::vector<CRecordingDC::Call> CallsOf(const CRecordingDC& dc, Kind kind) {
+    std::vector<CRecordingDC::Call> out;
+    for (const auto& c : dc.Calls())
+        if (c.kind == kind)
+            out.push_back(c);
+    return out;
+}
+
+TEST_F(ViewTest, MappingPutsTheWorldSquareOnFourteenHundredPixels) {
+    CRecordingDC dc;
+    view->PrepareMapping(&dc);
+    CPoint corners[3] = {{0, 10000}, {10000, 0}, {5000, 5000}};
+    dc.LPtoDP(corners, 3);
+    EXPECT_EQ(corners[0], CPoint(0, 0));
+    EXPECT_EQ(corners[1], CPoint(1400, 1400));
+    EXPECT_EQ(corners[2], CPoint(700, 700));
+    EXPECT_EQ(view->ClientToWorld(CPoint(700, 700)), CPoint(5000, 5000));
+    EXPECT_EQ(view->ClientToWorld(CPoint(7, 1393)), CPoint(50, 50));
+}
+
+TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
+    struct Case {
+        int width, height, columns, rows;
+    };
+    const Case cases[] = {
+        {1366, 640, 101, 46}, // 9757 / 100 + 4 and 4571 / 100 + 1
+        {700, 350, 54, 26},
+        {1372, 1414, 101, 101},
+        {4000, 3000, 101, 101}, // a huge window never asks for more nodes than the grid has
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        view->m_painted = FALSE;
+        AfxResizeClient(view, c.width, c.height);
+        EXPECT_EQ(g_visibleColumns.load(), c.columns);
+        EXPECT_EQ(g_visibleRows.load(), c.rows);
+    }
+}
+
+TEST_F(ViewTest, SizeAfterTheFirstPaintKeepsTheBlockAndRepaintsAll) {
+    view->m_painted = FALSE;
+    AfxResizeClient(view, 1366, 640);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    ASSERT_TRUE(view->m_painted);
+
+    view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
+    AfxResizeClient(view, 700, 350);
+    EXPECT_EQ(g_visibleColumns.load(), 101);
+    EXPECT_EQ(g_visibleRows.load(), 46);
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "PANTALLA");
+}
+
+TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
+    struct Case {
+        CRect invalid;
+        CRect copied; // x, y, width, height in world units
+        const char* status;
+    };
+    const Case cases[] = {
+        {CRect(), CRect(0, 0, 10000, 10000), "PANTALLA"},
+        // 4 pixels around the dirty area, converted back to world units.
+        {CRect(4000, 6000, 5000, 5000), CRect(3971, 4971, 1058, 1058), "CHICO"},
+        // An area on the world's left edge takes the full path.
+        {CRect(0, 6000, 500, 5000), CRect(0, 0, 10000, 10000), "PANTALLA"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.status);
+        frame->m_statusBar.SetPaneText(0, "-", TRUE);
+        view->m_invalidRect = c.invalid;
+        CRecordingDC dc;
+        view->OnDraw(&dc);
+        const auto blits = CallsOf(dc, Kind::BitBlt);
+        ASSERT_EQ(blits.size(), 1u);
+        EXPECT_EQ(blits[0].rect, c.copied);
+        EXPECT_EQ(blits[0].source, c.copied.TopLeft());
+        EXPECT_EQ(blits[0].rop, SRCCOPY);
+        EXPECT_EQ(dc.Calls().size(), 1u); // everything else is drawn into the back buffer
+        EXPECT_EQ(StatusText(), c.status);
+    }
+}
+
+TEST_F(ViewTest, PaintWithoutABackBufferDoesNothing) {
+    AfxResizeClient(view, 0, 0);
+    frame->m_statusBar.SetPaneText(0, "-", TRUE);
+    CRecordingDC dc;
+    view->OnDraw(&dc);
+    EXPECT_TRUE(dc.Calls().empty());
+    EXPECT_EQ(StatusText(), "-");
+}
+
+TEST_F(ViewTest, RealPaintsWriteTheRepaintText) {
+    CMobileCharge* mobile = PlaceMobile(5000, 8000);
+    ASSERT_NE(mobile, nullptr);
+    Settle();
+    view->InvalidateAll();
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "PANTALLA");
+
+    view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "CHICO");
+}
+
+TEST_F(ViewTest, GridLinesEveryHundredUnitsBlackEveryThousand) {
+    CRecordingDC off;
+    view->PrepareMapping(&off);
+    view->DrawContents(&off);
+    EXPECT_TRUE(CallsOf(off, Kind::Line).empty()); // off at start, empty scene
+
+    Command(ID_SHOW_GRID_LINES);
+    CRecordingDC dc;
+    view->PrepareMapping(&dc);
+    view->DrawContents(&dc);
+    const auto lines = CallsOf(dc, Kind::Line);
+    ASSERT_EQ(lines.size(), 200u); // 0 .. 9900 each way: the right and bottom edges are left out
+    int black = 0;
+    for (const auto& l : lines) {
+        const bool vertical = l.rect.left == l.rect.right;
+        const int at = vertical ? l.rect.left : l.rect.top;
+        EXPECT_EQ(at % 100, 0);
+        EXPECT_NE(at, vertical ? 10000 : 0);
+        const COLORREF expected = at % 1000 == 0 ? RGB(0, 0, 0) : RGB(192, 192, 192);
+        EXPECT_EQ(l.pen.Color(), expected) << at;
+        EXPECT_EQ(l.pen.Width(), 0);
+        black += at % 1000 == 0;
+    }
+    EXPECT_EQ(black, 20);
+    EXPECT_EQ(lines.front().rect, CRect(0, 10000, 0, 0)); // x = 0, top to bottom
+}
+
+TEST_F(ViewTest, BackBufferShowsTheCellColoursOfTheSettledGrid) {
+    ASSERT_NE(PlaceCharge(5050, 5050), nullptr);
+    ASSERT_NE(PlaceCharge(2050, 7050, false), nullptr);
+    Settle();
+    auto image = RenderBackBuffer();
+    const int nodes[][2] = {{52, 50}, {30, 70}, {5, 95}, {80, 20}, {60, 40}, {20, 75}};
+    for (const auto& n : nodes) {
+        SCOPED_TRACE(std::to_string(n[0]) + "," + std::to_string(n[1]));
+        const CFieldNode* node = doc->m_grid[n[0]][n[1]];
+        EXPECT_NEAR(node->m_potential, ExpectedPotential(n[0], n[1]), 1e-6);
+        EXPECT_EQ(At(*image, 100 * n[0], 100 * n[1]), node->m_color);
+    }
+    EXPECT_EQ(At(*image, 5200, 5000), RGB(255, 0, 0)); // strongly positive next to the charge
+    EXPECT_EQ(At(*image, 2200, 7000), RGB(0, 0, 255)); // strongly negative
+}
+
+TEST_F(ViewTest, BackBufferShowsChargesLinesAndTheTrajectory) {
+    ASSERT_NE(PlaceCharge(3050, 7050), nullptr);
+    ASSERT_NE(PlaceCharge(7050, 3050, false), nullptr);
+    CEquipotentiel* line = PlaceLine(3050, 8550);
+    ASSERT_NE(line, nullptr);
+    Settle();
+    auto image = RenderBackBuffer();
+
+    // Red and blue discs, with the white sign bars across their centres.
+    EXPECT_EQ(At(*image, 3050 - 70, 7050), RGB(255, 0, 0));
+    EXPECT_EQ(At(*image, 3050, 7050), RGB(255, 255, 255));
+    EXPECT_EQ(At(*image, 7050 - 70, 3050), RGB(0, 0, 255));
+    EXPECT_EQ(At(*image, 7050, 3050), RGB(255, 255, 255));
+
+    // The control point and the green polyline through the traced points.
+    EXPECT_EQ(At(*image, line->m_seedX, line->m_seedY), RGB(0, 255, 0));
+    ASSERT_GT(line->m_count, 60);
+    for (int k : {20, 40, 60}) {
+        const CPoint p = Pixel(line->m_points[k].x, line->m_points[k].y);
+        bool green = false;
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                green = green || image->GetPixel(p.x + dx, p.y + dy) == RGB(0, 255, 0);
+        EXPECT_TRUE(green) << k;
+    }
+}
+
+TEST_F(ViewTest, BackBufferShowsTheTrajectoryDotted) {
+    doc->m_trajectory.AddTail(CPoint(2000, 8000));
+    doc->m_trajectory.AddTail(CPoint(2000, 2000));
+    auto image = RenderBackBuffer();
+    int black = 0, white = 0;
+    for (int y = Pixel(0, 7900).y; y <= Pixel(0, 2100).y; ++y) {
+        const COLORREF c = image->GetPixel(Pixel(2000, 0).x, y);
+        black += c == RGB(0, 0, 0);
+        white += c == RGB(255, 255, 255);
+    }
+    EXPECT_GT(black, 200);
+    EXPECT_GT(white, 200);
+    EXPECT_EQ(black + white, Pixel(0, 2100).y - Pixel(0, 7900).y + 1);
+}
+
+} // namespace
+
+#endif
