@@ -1,0 +1,103 @@
+// A fast drag of a fixed charge among 50 charges and 10 lines, as the view's mouse-move handler
+// does it: the interface thread's own work per move (the dragged charge's table, the grid
+// rebuild and retrace requests, the forces on the mobile charge), and how long after the last
+// move of a burst the grid and the lines take to settle.
+
+#include <benchmark/benchmark.h>
+
+// Built once the field model is part of the tree.
+#if __has_include("model/CQuorvaneDoc.h")
+
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "model/GridGlobals.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::unique_ptr<CQuorvaneDoc> Scene(CElectricCharge*& dragged) {
+    g_visibleColumns = kGridNodes;
+    g_visibleRows = kGridNodes;
+    auto doc = std::make_unique<CQuorvaneDoc>();
+    for (int k = 0; k < 50; ++k) {
+        auto* c = new CElectricCharge(k % 3 ? 1 : 2,
+                                      CFloatPoint(530 + 180 * k, 1030 + 1570 * (k % 6), 0), 1.0);
+        doc->AddCharge(c);
+        doc->AddToGrid(c);
+    }
+    for (int k = 0; k < 10; ++k)
+        doc->CreateEquipotential(CFloatPoint(1210 + 810 * k, 9470 - 310 * k, 0));
+    doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000, 0));
+    doc->ComputeMobileForces();
+    doc->WaitForIdleForTesting();
+    dragged = doc->m_charges.GetHead();
+    return doc;
+}
+
+// One move of the drag, in the order of the view's handler.
+void MoveTo(CQuorvaneDoc& doc, CElectricCharge* charge, int step) {
+    const CFloatPoint p(2030 + (step * 37) % 6000, 3070 + (step * 53) % 5000, 0);
+    charge->m_position = p;
+    doc.RecomputeFieldTable(charge);
+    doc.RequestGridRecompute(nullptr, p);
+    doc.RetraceAllEquipotentials(nullptr);
+    doc.ComputeMobileForces();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// Moves arrive back to back, as fast as the interface can take them, while the workers run.
+void BM_DragMoveOnInterfaceThread(benchmark::State& state) {
+    CElectricCharge* charge = nullptr;
+    auto doc = Scene(charge);
+    std::vector<double> micros;
+    int step = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        MoveTo(*doc, charge, ++step);
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+    }
+    doc->WaitForIdleForTesting();
+    state.counters["median_us"] = Median(micros);
+    std::sort(micros.begin(), micros.end());
+    state.counters["p90_us"] = micros.empty() ? 0.0 : micros[micros.size() * 9 / 10];
+}
+BENCHMARK(BM_DragMoveOnInterfaceThread)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+// A burst of moves 10 ms apart (a fast mouse), then the time until the last move's grid and
+// lines are in place.
+void BM_SettleAfterLastMove(benchmark::State& state) {
+    CElectricCharge* charge = nullptr;
+    auto doc = Scene(charge);
+    int step = 0;
+    for (auto _ : state) {
+        for (int k = 0; k < 20; ++k) {
+            MoveTo(*doc, charge, ++step);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        const auto start = Clock::now();
+        doc->WaitForIdleForTesting();
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+}
+BENCHMARK(BM_SettleAfterLastMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+
+} // namespace
+
+#endif
+
+BENCHMARK_MAIN();
