@@ -78,23 +78,30 @@ void BM_DragMoveOnInterfaceThread(benchmark::State& state) {
 }
 BENCHMARK(BM_DragMoveOnInterfaceThread)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
-// A burst of moves 10 ms apart (a fast mouse), then the time until the last move's grid and
-// lines are in place.
+// A burst of 20 moves, 10 ms apart (a fast mouse) or back to back, then the time from the end
+// of the last move until its grid and lines are in place.
 void BM_SettleAfterLastMove(benchmark::State& state) {
+    const int gapMs = static_cast<int>(state.range(0));
     CElectricCharge* charge = nullptr;
     auto doc = Scene(charge);
     int step = 0;
     for (auto _ : state) {
         for (int k = 0; k < 20; ++k) {
+            if (k > 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
             MoveTo(*doc, charge, ++step);
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         const auto start = Clock::now();
         doc->WaitForIdleForTesting();
         state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     }
 }
-BENCHMARK(BM_SettleAfterLastMove)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_SettleAfterLastMove)
+    ->Arg(10)
+    ->Arg(0)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
 
 } // namespace
 
