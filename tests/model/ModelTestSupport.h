@@ -5,6 +5,7 @@
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
+#include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
 #include "model/EquipotentialTracing.h"
