@@ -130,6 +130,21 @@ void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
     }
 }
 
+// With the last charge gone the superposition is zero. Setting it outright, rather than
+// subtracting, also clears what a rebuild still pending would have corrected (a dragged charge's
+// older table) but no longer will, since a rebuild with no charge listed leaves the grid alone.
+void CQuorvaneDoc::ClearVisibleBlock() {
+    const CVisibleBlock block = CVisibleBlock::Current();
+    for (int i = 0; i < block.columns; ++i) {
+        for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
+            CFieldNode& n = *m_grid[i][j];
+            n.m_potential = 0.0;
+            n.m_field = CFloatPoint();
+            RefreshNode(n);
+        }
+    }
+}
+
 void CQuorvaneDoc::AddToGrid(CElectricCharge* charge) {
     std::lock_guard<CCriticalSection> lock(m_gridLock);
     if (charge->m_inGrid)
@@ -171,7 +186,10 @@ void CQuorvaneDoc::RemoveCharge(CElectricCharge* charge) {
             return;
         m_charges.RemoveAt(pos);
         if (charge->m_inGrid) {
-            ApplyToGrid(charge, -1);
+            if (m_charges.IsEmpty())
+                ClearVisibleBlock();
+            else
+                ApplyToGrid(charge, -1);
             charge->m_inGrid = false;
         }
     }

@@ -69,8 +69,8 @@ public:
     // truncated position, strict on every side) contains the world point; null if none.
     CElectricCharge* ChargeAt(const CPoint& point) const;
     // Unlinks the charge, subtracts it from the grid and hands it to the freeing worker, which
-    // frees its table and the charge. Does nothing when the charge is not listed. The pointer
-    // must not be used after this call.
+    // frees its table and the charge. Removing the last charge sets the visible block to zero.
+    // Does nothing when the charge is not listed. The pointer must not be used after this call.
     void RemoveCharge(CElectricCharge* charge);
     // True when the charge is listed in m_charges (a pointer comparison; it is not dereferenced).
     BOOL HasCharge(const CElectricCharge* charge) const;
@@ -182,6 +182,8 @@ private:
     // One pass of a charge's table over the visible block; direction +1 adds, -1 subtracts.
     // Caller holds the grid lock.
     void ApplyToGrid(CElectricCharge* charge, int direction);
+    // Zero field and potential over the visible block; caller holds the grid lock.
+    void ClearVisibleBlock();
     // Traces a line on the calling thread from start with the current charges, following the
     // potential at start; caller holds m_traceLock.
     void TraceNow(CEquipotentiel* line, const CFloatPoint& start);

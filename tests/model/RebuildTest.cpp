@@ -81,6 +81,28 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
     doc.SubtractFromGrid(&unlisted);
 }
 
+// The last charge is deleted while the grid still holds the table of an earlier drag position
+// (its rebuild has not run yet): no ghost field may stay behind, since a rebuild with no charge
+// listed leaves the grid alone.
+TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
+    CQuorvaneDoc doc;
+    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    c->m_position = CFloatPoint(2000, 9000);
+    doc.RecomputeFieldTable(c);
+    doc.RemoveCharge(c);
+    doc.RequestGridRecompute(nullptr, CFloatPoint(2000, 9000));
+    doc.WaitForIdleForTesting();
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 100; j >= 55; --j) {
+            const CFieldNode& n = *doc.m_grid[i][j];
+            ASSERT_EQ(n.m_potential, 0.0) << i << "," << j;
+            ASSERT_EQ(n.m_field, CFloatPoint());
+            ASSERT_EQ(n.m_color, RGB(255, 255, 255));
+        }
+    Place(doc, 2, 3000, 7000);
+    ExpectGridIsSuperposition(doc);
+}
+
 struct CountingTarget : IInvalidateTarget {
     int calls = 0;
     void InvalidateAll() override { ++calls; }
