@@ -56,8 +56,8 @@ public:
     // Appends the charge at the tail of m_charges; the document owns it from now on.
     void AddCharge(CElectricCharge* charge);
     // Adds (subtracts) the charge's table into (from) the visible block of the grid, with the
-    // charge's sign, and recolours those nodes. Adding a charge whose table is already in the
-    // grid, or subtracting one whose table is not, does nothing.
+    // sign the table was computed for, and recolours those nodes. Adding a charge whose table is
+    // already in the grid, or subtracting one whose table is not, does nothing.
     void AddToGrid(CElectricCharge* charge);
     void SubtractFromGrid(CElectricCharge* charge);
     // Recomputes the visible block of the charge's table for its current position, charge and
@@ -150,8 +150,10 @@ public:
     CList<CElectricCharge*, CElectricCharge*> m_charges;      // creation order; owned
     CMobileCharge* m_mobileCharge = nullptr;                  // owned, or null
     CList<CEquipotentiel*, CEquipotentiel*> m_equipotentials; // creation order; owned
-    CFieldNode* m_grid[kGridNodes][kGridNodes];               // [i][j]: node at (100 i, 100 j)
-    CList<CPoint, CPoint> m_trajectory;                       // mobile charge's path
+    // [i][j]: the node at (100 i, 100 j). The rebuild worker writes the nodes: outside the
+    // document read them only while the workers are idle (DrawScene copies them under the lock).
+    CFieldNode* m_grid[kGridNodes][kGridNodes];
+    CList<CPoint, CPoint> m_trajectory; // mobile charge's path
 
     BOOL m_showField = FALSE;         // field arrows
     BOOL m_showVoltage = TRUE;        // potential cells
@@ -184,9 +186,6 @@ private:
     void ApplyToGrid(CElectricCharge* charge, int direction);
     // Zero field and potential over the visible block; caller holds the grid lock.
     void ClearVisibleBlock();
-    // Traces a line on the calling thread from start with the current charges, following the
-    // potential at start; caller holds m_traceLock.
-    void TraceNow(CEquipotentiel* line, const CFloatPoint& start);
     // Worker jobs.
     void RetraceJobRun(std::uint64_t request);
     void FreeJobRun();
