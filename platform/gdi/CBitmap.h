@@ -6,6 +6,7 @@
 #include "platform/core/CDC.h"
 
 #include <memory>
+#include <string>
 
 class CBitmap {
 public:
@@ -14,8 +15,13 @@ public:
     CBitmap(const CBitmap&) = delete;
     CBitmap& operator=(const CBitmap&) = delete;
 
-    // width and height in device pixels.
+    // width and height in device pixels. The new picture is black.
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
+    // Loads picture resourceId of the resource catalogue (FALSE when it has none or the picture
+    // cannot be read).
+    BOOL LoadBitmap(UINT resourceId);
+    // Loads a picture file or an embedded picture (":/...").
+    BOOL LoadFromFile(const std::string& path);
     void DeleteObject();
     bool IsValid() const;
     CSize GetSize() const;

@@ -8,12 +8,18 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WindowStyles.h"
 
+class CFrameWnd;
+
 #include <string>
 
 class CControlBar : public CWnd {
 public:
+    // A bar leaves its frame's list when it is destroyed.
+    ~CControlBar() override;
     void EnableDocking(DWORD alignment);
     UINT GetDlgCtrlID() const { return m_id; }
+    // Shown in its frame (or floating), whether or not the frame itself is on screen yet.
+    bool IsBarVisible() const;
 
 protected:
     UINT m_id = 0;
@@ -30,8 +36,12 @@ public:
     // Command id of an entry, 0 for a separator.
     UINT GetItemID(int index) const;
     std::string GetButtonTooltip(int index) const;
+    // The status prompt of a button: the text before the "\n" of its command's string.
+    std::string GetButtonPrompt(int index) const;
     bool IsButtonEnabled(int index) const;
     bool IsButtonChecked(int index) const;
+    // Runs the update rule of every button through target and shows the results.
+    void OnUpdateCmdUI(CFrameWnd* target);
     // Where the toolbar is docked: CBRS_ALIGN_TOP etc., or 0 while floating.
     DWORD GetDockSide() const;
 };

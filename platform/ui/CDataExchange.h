@@ -8,6 +8,7 @@
 #include "platform/core/Types.h"
 
 #include <stdexcept>
+#include <string>
 
 class CDialog;
 
@@ -34,3 +35,9 @@ public:
 
 void DDX_Text(CDataExchange* dx, int id, int& value);
 void DDV_MinMaxInt(CDataExchange* dx, int value, int minValue, int maxValue);
+// Reports a pending "not a number" that no range check took up ("Escriba un número entero.")
+// and fails the exchange on that edit.
+[[noreturn]] void DDX_ReportNotANumber(CDataExchange* dx);
+// The whole number written in text: decimal, optional sign, blanks around it allowed. False for
+// anything else, an empty text or a value that does not fit an int.
+bool DDX_ParseInt(const std::string& text, int& value);

@@ -41,7 +41,7 @@ public:
     std::string GetDlgItemText(int id) const;
     // The control that has the keyboard focus, or 0.
     int GetFocusedControlId() const;
-    // Client area position of a control in device pixels.
+    // Client area position of a control in device pixels (client area of the dialog).
     CRect GetControlRect(int id) const;
     UINT GetTemplateId() const { return m_templateId; }
 
@@ -52,6 +52,10 @@ public:
     // Presses a key in the dialog as the user would (VK_RETURN, VK_ESCAPE ...).
     void PressKey(UINT virtualKey);
     bool IsOpen() const;
+
+    // A click on a button or radio button of the dialog: the command registered for its id, or
+    // OnOK / OnCancel for IDOK / IDCANCEL.
+    void OnControlClicked(int id);
 
 private:
     UINT m_templateId;

@@ -33,9 +33,15 @@ public:
 
     CView* GetActiveView() const { return m_view; }
     void SetActiveView(CView* view) { m_view = view; }
+    // Takes a view that the document template made for this frame; the frame deletes it.
+    void AdoptView(CView* view);
 
     BOOL OnCmdMsg(UINT id, CCmdUI* updateUI) override;
-    // Routes and executes a command as a menu item, accelerator or button would.
+    // Translates the frame's accelerators: a key of the table sends its command (if enabled)
+    // and is consumed, whoever handles the command.
+    BOOL PreTranslateMessage(MSG* msg) override;
+    // Routes and executes a command as a menu item, accelerator or button would: a command that
+    // its update rule shows disabled, or that nobody handles, does nothing (FALSE).
     BOOL SendCommand(UINT id);
     // Runs the update rule chain for one command; a command nobody handles comes back disabled.
     void UpdateCommandUI(CCmdUI* ui);
@@ -48,16 +54,22 @@ public:
 
     // Pane 0 of the status bar, if there is one.
     void SetMessageText(const std::string& text);
+    // Pane 0 shows the status prompt of string id (the text before its "\n").
+    void SetMessageText(UINT id);
     CStatusBar* GetMessageBar() const { return m_statusBar; }
     // Shows "<document title> - <application title>" in the caption.
     void UpdateFrameTitle();
 
     // Bars created with the ids AFX_IDW_TOOLBAR and AFX_IDW_STATUS_BAR register themselves here;
     // they are what ID_VIEW_TOOLBAR and ID_VIEW_STATUS_BAR show and hide.
+    // Every bar of the frame registers here (the idle-time refresh reaches its buttons) and
+    // leaves when it is destroyed.
     void RegisterBar(CControlBar* bar);
+    void UnregisterBar(CControlBar* bar);
 
 private:
     CView* m_view = nullptr;
+    CView* m_ownedView = nullptr;
     CToolBar* m_toolBar = nullptr;
     CStatusBar* m_statusBar = nullptr;
 };

@@ -24,8 +24,7 @@ public:
     template <class Doc, class Frame, class View>
     static CSingleDocTemplate* Create(UINT resourceId) {
         return new CSingleDocTemplate(
-            resourceId, [] { return new Doc; }, [] { return new Frame; },
-            [] { return new View; });
+            resourceId, [] { return new Doc; }, [] { return new Frame; }, [] { return new View; });
     }
 
     // path empty: a new document. Returns null when creation or opening failed (a file that

@@ -32,8 +32,9 @@ inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 struct MSG {
     CWnd* hwnd = nullptr; // the program's window the message is for, if any
     UINT message = 0;
-    UINT wParam = 0; // virtual key for key messages, MK_ flags for mouse messages
-    CPoint pt;       // pointer position in screen pixels
+    UINT wParam = 0;   // virtual key for key messages, MK_ flags for mouse messages
+    CPoint pt;         // pointer position in screen pixels
+    UINT keyFlags = 0; // MK_SHIFT, MK_CONTROL and MK_ALT held when the message was made
 };
 
 class CCommandLineInfo {
@@ -46,12 +47,19 @@ public:
 class CWinApp : public CCmdTarget {
 public:
     // appName null: the name comes from string AFX_IDS_APP_TITLE of the resource catalogue.
+    // The object registers itself as the application (AfxGetApp) until it is destroyed.
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
     virtual BOOL InitInstance();
+    // Returns the process exit code (by default the message loop's).
     virtual int ExitInstance();
+    // Offers the message to the windows under it (WalkPreTranslateTree): the frame translates
+    // its accelerators there.
     virtual BOOL PreTranslateMessage(MSG* msg);
+    // Offers msg to PreTranslateMessage of its window and of each parent up to its top-level
+    // window; TRUE as soon as one consumes it.
+    static BOOL WalkPreTranslateTree(MSG* msg);
 
     void SetAppID(const std::string& id) { m_appId = id; }
     const std::string& GetAppID() const { return m_appId; }
@@ -65,6 +73,8 @@ public:
 
     void AddDocTemplate(CSingleDocTemplate* docTemplate); // takes ownership
     CSingleDocTemplate* GetDocTemplate() const;
+    // Destroys the template with its document, frame and view (before the toolkit ends).
+    void CloseAllDocuments();
     void ParseCommandLine(CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
@@ -80,8 +90,14 @@ public:
     int GetProfileInt(const std::string& section, const std::string& entry, int defaultValue) const;
     BOOL WriteProfileInt(const std::string& section, const std::string& entry, int value);
 
+    // Puts path (made absolute) first in the recent-file list, without duplicates, keeps at
+    // most the LoadStdProfileSettings count and writes the list to the settings at once.
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
+    // Opens entry index of the recent-file list; an entry that cannot be opened leaves the list.
+    BOOL OpenRecentFile(int index);
+    // Where the profile settings are kept: <config>/<registry key>/<application name>.ini.
+    std::string GetProfileFileName() const;
 
     CWnd* m_pMainWnd = nullptr;
 
@@ -89,12 +105,16 @@ public:
     std::vector<std::string> m_arguments;
 
 private:
-    std::string m_appName;
+    friend int AfxWinMain(int argc, char** argv);
+    void SaveRecentFileList();
+
+    mutable std::string m_appName;
     std::string m_appId;
     std::string m_registryKey;
     UINT m_maxRecent = 4;
     std::vector<std::string> m_recentFiles;
     std::unique_ptr<CSingleDocTemplate> m_template;
+    int m_exitCode = 0;
 };
 
 CWinApp* AfxGetApp();

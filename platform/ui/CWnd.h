@@ -8,12 +8,14 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 #include "platform/core/Types.h"
+#include "platform/ui/WindowStyles.h"
 
 #include <memory>
 #include <string>
 
 class CDC;
 class CFrameWnd;
+struct MSG;
 
 class CWnd : public CCmdTarget {
 public:
@@ -22,6 +24,10 @@ public:
 
     // True while the toolkit window exists (between creation and destruction).
     bool IsWindow() const;
+    // Creates a plain window: with WS_CHILD a child of parent at rect in the parent's client
+    // pixels; otherwise a pop-up owned by parent (frameless unless WS_CAPTION) at rect in screen
+    // pixels. WS_VISIBLE shows it. FALSE if the window exists already or a child has no parent.
+    BOOL CreateEx(DWORD style, const CRect& rect, CWnd* parent, const std::string& title = {});
 
     // Client area in device pixels; left and top are 0.
     void GetClientRect(CRect* rect) const;
@@ -35,7 +41,8 @@ public:
     void UpdateWindow();
 
     // Window timers: OnTimer(id) is called every elapse milliseconds on the interface thread
-    // until KillTimer. Setting an id that runs restarts it with the new period.
+    // until KillTimer. Setting an id that runs restarts it with the new period. As on the
+    // original system, periods below 10 ms run at 10 ms.
     UINT_PTR SetTimer(UINT_PTR id, UINT elapseMs);
     BOOL KillTimer(UINT_PTR id);
     bool IsTimerRunning(UINT_PTR id) const;
@@ -56,6 +63,11 @@ public:
     BOOL IsWindowVisible() const;
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
+    // Moves a pop-up to the centre of its owner's window (or of the screen without owner).
+    void CenterWindow();
+    // Places the window at rect (parent client pixels for a child, screen pixels otherwise).
+    void MoveWindow(const CRect& rect);
+    // Destroys the toolkit window (and its timers); the CWnd object stays and may be reused.
     void DestroyWindow();
 
     // The frame window that contains this window, or null.
@@ -78,6 +90,9 @@ public:
     virtual void OnTimer(UINT_PTR id);
     // hitTest and message are 0 when the program asks for a fresh cursor itself.
     virtual BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    // A key or mouse message for this window or one of its children, before it is dispatched;
+    // TRUE consumes it. The default consumes nothing.
+    virtual BOOL PreTranslateMessage(MSG* msg);
 
 protected:
     // Used by subclasses that create their toolkit window.

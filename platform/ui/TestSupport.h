@@ -1,12 +1,20 @@
 // Test support for interface tests on the toolkit's offscreen platform: starting the toolkit
-// without an application object's InitInstance, running pending events, and feeding real input
-// events through the application-wide filter to a window. Interface thread only.
+// without an application object's InitInstance, running pending events, feeding real input
+// events through the application-wide filter to a window, and reading what the user would see
+// of menus, toolbar buttons and status panes (texts, states, accessible names) without touching
+// the toolkit from the tests. Interface thread only.
 #pragma once
 
 #include "platform/core/CPoint.h"
 #include "platform/core/Types.h"
 
+#include <string>
+#include <vector>
+
 class CWnd;
+class CFrameWnd;
+class CToolBar;
+class CStatusBar;
 
 // Starts the toolkit (offscreen unless QT_QPA_PLATFORM says otherwise). Call once from main.
 void AfxInitToolkitForTests(int& argc, char** argv);
@@ -17,7 +25,43 @@ enum class TestMouse { LeftDown, LeftUp, RightDown, Move };
 // Delivers a mouse event at a client point of wnd as the toolkit would (filter first).
 void AfxSimulateMouse(CWnd* wnd, TestMouse kind, CPoint clientPoint);
 // Delivers a key press (and release) to wnd as the toolkit would; modifiers: MK_SHIFT,
-// MK_CONTROL, or 0x10000 for Alt.
+// MK_CONTROL, or 0x10000 (MK_ALT) for Alt.
 void AfxSimulateKey(CWnd* wnd, UINT virtualKey, UINT modifiers = 0);
 // Resizes a window's client area now (size events delivered).
 void AfxResizeClient(CWnd* wnd, int width, int height);
+
+// One item of a menu as it is shown.
+struct TestMenuItem {
+    UINT id = 0; // command, 0 for separators and pop-ups
+    std::string text;
+    bool separator = false;
+    bool visible = true;
+    bool enabled = true;
+    bool checked = false;
+};
+// Titles of the menu bar's pop-ups, in order.
+std::vector<std::string> AfxGetMenuTitles(CFrameWnd* frame);
+// Opens pop-up index of the menu bar as the user would (its update rules run), reads its items
+// and closes it again.
+std::vector<TestMenuItem> AfxOpenMenu(CFrameWnd* frame, int popupIndex);
+// Chooses the visible, enabled menu item of command id as the user would; false if there is
+// none.
+bool AfxChooseMenuItem(CFrameWnd* frame, UINT id);
+// Moves the pointer onto (enter) or off (leave) toolbar entry index.
+void AfxHoverToolbarButton(CToolBar* bar, int index, bool enter);
+// Highlights the menu item of command id, as the pointer resting on it does.
+void AfxHoverMenuItem(CFrameWnd* frame, UINT id);
+// Clicks toolbar entry index as the user would.
+void AfxClickToolbarButton(CToolBar* bar, int index);
+
+// What the desktop accessibility interface reports of an element.
+struct TestAccessible {
+    bool found = false;
+    std::string name;
+    std::string description;
+    bool enabled = false;
+    bool checkable = false;
+    bool checked = false;
+};
+TestAccessible AfxAccessibleToolbarButton(CToolBar* bar, int index);
+TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index);

@@ -4,6 +4,7 @@
 #include "platform/core/Types.h"
 
 inline constexpr UINT VK_BACK = 0x08;
+inline constexpr UINT VK_TAB = 0x09;
 inline constexpr UINT VK_RETURN = 0x0D;
 inline constexpr UINT VK_SHIFT = 0x10;
 inline constexpr UINT VK_CONTROL = 0x11;
@@ -21,6 +22,8 @@ inline constexpr UINT MK_LBUTTON = 0x0001;
 inline constexpr UINT MK_RBUTTON = 0x0002;
 inline constexpr UINT MK_SHIFT = 0x0004;
 inline constexpr UINT MK_CONTROL = 0x0008;
+// Alt held, for key messages and simulated input.
+inline constexpr UINT MK_ALT = 0x10000;
 
 // Window size-change kinds passed to OnSize.
 inline constexpr UINT SIZE_RESTORED = 0;

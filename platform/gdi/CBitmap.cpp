@@ -1,0 +1,70 @@
+#include "platform/gdi/CBitmap.h"
+
+#include "platform/gdi/CBitmapImpl.h"
+#include "platform/gdi/CMemoryDC.h"
+#include "platform/gdi/ResourceCatalogue.h"
+
+#include <QString>
+
+CBitmap::CBitmap() : m_impl(std::make_unique<Impl>()) {}
+
+CBitmap::~CBitmap() {
+    DeleteObject();
+}
+
+BOOL CBitmap::CreateCompatibleBitmap(CDC*, int width, int height) {
+    DeleteObject();
+    if (width <= 0 || height <= 0)
+        return FALSE;
+    QImage image(width, height, QImage::Format_RGB32);
+    if (image.isNull())
+        return FALSE;
+    image.fill(Qt::black);
+    m_impl->image = std::move(image);
+    return TRUE;
+}
+
+BOOL CBitmap::LoadBitmap(UINT resourceId) {
+    const auto& bitmaps = AfxGetResourceCatalogue().bitmaps;
+    auto it = bitmaps.find(resourceId);
+    if (it == bitmaps.end())
+        return FALSE;
+    return LoadFromFile(it->second);
+}
+
+BOOL CBitmap::LoadFromFile(const std::string& path) {
+    QImage image(QString::fromStdString(path));
+    if (image.isNull())
+        return FALSE;
+    DeleteObject();
+    m_impl->image = image.convertToFormat(QImage::Format_RGB32);
+    return m_impl->image.isNull() ? FALSE : TRUE;
+}
+
+void CBitmap::DeleteObject() {
+    // A bitmap that is still selected is first taken out of its context, which closes the
+    // painter working on it.
+    if (m_impl->selectedInto)
+        m_impl->selectedInto->SelectObject(static_cast<CBitmap*>(nullptr));
+    m_impl->image = QImage();
+}
+
+bool CBitmap::IsValid() const {
+    return !m_impl->image.isNull();
+}
+
+CSize CBitmap::GetSize() const {
+    return {m_impl->image.width(), m_impl->image.height()};
+}
+
+COLORREF CBitmap::GetPixel(int x, int y) const {
+    const QImage& image = m_impl->image;
+    if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
+        return 0;
+    QRgb p = image.pixel(x, y);
+    return RGB(qRed(p), qGreen(p), qBlue(p));
+}
+
+bool CBitmap::SavePng(const char* path) const {
+    return !m_impl->image.isNull() && m_impl->image.save(QString::fromUtf8(path), "PNG");
+}

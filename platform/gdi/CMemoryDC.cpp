@@ -1,0 +1,59 @@
+#include "platform/gdi/CMemoryDC.h"
+
+#include "platform/gdi/CBitmapImpl.h"
+#include "platform/gdi/CMemoryDCImpl.h"
+#include "platform/gdi/CQtPainter.h"
+
+CMemoryDC::CMemoryDC() : m_impl(std::make_unique<Impl>()) {}
+
+CMemoryDC::~CMemoryDC() {
+    SelectObject(static_cast<CBitmap*>(nullptr));
+}
+
+BOOL CMemoryDC::CreateCompatibleDC(CDC*) {
+    return TRUE;
+}
+
+CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
+    CBitmap* previous = m_bitmap;
+    if (previous == bitmap)
+        return previous;
+    if (m_impl->painter.isActive())
+        m_impl->painter.end();
+    if (previous)
+        previous->GetImpl()->selectedInto = nullptr;
+    m_bitmap = bitmap;
+    if (bitmap) {
+        CBitmap::Impl* picture = bitmap->GetImpl();
+        // A bitmap can be selected into one context only: it leaves the other one.
+        if (picture->selectedInto && picture->selectedInto != this)
+            picture->selectedInto->SelectObject(static_cast<CBitmap*>(nullptr));
+        picture->selectedInto = this;
+        if (!picture->image.isNull()) {
+            m_impl->painter.begin(&picture->image);
+            m_impl->painter.setRenderHint(QPainter::Antialiasing, false);
+        }
+    }
+    return previous;
+}
+
+void CMemoryDC::DoLine(CPoint from, CPoint to) {
+    CQtPainter(m_impl->painter).Line(*this, from, to);
+}
+
+void CMemoryDC::DoRectangle(const CRect& r) {
+    CQtPainter(m_impl->painter).Rectangle(*this, r);
+}
+
+void CMemoryDC::DoEllipse(const CRect& r) {
+    CQtPainter(m_impl->painter).Ellipse(*this, r);
+}
+
+void CMemoryDC::DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) {
+    CQtPainter(m_impl->painter).PatBlt(*this, x, y, width, height, rop);
+}
+
+bool CMemoryDC::DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                         std::uint32_t rop) {
+    return CQtPainter(m_impl->painter).BitBlt(*this, x, y, width, height, source, xSrc, ySrc, rop);
+}

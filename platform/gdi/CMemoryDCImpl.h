@@ -1,0 +1,12 @@
+// CMemoryDC::Impl: the painter that stays open on the selected bitmap's image while it is
+// selected, so that a scene of thousands of primitives does not reopen it for each one.
+// Interface thread only.
+#pragma once
+
+#include "platform/gdi/CMemoryDC.h"
+
+#include <QPainter>
+
+struct CMemoryDC::Impl {
+    QPainter painter;
+};

@@ -1,0 +1,40 @@
+// CQtPainter: draws the primitives of a CDC with a QPainter, for the memory context (into a
+// bitmap) and for the paint context of a window. Every logical coordinate goes through the
+// context's mapping and is rounded to a device pixel; anti-aliasing is off so that pixels follow
+// the logical geometry. Pens: width 0 is one pixel; wider pens are in logical units (at least one
+// pixel) with the cap their style names; PS_DOT is a one-pixel line of 3 pixels on, 3 off, whose
+// gaps are white in OPAQUE background mode and untouched in TRANSPARENT mode; the NULL pen draws
+// nothing. Rectangles and ellipses cover the device pixels from their smaller corner up to, not
+// including, the larger one. Interface thread only.
+#pragma once
+
+#include "platform/core/CDC.h"
+
+#include <QRect>
+
+class QPainter;
+
+class CQtPainter {
+public:
+    explicit CQtPainter(QPainter& painter) : m_painter(painter) {}
+
+    void Line(const CDC& dc, CPoint from, CPoint to);
+    void Rectangle(const CDC& dc, const CRect& r);
+    void Ellipse(const CDC& dc, const CRect& r);
+    void PatBlt(const CDC& dc, int x, int y, int width, int height, std::uint32_t rop);
+    // Copies from a memory context's bitmap; false when the source has none or rop is unknown.
+    bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
+                std::uint32_t rop);
+
+    // The device pixel of a logical point.
+    static QPoint DevicePoint(const CDC& dc, int x, int y);
+    // The device block spanned by two logical corners, normalised (right and bottom exclusive).
+    static QRect DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2);
+
+private:
+    // Prepares the painter's pen for the context's pen; false for the NULL pen.
+    bool ApplyPen(const CDC& dc, bool dotsAsSolidBackground = false);
+    void ApplyBrush(const CDC& dc);
+
+    QPainter& m_painter;
+};

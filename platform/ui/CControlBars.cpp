@@ -1,0 +1,333 @@
+#include "platform/ui/CControlBars.h"
+
+#include "platform/core/StandardIds.h"
+#include "platform/ui/CEventFilter.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CStatusBarImpl.h"
+#include "platform/ui/CToolBarImpl.h"
+#include "platform/ui/CWndImpl.h"
+#include "platform/ui/ResourceCatalogue.h"
+
+#include <QEvent>
+#include <QImage>
+#include <QMainWindow>
+#include <QPixmap>
+
+namespace {
+
+CToolBarImpl* ToolImpl(const CToolBar* bar) {
+    return static_cast<CToolBarImpl*>(bar->GetImpl());
+}
+
+CStatusBarImpl* StatusImpl(const CStatusBar* bar) {
+    return static_cast<CStatusBarImpl*>(bar->GetImpl());
+}
+
+Qt::ToolBarAreas AreasOf(DWORD alignment) {
+    Qt::ToolBarAreas areas;
+    if (alignment & CBRS_ALIGN_TOP)
+        areas |= Qt::TopToolBarArea;
+    if (alignment & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomToolBarArea;
+    if (alignment & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftToolBarArea;
+    if (alignment & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightToolBarArea;
+    return areas;
+}
+
+Qt::ToolBarArea AreaOf(DWORD style) {
+    if (style & CBRS_ALIGN_BOTTOM)
+        return Qt::BottomToolBarArea;
+    if (style & CBRS_ALIGN_LEFT)
+        return Qt::LeftToolBarArea;
+    if (style & CBRS_ALIGN_RIGHT)
+        return Qt::RightToolBarArea;
+    return Qt::TopToolBarArea;
+}
+
+QMainWindow* MainWindowOf(CWnd* parent) {
+    if (parent == nullptr || parent->GetImpl() == nullptr)
+        return nullptr;
+    return qobject_cast<QMainWindow*>(parent->GetImpl()->widget.data());
+}
+
+// A command's string is "prompt\ntooltip"; either part may be missing.
+void SplitCommandString(const std::string& text, std::string& prompt, std::string& tooltip) {
+    auto newline = text.find('\n');
+    prompt = text.substr(0, newline);
+    tooltip = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+CControlBar::~CControlBar() {
+    if (CFrameWnd* frame = GetParentFrame())
+        frame->UnregisterBar(this);
+}
+
+void CControlBar::EnableDocking(DWORD alignment) {
+    auto* bar = GetImpl() ? qobject_cast<QToolBar*>(GetImpl()->widget.data()) : nullptr;
+    if (bar == nullptr)
+        return;
+    bar->setAllowedAreas(AreasOf(alignment));
+}
+
+bool CControlBar::IsBarVisible() const {
+    QWidget* w = GetImpl() ? GetImpl()->widget.data() : nullptr;
+    return w != nullptr && w->isVisibleTo(w->window());
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, const CRect&, UINT id) {
+    QMainWindow* window = MainWindowOf(parent);
+    if (window == nullptr || IsWindow())
+        return FALSE;
+    auto* bar = new QToolBar(window);
+    bar->setObjectName(QStringLiteral("toolbar_%1").arg(id));
+    bar->setMovable((style & CBRS_GRIPPER) != 0);
+    bar->setFloatable(true);
+    bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_id = id;
+    SetParentWnd(parent);
+    AttachImpl(std::make_unique<CToolBarImpl>(this, bar));
+    window->addToolBar(AreaOf(style), bar);
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
+        frame->RegisterBar(this);
+    return TRUE;
+}
+
+BOOL CToolBar::LoadToolBar(UINT resourceId) {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || impl->Bar() == nullptr)
+        return FALSE;
+    const auto& toolbars = AfxGetResourceCatalogue().toolbars;
+    auto it = toolbars.find(resourceId);
+    if (it == toolbars.end())
+        return FALSE;
+    const ToolbarResource& resource = it->second;
+    QImage strip(QString::fromStdString(resource.imageStrip));
+    if (strip.isNull())
+        return FALSE;
+
+    QToolBar* bar = impl->Bar();
+    bar->clear();
+    impl->entries.clear();
+    bar->setIconSize(QSize(resource.buttonWidth, resource.buttonHeight));
+    QPointer<QToolBar> guard(bar);
+    int image = 0;
+    for (UINT id : resource.items) {
+        CToolBarImpl::Entry entry;
+        entry.id = id;
+        if (id == ID_SEPARATOR) {
+            bar->addSeparator();
+            impl->entries.push_back(entry);
+            continue;
+        }
+        SplitCommandString(AfxLoadString(id), entry.prompt, entry.tooltip);
+        QPixmap icon = QPixmap::fromImage(strip.copy(image * resource.buttonWidth, 0,
+                                                     resource.buttonWidth, resource.buttonHeight));
+        ++image;
+        QString tooltip = QString::fromStdString(entry.tooltip);
+        auto* action = new QAction(QIcon(icon), tooltip, bar);
+        action->setToolTip(tooltip);
+        // Checkable, so that the pressed state of the update rules shows and is exposed to the
+        // accessibility interface; the rules decide the state after every click.
+        action->setCheckable(true);
+        bar->addAction(action);
+        entry.action = action;
+        QObject::connect(action, &QAction::triggered, bar, [guard, id] {
+            auto* self = dynamic_cast<CToolBar*>(CWnd::Impl::OwnerOf(guard.data()));
+            CFrameWnd* frame = self ? self->GetParentFrame() : nullptr;
+            if (frame)
+                frame->SendCommand(id);
+            if (self)
+                self->OnUpdateCmdUI(frame);
+        });
+        QObject::connect(action, &QAction::hovered, bar, [guard, id] {
+            auto* self = dynamic_cast<CToolBar*>(CWnd::Impl::OwnerOf(guard.data()));
+            if (CFrameWnd* frame = self ? self->GetParentFrame() : nullptr)
+                frame->SetMessageText(id);
+        });
+        if (QWidget* button = bar->widgetForAction(action)) {
+            button->setAccessibleName(tooltip);
+            // Leaving a button brings back the idle text of the status bar.
+            button->installEventFilter(new CEventFilter(button, [guard](QObject*, QEvent* e) {
+                if (e->type() == QEvent::Leave) {
+                    auto* self = dynamic_cast<CToolBar*>(CWnd::Impl::OwnerOf(guard.data()));
+                    if (CFrameWnd* frame = self ? self->GetParentFrame() : nullptr)
+                        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+                }
+                return false;
+            }));
+        }
+        impl->entries.push_back(entry);
+    }
+    if (CFrameWnd* frame = GetParentFrame())
+        OnUpdateCmdUI(frame);
+    return TRUE;
+}
+
+int CToolBar::GetCount() const {
+    CToolBarImpl* impl = ToolImpl(this);
+    return impl ? static_cast<int>(impl->entries.size()) : 0;
+}
+
+UINT CToolBar::GetItemID(int index) const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount())
+        return 0;
+    return impl->entries[index].id;
+}
+
+std::string CToolBar::GetButtonTooltip(int index) const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount())
+        return {};
+    return impl->entries[index].tooltip;
+}
+
+std::string CToolBar::GetButtonPrompt(int index) const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount())
+        return {};
+    return impl->entries[index].prompt;
+}
+
+bool CToolBar::IsButtonEnabled(int index) const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount() || !impl->entries[index].action)
+        return false;
+    return impl->entries[index].action->isEnabled();
+}
+
+bool CToolBar::IsButtonChecked(int index) const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount() || !impl->entries[index].action)
+        return false;
+    return impl->entries[index].action->isChecked();
+}
+
+void CToolBar::OnUpdateCmdUI(CFrameWnd* target) {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || target == nullptr)
+        return;
+    for (const CToolBarImpl::Entry& entry : impl->entries) {
+        if (!entry.action)
+            continue;
+        CCmdUI ui(entry.id);
+        target->UpdateCommandUI(&ui);
+        entry.action->setEnabled(ui.IsEnabled());
+        entry.action->setChecked(ui.GetCheck() != 0);
+    }
+}
+
+DWORD CToolBar::GetDockSide() const {
+    CToolBarImpl* impl = ToolImpl(this);
+    if (impl == nullptr || impl->Bar() == nullptr || impl->Bar()->isFloating())
+        return 0;
+    auto* window = qobject_cast<QMainWindow*>(impl->Bar()->parentWidget());
+    if (window == nullptr)
+        return 0;
+    switch (window->toolBarArea(impl->Bar())) {
+    case Qt::TopToolBarArea:
+        return CBRS_ALIGN_TOP;
+    case Qt::BottomToolBarArea:
+        return CBRS_ALIGN_BOTTOM;
+    case Qt::LeftToolBarArea:
+        return CBRS_ALIGN_LEFT;
+    case Qt::RightToolBarArea:
+        return CBRS_ALIGN_RIGHT;
+    default:
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+    QMainWindow* window = MainWindowOf(parent);
+    if (window == nullptr || IsWindow())
+        return FALSE;
+    auto* bar = new QStatusBar(window);
+    bar->setObjectName(QStringLiteral("statusbar_%1").arg(id));
+    m_id = id;
+    SetParentWnd(parent);
+    AttachImpl(std::make_unique<CStatusBarImpl>(this, bar));
+    window->setStatusBar(bar);
+    bar->setVisible((style & WS_VISIBLE) != 0);
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
+        frame->RegisterBar(this);
+    return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+    CStatusBarImpl* impl = StatusImpl(this);
+    if (impl == nullptr || impl->Bar() == nullptr)
+        return FALSE;
+    for (const QPointer<QLabel>& pane : impl->panes)
+        delete pane.data();
+    impl->panes.clear();
+    impl->ids.assign(ids, ids + count);
+    BOOL allFound = TRUE;
+    for (int i = 0; i < count; ++i) {
+        auto* label = new QLabel(impl->Bar());
+        if (ids[i] == ID_SEPARATOR) {
+            label->setText(QString::fromStdString(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
+            impl->Bar()->addWidget(label, 1);
+        } else {
+            std::string text = AfxLoadString(ids[i]);
+            if (text.empty())
+                allFound = FALSE;
+            label->setText(QString::fromStdString(text));
+            label->setAlignment(Qt::AlignCenter);
+            label->setMinimumWidth(label->sizeHint().width() + 8);
+            // The keyboard locks cannot be read through the toolkit: the indicators are shown
+            // as the original shows a lock that is off, greyed.
+            label->setEnabled(false);
+            impl->Bar()->addPermanentWidget(label);
+        }
+        label->setAccessibleName(label->text());
+        label->setAccessibleDescription(label->text());
+        impl->panes.emplace_back(label);
+    }
+    return allFound;
+}
+
+int CStatusBar::GetCount() const {
+    CStatusBarImpl* impl = StatusImpl(this);
+    return impl ? static_cast<int>(impl->panes.size()) : 0;
+}
+
+BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update) {
+    CStatusBarImpl* impl = StatusImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount() || !impl->panes[index])
+        return FALSE;
+    QLabel* label = impl->panes[index];
+    QString t = QString::fromStdString(text);
+    if (label->text() == t)
+        return TRUE;
+    label->setText(t);
+    label->setAccessibleName(t);
+    label->setAccessibleDescription(t);
+    if (update && label->isVisible()) {
+        // Painting another window from inside a paint handler would recurse; then the pane is
+        // painted right after.
+        if (CWnd::Impl::AnyPaintInProgress())
+            label->update();
+        else
+            label->repaint();
+    }
+    return TRUE;
+}
+
+std::string CStatusBar::GetPaneText(int index) const {
+    CStatusBarImpl* impl = StatusImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount() || !impl->panes[index])
+        return {};
+    return impl->panes[index]->text().toStdString();
+}

@@ -1,0 +1,14 @@
+// CFrameWidget: the toolkit main window of a frame. It reports size changes to the frame and,
+// for the program's main window, ends the message loop when it is closed. Interface thread only.
+#pragma once
+
+#include <QMainWindow>
+
+class CFrameWidget : public QMainWindow {
+public:
+    CFrameWidget();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+};

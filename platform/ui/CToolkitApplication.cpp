@@ -1,0 +1,112 @@
+#include "platform/ui/CToolkitApplication.h"
+
+#include "platform/ui/CFrameImpl.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CKeyMapping.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWndImpl.h"
+#include "platform/ui/VirtualKeys.h"
+
+#include <QCursor>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+QPoint g_pointer;
+bool g_pointerKnown = false;
+
+bool HasRealPointer() {
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+CToolkitApplication::CToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+CToolkitApplication::~CToolkitApplication() = default;
+
+QPoint CToolkitApplication::PointerPosition() {
+    if (HasRealPointer() || !g_pointerKnown)
+        return QCursor::pos();
+    return g_pointer;
+}
+
+bool CToolkitApplication::MakeMessage(QObject* receiver, QEvent* event, MSG* msg) {
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* key = static_cast<QKeyEvent*>(event);
+        UINT modifiers = CKeyMapping::ModifierFlags(key->modifiers());
+        bool press = event->type() == QEvent::KeyPress;
+        if (press)
+            msg->message = (modifiers & MK_ALT) ? WM_SYSKEYDOWN : WM_KEYDOWN;
+        else
+            msg->message = WM_KEYUP;
+        msg->wParam = CKeyMapping::VirtualKeyFromQt(key->key());
+        msg->keyFlags = modifiers;
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseMove: {
+        auto* mouse = static_cast<QMouseEvent*>(event);
+        bool release = event->type() == QEvent::MouseButtonRelease;
+        if (event->type() == QEvent::MouseMove) {
+            msg->message = WM_MOUSEMOVE;
+        } else if (mouse->button() == Qt::LeftButton) {
+            msg->message = release ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+        } else if (mouse->button() == Qt::RightButton) {
+            msg->message = release ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+        } else if (mouse->button() == Qt::MiddleButton && !release) {
+            msg->message = WM_MBUTTONDOWN;
+        } else {
+            return false;
+        }
+        msg->wParam = CKeyMapping::MouseFlags(mouse->buttons(), mouse->modifiers());
+        msg->keyFlags = CKeyMapping::ModifierFlags(mouse->modifiers());
+        QPoint global = mouse->globalPosition().toPoint();
+        msg->pt = {global.x(), global.y()};
+        break;
+    }
+    default:
+        return false;
+    }
+    msg->hwnd = CWnd::Impl::WindowFor(receiver);
+    return true;
+}
+
+bool CToolkitApplication::PreTranslate(MSG* msg) {
+    if (CWinApp* app = AfxGetApp())
+        return app->PreTranslateMessage(msg) != FALSE;
+    return CWinApp::WalkPreTranslateTree(msg) != FALSE;
+}
+
+bool CToolkitApplication::notify(QObject* receiver, QEvent* event) {
+    if (receiver == nullptr || !receiver->isWidgetType())
+        return QApplication::notify(receiver, event);
+    MSG msg;
+    if (!MakeMessage(receiver, event, &msg))
+        return QApplication::notify(receiver, event);
+
+    if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
+        g_pointer = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        g_pointerKnown = true;
+    }
+    // An open menu runs its own keyboard and mouse loop, as on the original system.
+    auto* widget = static_cast<QWidget*>(receiver);
+    if (qobject_cast<QMenu*>(widget->window()) != nullptr)
+        return QApplication::notify(receiver, event);
+
+    if (PreTranslate(&msg)) {
+        event->accept();
+        CFrameImpl::QueueIdleForAll();
+        return true;
+    }
+    bool result = QApplication::notify(receiver, event);
+    CFrameImpl::QueueIdleForAll();
+    return result;
+}

@@ -1,0 +1,318 @@
+#include "platform/ui/CWinApp.h"
+
+#include "platform/core/AfxHooks.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/StandardIds.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/CToolkitApplication.h"
+#include "platform/ui/CWndImpl.h"
+#include "platform/ui/ResourceCatalogue.h"
+
+#include <QFileDialog>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QSettings>
+#include <QTranslator>
+#include <algorithm>
+#include <filesystem>
+
+namespace {
+
+CWinApp*& CurrentApp() {
+    static CWinApp* app = nullptr;
+    return app;
+}
+
+const char* const kRecentSection = "Recent File List";
+
+QString Key(const std::string& section, const std::string& entry) {
+    return QString::fromStdString(section) + QLatin1Char('/') + QString::fromStdString(entry);
+}
+
+std::string AbsolutePath(const std::string& path) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+QWidget* MainWidget() {
+    CWnd* main = AfxGetMainWnd();
+    return main && main->GetImpl() ? main->GetImpl()->widget.data() : nullptr;
+}
+
+int ShowMessageBox(const std::string& text, UINT type) {
+    QString title = AfxGetApp() ? QString::fromStdString(AfxGetApp()->GetAppName()) : QString();
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    if ((type & 0xF0) == MB_ICONERROR)
+        icon = QMessageBox::Critical;
+    else if ((type & 0xF0) == MB_ICONEXCLAMATION)
+        icon = QMessageBox::Warning;
+    QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok, MainWidget());
+    box.exec();
+    return IDOK;
+}
+
+bool PromptForFile(bool open, std::string& path) {
+    QString result;
+    QString start = QString::fromStdString(path);
+    if (open)
+        result = QFileDialog::getOpenFileName(MainWidget(), QStringLiteral("Abrir"), start);
+    else
+        result = QFileDialog::getSaveFileName(MainWidget(), QStringLiteral("Guardar como"), start);
+    if (result.isEmpty())
+        return false;
+    path = result.toStdString();
+    return true;
+}
+
+} // namespace
+
+CWinApp* AfxGetApp() {
+    return CurrentApp();
+}
+
+CWnd* AfxGetMainWnd() {
+    return CurrentApp() ? CurrentApp()->m_pMainWnd : nullptr;
+}
+
+CWinApp::CWinApp(const char* appName) : m_appName(appName ? appName : "") {
+    if (CurrentApp() == nullptr)
+        CurrentApp() = this;
+    AfxSetRecentFileHandler([](const std::string& path) {
+        if (CWinApp* app = AfxGetApp())
+            app->AddToRecentFileList(path);
+    });
+    AddCommand(ID_APP_EXIT, [this] {
+        if (m_pMainWnd && m_pMainWnd->GetImpl() && m_pMainWnd->GetImpl()->widget)
+            m_pMainWnd->GetImpl()->widget->close();
+    });
+    // The recent-file item stays grayed while the list is empty.
+    AddUpdateRule(ID_FILE_MRU_FILE1, [this](CCmdUI* ui) { ui->Enable(!m_recentFiles.empty()); });
+    for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id) {
+        int index = static_cast<int>(id - ID_FILE_MRU_FILE1);
+        AddCommand(id, [this, index] { OpenRecentFile(index); });
+    }
+}
+
+CWinApp::~CWinApp() {
+    CloseAllDocuments();
+    if (CurrentApp() == this) {
+        CurrentApp() = nullptr;
+        AfxSetRecentFileHandler(nullptr);
+    }
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return m_exitCode;
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* msg) {
+    return WalkPreTranslateTree(msg);
+}
+
+BOOL CWinApp::WalkPreTranslateTree(MSG* msg) {
+    for (CWnd* wnd = msg->hwnd; wnd != nullptr; wnd = wnd->GetParent()) {
+        if (wnd->PreTranslateMessage(msg))
+            return TRUE;
+        // The walk ends at the top-level window: a dialog does not reach its owner's keys.
+        QWidget* widget = wnd->GetImpl() ? wnd->GetImpl()->widget.data() : nullptr;
+        if (widget == nullptr || widget->isWindow())
+            break;
+    }
+    return FALSE;
+}
+
+void CWinApp::EnableTaskbarInteraction(BOOL) {}
+
+void CWinApp::SetRegistryKey(const std::string& key) {
+    m_registryKey = key;
+    if (QCoreApplication::instance()) {
+        QCoreApplication::setOrganizationName(QString::fromStdString(key));
+        QCoreApplication::setApplicationName(QString::fromStdString(GetAppName()));
+    }
+}
+
+const std::string& CWinApp::GetAppName() const {
+    // Before the resource catalogue is installed the name may still be unknown.
+    if (m_appName.empty())
+        m_appName = AfxLoadString(AFX_IDS_APP_TITLE);
+    return m_appName;
+}
+
+std::string CWinApp::GetProfileFileName() const {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    return settings.fileName().toStdString();
+}
+
+std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
+                                      const std::string& defaultValue) const {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    QVariant v = settings.value(Key(section, entry));
+    return v.isValid() ? v.toString().toStdString() : defaultValue;
+}
+
+BOOL CWinApp::WriteProfileString(const std::string& section, const std::string& entry,
+                                 const std::string& value) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    settings.setValue(Key(section, entry), QString::fromStdString(value));
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+int CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
+                           int defaultValue) const {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    bool ok = false;
+    int value = settings.value(Key(section, entry)).toInt(&ok);
+    return ok ? value : defaultValue;
+}
+
+BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    settings.setValue(Key(section, entry), value);
+    settings.sync();
+    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT maxRecent) {
+    m_maxRecent = std::min<UINT>(maxRecent, ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1);
+    m_recentFiles.clear();
+    for (UINT i = 1; i <= m_maxRecent; ++i) {
+        std::string path = GetProfileString(kRecentSection, "File" + std::to_string(i));
+        if (path.empty() ||
+            std::find(m_recentFiles.begin(), m_recentFiles.end(), path) != m_recentFiles.end())
+            continue;
+        m_recentFiles.push_back(path);
+    }
+}
+
+void CWinApp::AddToRecentFileList(const std::string& path) {
+    if (m_maxRecent == 0 || path.empty())
+        return;
+    std::string full = AbsolutePath(path);
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), full),
+                        m_recentFiles.end());
+    m_recentFiles.insert(m_recentFiles.begin(), full);
+    if (m_recentFiles.size() > m_maxRecent)
+        m_recentFiles.resize(m_maxRecent);
+    SaveRecentFileList();
+}
+
+void CWinApp::SaveRecentFileList() {
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
+                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    settings.remove(QString::fromLatin1(kRecentSection));
+    for (size_t i = 0; i < m_recentFiles.size(); ++i)
+        settings.setValue(Key(kRecentSection, "File" + std::to_string(i + 1)),
+                          QString::fromStdString(m_recentFiles[i]));
+    settings.sync();
+}
+
+BOOL CWinApp::OpenRecentFile(int index) {
+    if (index < 0 || index >= static_cast<int>(m_recentFiles.size()))
+        return FALSE;
+    std::string path = m_recentFiles[index];
+    if (OpenDocumentFile(path) != nullptr)
+        return TRUE;
+    // A file that can no longer be opened leaves the list (it has been reported already).
+    m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path),
+                        m_recentFiles.end());
+    SaveRecentFileList();
+    return FALSE;
+}
+
+void CWinApp::AddDocTemplate(CSingleDocTemplate* docTemplate) {
+    m_template.reset(docTemplate);
+}
+
+CSingleDocTemplate* CWinApp::GetDocTemplate() const {
+    return m_template.get();
+}
+
+void CWinApp::CloseAllDocuments() {
+    if (m_template && m_pMainWnd == static_cast<CWnd*>(m_template->GetFrame()))
+        m_pMainWnd = nullptr;
+    m_template.reset();
+}
+
+void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
+    info.m_nShellCommand = CCommandLineInfo::FileNew;
+    info.m_strFileName.clear();
+    for (size_t i = 1; i < m_arguments.size(); ++i) {
+        const std::string& arg = m_arguments[i];
+        if (arg.empty() || arg[0] == '-')
+            continue;
+        info.m_nShellCommand = CCommandLineInfo::FileOpen;
+        info.m_strFileName = arg;
+        break;
+    }
+}
+
+BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
+    switch (info.m_nShellCommand) {
+    case CCommandLineInfo::FileNew:
+        return m_template && m_template->OpenDocumentFile(std::string()) != nullptr ? TRUE : FALSE;
+    case CCommandLineInfo::FileOpen:
+        return OpenDocumentFile(info.m_strFileName) != nullptr ? TRUE : FALSE;
+    case CCommandLineInfo::FileNothing:
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CWinApp::OnFileNew() {
+    if (m_template)
+        m_template->OpenDocumentFile(std::string());
+}
+
+void CWinApp::OnFileOpen() {
+    std::string path;
+    if (AfxPromptForFileName(true, path))
+        OpenDocumentFile(path);
+}
+
+CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
+    return m_template ? m_template->OpenDocumentFile(path) : nullptr;
+}
+
+int AfxWinMain(int argc, char** argv) {
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr)
+        return 1;
+    static int toolkitArgc = argc;
+    CToolkitApplication toolkit(toolkitArgc, argv);
+
+    // The toolkit's own dialogs and buttons speak Spanish when its translation is installed.
+    QTranslator translator;
+    if (translator.load(QStringLiteral("qtbase_es"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&translator);
+
+    AfxSetMessageBoxHandler(ShowMessageBox);
+    AfxSetFilePromptHandler(PromptForFile);
+
+    app->m_arguments.assign(argv, argv + argc);
+    int code = 1;
+    if (app->InitInstance()) {
+        app->m_exitCode = QApplication::exec();
+        code = app->ExitInstance();
+    } else {
+        app->ExitInstance();
+    }
+    // Windows go while the toolkit still runs.
+    app->CloseAllDocuments();
+    app->m_pMainWnd = nullptr;
+    AfxSetMessageBoxHandler(nullptr);
+    AfxSetFilePromptHandler(nullptr);
+    return code;
+}

@@ -1,0 +1,88 @@
+#include "platform/ui/CWndWidget.h"
+
+#include "platform/ui/CKeyMapping.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWndImpl.h"
+#include "platform/ui/VirtualKeys.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QResizeEvent>
+#include <cmath>
+
+namespace {
+
+CPoint ClientPoint(const QMouseEvent* event) {
+    QPointF p = event->position();
+    return {static_cast<int>(std::floor(p.x())), static_cast<int>(std::floor(p.y()))};
+}
+
+} // namespace
+
+CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
+
+void CWndWidget::paintEvent(QPaintEvent*) {
+    if (CWnd* wnd = CWnd::Impl::OwnerOf(this))
+        wnd->GetImpl()->DeliverPaint();
+}
+
+void CWndWidget::resizeEvent(QResizeEvent* event) {
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd == nullptr)
+        return;
+    UINT type = SIZE_RESTORED;
+    if (window()->isMinimized())
+        type = SIZE_MINIMIZED;
+    else if (window()->isMaximized())
+        type = SIZE_MAXIMIZED;
+    wnd->OnSize(type, event->size().width(), event->size().height());
+}
+
+void CWndWidget::mousePressEvent(QMouseEvent* event) {
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd == nullptr)
+        return;
+    UINT flags = CKeyMapping::MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        wnd->OnLButtonDown(flags, ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        wnd->OnRButtonDown(flags, ClientPoint(event));
+}
+
+void CWndWidget::mouseReleaseEvent(QMouseEvent* event) {
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd == nullptr)
+        return;
+    if (event->button() == Qt::LeftButton)
+        wnd->OnLButtonUp(CKeyMapping::MouseFlags(event->buttons(), event->modifiers()),
+                         ClientPoint(event));
+}
+
+void CWndWidget::mouseMoveEvent(QMouseEvent* event) {
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd == nullptr)
+        return;
+    // The cursor is chosen before the move is handled, for the point the pointer is at.
+    wnd->GetImpl()->QueryCursor(1, WM_MOUSEMOVE);
+    wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd != nullptr)
+        wnd->OnMouseMove(CKeyMapping::MouseFlags(event->buttons(), event->modifiers()),
+                         ClientPoint(event));
+}
+
+void CWndWidget::keyPressEvent(QKeyEvent* event) {
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    UINT vk = CKeyMapping::VirtualKeyFromQt(event->key());
+    if (wnd == nullptr || vk == 0) {
+        QWidget::keyPressEvent(event);
+        return;
+    }
+    UINT flags = event->isAutoRepeat() ? 0x4000u : 0u;
+    wnd->OnKeyDown(vk, 1, flags);
+}
+
+void CWndWidget::enterEvent(QEnterEvent* event) {
+    if (CWnd* wnd = CWnd::Impl::OwnerOf(this))
+        wnd->GetImpl()->QueryCursor(1, WM_MOUSEMOVE);
+    QWidget::enterEvent(event);
+}
