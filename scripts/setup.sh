@@ -3,8 +3,8 @@
 # Runs apt-get as root, or through sudo for another user.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-          xdotool x11-apps fonts-dejavu-core)
+packages=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
+          libbenchmark-dev xvfb xauth xdotool x11-apps fonts-dejavu-core)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
