@@ -1,14 +1,34 @@
 // Entry point of the interface test programs: starts the toolkit on the offscreen platform, then
-// runs the tests on the interface thread.
+// runs the tests on the interface thread. Settings and the toolkit's runtime files go to a fresh
+// folder of this run, so that tests never read or write the user's own settings.
 #include "platform/ui/TestSupport.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
 
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").string();
+    const char* home = mkdtemp(pattern.data());
+    if (home != nullptr) {
+        std::filesystem::path root(home);
+        std::filesystem::create_directories(root / "config");
+        std::filesystem::create_directories(root / "runtime");
+        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
+        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
+    }
     ::testing::InitGoogleTest(&argc, argv);
     AfxInitToolkitForTests(argc, argv);
-    return RUN_ALL_TESTS();
+    int result = RUN_ALL_TESTS();
+    if (home != nullptr) {
+        std::error_code ec;
+        std::filesystem::remove_all(home, ec);
+    }
+    return result;
 }
