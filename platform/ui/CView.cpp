@@ -2,6 +2,7 @@
 
 #include "platform/core/CDocument.h"
 #include "platform/ui/CDCs.h"
+#include "platform/ui/CFrameImpl.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWndImpl.h"
 #include "platform/ui/CWndWidget.h"
@@ -43,5 +44,7 @@ BOOL CView::Create(CFrameWnd* frame, CDocument* document) {
     window->setCentralWidget(widget);
     frame->SetActiveView(this);
     widget->setFocus(Qt::OtherFocusReason);
+    // The view's commands enable their buttons at the next idle time.
+    static_cast<CFrameImpl*>(frame->GetImpl())->QueueIdle();
     return TRUE;
 }

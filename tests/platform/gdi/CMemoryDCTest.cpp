@@ -1,7 +1,7 @@
 // Pixels of the memory context under the world mapping of the simulation: 10000 world units to
 // 1400 pixels, y up, so that world (0, 10000) is pixel (0, 0) and one pixel is 50/7 units.
-#include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/gdi/CBitmap.h"
 
 #include <gtest/gtest.h>
 
@@ -21,8 +21,12 @@ void WorldMapping(CDC& dc) {
 }
 
 // World x or y of a device pixel column or row.
-constexpr int WorldX(int px) { return px * 50 / 7; }
-constexpr int WorldY(int py) { return 10000 - py * 50 / 7; }
+constexpr int WorldX(int px) {
+    return px * 50 / 7;
+}
+constexpr int WorldY(int py) {
+    return 10000 - py * 50 / 7;
+}
 
 class MemoryDCTest : public ::testing::Test {
 protected:
