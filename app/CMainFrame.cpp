@@ -13,6 +13,10 @@ constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NU
 
 } // namespace
 
+CMainFrame::~CMainFrame() {
+    CSplashWnd::HideSplashScreen();
+}
+
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
     // The frame keeps the default styles and the "<document> - Quorvane" caption.
     return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;

@@ -10,8 +10,9 @@
 class CMainFrame : public CFrameWnd {
 public:
     CMainFrame() = default;
-    // Members go in reverse order: the status bar first, then the toolbar, then the frame.
-    ~CMainFrame() override = default;
+    // Takes down a splash picture still showing over the frame; then the members go in reverse
+    // order: the status bar first, then the toolbar, then the frame.
+    ~CMainFrame() override;
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(CREATESTRUCT* cs) override;
