@@ -3,11 +3,6 @@
 // rebuild and retrace requests, the forces on the mobile charge), and how long after the last
 // move of a burst the grid and the lines take to settle.
 
-#include <benchmark/benchmark.h>
-
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
@@ -104,7 +99,5 @@ BENCHMARK(BM_SettleAfterLastMove)
     ->Iterations(30);
 
 } // namespace
-
-#endif
 
 BENCHMARK_MAIN();

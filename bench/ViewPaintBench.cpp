@@ -2,11 +2,6 @@
 // lines over it and the copy to the screen (here a second memory context), for a full repaint
 // of a busy scene and for the small repaint of one animation step.
 
-#include <benchmark/benchmark.h>
-
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
@@ -116,7 +111,5 @@ void BM_AnimationStepPaint(benchmark::State& state) {
 BENCHMARK(BM_AnimationStepPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
-
-#endif
 
 BENCHMARK_MAIN();

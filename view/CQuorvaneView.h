@@ -15,18 +15,7 @@
 #include "platform/core/Types.h"
 #include "platform/ui/CView.h"
 
-#if __has_include("model/IInvalidateTarget.h")
 #include "model/IInvalidateTarget.h"
-#define QUORVANE_VIEW_HAS_MODEL 1
-#else
-// The field model is not part of this tree yet: a stand-in for the repaint interface.
-class IInvalidateTarget {
-public:
-    virtual ~IInvalidateTarget() = default;
-    virtual void InvalidateAll() = 0;
-};
-#define QUORVANE_VIEW_HAS_MODEL 0
-#endif
 
 class CCmdUI;
 class CDC;

@@ -1,9 +1,6 @@
 // The animation clock: the ticks (called directly, as the timer would), the animation command,
 // the speed commands, and what a resize does to a running animation.
 
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "ViewFixture.h"
 
 namespace {
@@ -226,5 +223,3 @@ TEST_F(ViewAnimationTest, AResizeStopsTheAnimation) {
 }
 
 } // namespace
-
-#endif

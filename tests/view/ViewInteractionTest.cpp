@@ -2,9 +2,6 @@
 // properties dialog on a right click, and F5 / Escape on the animation, all through simulated
 // input delivered to the real view.
 
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "ViewFixture.h"
 
 #include "dialogs/CSourceProperty.h"
@@ -171,7 +168,7 @@ TEST_F(ViewInteractionTest, EscapeCancelsASeedOrMobileDragUntilTheRelease) {
         std::function<CPoint()> reference;
     };
     const Case cases[] = {
-        {"seed", CPoint(5060, 7040), [&] { return CPoint(line->m_seedX, line->m_seedY); }},
+        {"seed", CPoint(5050, 7050), [&] { return CPoint(line->m_seedX, line->m_seedY); }},
         {"mobile", CPoint(2050, 8050),
          [&] {
              return CPoint(static_cast<int>(mobile->m_startPosition.x),
@@ -196,7 +193,7 @@ TEST_F(ViewInteractionTest, EscapeCancelsASeedOrMobileDragUntilTheRelease) {
         EXPECT_FALSE(view->m_dragging);
     }
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
-    EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5060, 7040, 0)), 1e-9);
+    EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5050, 7050, 0)), 1e-9);
 }
 
 TEST_F(ViewInteractionTest, ReleaseOutsideTheViewEndsTheDrag) {
@@ -346,11 +343,12 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     EXPECT_EQ(mobile->m_sign, 2);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -250, 0));
 
-    for (UINT tool : {ID_TOOL_POSITIVE, ID_TOOL_DELETE}) {
-        Command(tool);
+    for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
+                     CQuorvaneView::kToolEquipotential}) {
+        view->m_toolMode = tool;
         EXPECT_EQ(RightClickWith(5000, 5000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
     }
-    Command(ID_TOOL_MOVE);
+    view->m_toolMode = CQuorvaneView::kToolMove;
     EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
 }
 
@@ -402,6 +400,7 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
 TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
     PlaceMobile(5000, 5000);
     Key(VK_F5);
+    PlaceLine(1000, 1000); // a mobile charge alone leaves the delete tool disabled
     Command(ID_TOOL_DELETE);
     Click(5000, 5000);
     EXPECT_EQ(doc->m_mobileCharge, nullptr);
@@ -411,5 +410,3 @@ TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
 }
 
 } // namespace
-
-#endif

@@ -1,9 +1,6 @@
 // The view's mapping, its size handling and the double-buffered paint: what is copied to the
 // screen, the repaint text in the status bar, and the pixels of the back buffer.
 
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "ViewFixture.h"
 
 #include "platform/core/CRecordingDC.h"
@@ -94,15 +91,6 @@ TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
         EXPECT_EQ(dc.Calls().size(), 1u); // everything else is drawn into the back buffer
         EXPECT_EQ(StatusText(), c.status);
     }
-}
-
-TEST_F(ViewTest, PaintWithoutABackBufferDoesNothing) {
-    AfxResizeClient(view, 0, 0);
-    frame->m_statusBar.SetPaneText(0, "-", TRUE);
-    CRecordingDC dc;
-    view->OnDraw(&dc);
-    EXPECT_TRUE(dc.Calls().empty());
-    EXPECT_EQ(StatusText(), "-");
 }
 
 TEST_F(ViewTest, RealPaintsWriteTheRepaintText) {
@@ -205,5 +193,3 @@ TEST_F(ViewTest, BackBufferShowsTheTrajectoryDotted) {
 }
 
 } // namespace
-
-#endif

@@ -1,9 +1,6 @@
 // Toolbar commands of the view: tools, display toggles, deleting all lines, creating the mobile
 // charge, the buttons' enabled and pressed states and the cursor of each tool.
 
-// Built once the field model is part of the tree.
-#if __has_include("model/CQuorvaneDoc.h")
-
 #include "ViewFixture.h"
 
 namespace {
@@ -232,5 +229,3 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
 }
 
 } // namespace
-
-#endif
