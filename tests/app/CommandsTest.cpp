@@ -1,0 +1,111 @@
+// Commands of the running application: those that nobody answers stay disabled and inert, the
+// recent-file item, and File New on an opened document.
+#include "StartedApplication.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "model/CQuorvaneDoc.h"
+#include "platform/core/StandardIds.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/VirtualKeys.h"
+#include "resources/Resource.h"
+#include "view/CQuorvaneView.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using CommandsTest = StartedApplication;
+
+const TestMenuItem* Find(const std::vector<TestMenuItem>& items, UINT id) {
+    for (const TestMenuItem& item : items) {
+        if (!item.separator && item.id == id)
+            return &item;
+    }
+    return nullptr;
+}
+
+TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeysDoNothing) {
+    ClickCharge(300, 300);
+    ASSERT_EQ(ChargeCount(), 1u);
+    const std::string title = Doc()->GetTitle();
+
+    Frame()->UpdateAllCommandUI();
+    const int values = ButtonIndex(ID_SHOW_VALUES);
+    EXPECT_FALSE(ToolBar().IsButtonEnabled(values));
+    EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), values).enabled);
+    AfxClickToolbarButton(&ToolBar(), values);
+    EXPECT_FALSE(Frame()->SendCommand(ID_SHOW_VALUES));
+
+    const std::vector<TestMenuItem> edit = AfxOpenMenu(Frame(), 1);
+    for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
+        ASSERT_NE(Find(edit, id), nullptr) << id;
+        EXPECT_FALSE(Find(edit, id)->enabled) << id;
+        EXPECT_FALSE(Frame()->SendCommand(id)) << id;
+    }
+
+    // The editing keys, their alternatives and the pane keys, with the charge tool current and
+    // a charge under the pointer: nothing is placed, cut, deleted or opened.
+    Frame()->SendCommand(ID_TOOL_DELETE);
+    AfxSimulateMouse(View(), TestMouse::Move, {300, 300});
+    struct Key {
+        UINT virtualKey;
+        UINT modifiers;
+    };
+    const Key keys[] = {{'Z', MK_CONTROL},       {'X', MK_CONTROL},     {'C', MK_CONTROL},
+                        {'V', MK_CONTROL},       {VK_BACK, MK_ALT},     {VK_DELETE, MK_SHIFT},
+                        {VK_INSERT, MK_CONTROL}, {VK_INSERT, MK_SHIFT}, {VK_F6, 0},
+                        {VK_F6, MK_SHIFT}};
+    for (const Key& key : keys) {
+        AfxSimulateKey(View(), key.virtualKey, key.modifiers);
+        AfxPumpMessages(0);
+        EXPECT_EQ(ChargeCount(), 1u) << key.virtualKey << " " << key.modifiers;
+    }
+    EXPECT_EQ(Doc()->GetTitle(), title);
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Frame()->IsWindowVisible());
+}
+
+TEST_F(CommandsTest, TheRecentFileItemIsGrayedWhileTheListIsEmpty) {
+    // Empty the list the way a first start finds it.
+    for (int i = 1; i <= 4; ++i)
+        theApp.WriteProfileString("Recent File List", "File" + std::to_string(i), "");
+    theApp.LoadStdProfileSettings(4);
+    ASSERT_TRUE(theApp.GetRecentFiles().empty());
+
+    const std::vector<TestMenuItem> file = AfxOpenMenu(Frame(), 0);
+    const TestMenuItem* recent = Find(file, ID_FILE_MRU_FILE1);
+    ASSERT_NE(recent, nullptr);
+    EXPECT_EQ(recent->text, "Archivo reciente");
+    EXPECT_FALSE(recent->enabled);
+    EXPECT_FALSE(AfxChooseMenuItem(Frame(), ID_FILE_MRU_FILE1));
+}
+
+TEST_F(CommandsTest, FileNewKeepsTheModelAndMakesTheOpenedDocumentUntitled) {
+    const fs::path file = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "campo.qvn";
+    std::ofstream(file) << "";
+    ASSERT_NE(theApp.OpenDocumentFile(file.string()), nullptr);
+    CQuorvaneDoc* doc = Doc();
+    EXPECT_EQ(doc->GetTitle(), "campo.qvn");
+    EXPECT_EQ(Frame()->GetWindowText(), "campo.qvn - Quorvane");
+
+    ClickCharge(400, 250);
+    ASSERT_EQ(ChargeCount(), 1u);
+    const CElectricCharge* charge = doc->m_charges.GetHead();
+
+    ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_FILE_NEW));
+    EXPECT_EQ(Doc(), doc);
+    EXPECT_EQ(doc->GetTitle(), "Sin título");
+    EXPECT_EQ(doc->GetPathName(), "");
+    EXPECT_EQ(Frame()->GetWindowText(), "Sin título - Quorvane");
+    ASSERT_EQ(ChargeCount(), 1u);
+    EXPECT_EQ(doc->m_charges.GetHead(), charge);
+    EXPECT_TRUE(Messages().empty());
+}
+
+} // namespace

@@ -1,0 +1,92 @@
+// The splash picture over the running application's frame: its picture, the messages it
+// swallows and its own end.
+#include "StartedApplication.h"
+
+#include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/VirtualKeys.h"
+#include "resources/Resource.h"
+#include "splash/CSplashWnd.h"
+#include "view/CQuorvaneView.h"
+
+namespace {
+
+class SplashTest : public StartedApplication {
+protected:
+    void ShowSplash() {
+        CSplashWnd::EnableSplashScreen(TRUE);
+        CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
+        ASSERT_NE(CSplashWnd::GetSplashWnd(), nullptr);
+    }
+    void TearDown() override { CSplashWnd::HideSplashScreen(); }
+};
+
+TEST_F(SplashTest, ShowsItsPictureAtItsOwnSizeAndOnlyOnceAtATime) {
+    ShowSplash();
+    CSplashWnd* splash = CSplashWnd::GetSplashWnd();
+    EXPECT_TRUE(splash->IsWindowVisible());
+    CRect client;
+    splash->GetClientRect(&client);
+    EXPECT_EQ(client.Width(), 514);
+    EXPECT_EQ(client.Height(), 499);
+
+    CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), splash);
+}
+
+TEST_F(SplashTest, TheFirstClickOnTheViewOnlyClosesTheSplash) {
+    ShowSplash();
+    ClickCharge(200, 200);
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+    EXPECT_EQ(ChargeCount(), 0u);
+
+    ClickCharge(200, 200);
+    EXPECT_EQ(ChargeCount(), 1u);
+}
+
+TEST_F(SplashTest, SwallowsPressesAndLetsEverythingElseThrough) {
+    struct Case {
+        UINT message;
+        bool swallowed;
+    };
+    const Case cases[] = {{WM_MOUSEMOVE, false},  {WM_KEYUP, false},      {WM_LBUTTONUP, false},
+                          {WM_KEYDOWN, true},     {WM_SYSKEYDOWN, true},  {WM_LBUTTONDOWN, true},
+                          {WM_RBUTTONDOWN, true}, {WM_MBUTTONDOWN, true}, {WM_NCLBUTTONDOWN, true}};
+    for (const Case& c : cases) {
+        ShowSplash();
+        MSG msg;
+        msg.hwnd = View();
+        msg.message = c.message;
+        EXPECT_EQ(theApp.PreTranslateMessage(&msg) != FALSE, c.swallowed) << c.message;
+        EXPECT_EQ(CSplashWnd::GetSplashWnd() == nullptr, c.swallowed) << c.message;
+        CSplashWnd::HideSplashScreen();
+    }
+
+    // Without a splash nothing is swallowed.
+    MSG click;
+    click.hwnd = View();
+    click.message = WM_LBUTTONDOWN;
+    EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&click));
+}
+
+TEST_F(SplashTest, GoesAwayByItselfAfterAboutTwoSeconds) {
+    ShowSplash();
+    AfxPumpMessages(CSplashWnd::kDisplayMs / 2);
+    EXPECT_NE(CSplashWnd::GetSplashWnd(), nullptr);
+    AfxPumpMessages(CSplashWnd::kDisplayMs);
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+}
+
+TEST_F(SplashTest, ShowsNothingWhenDisabledOrWhenThePictureIsMissing) {
+    CSplashWnd::EnableSplashScreen(FALSE);
+    CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(4242, Frame());
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+}
+
+} // namespace

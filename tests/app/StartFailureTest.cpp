@@ -1,0 +1,45 @@
+// Start-up with a file on the command line that cannot be opened: the user is told in Spanish
+// and InitInstance ends the program without a window. Each case runs in a fresh process of its
+// own, since the application object starts only once per process.
+#include "app/CQuorvaneApp.h"
+#include "platform/core/AfxHooks.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Starts theApp with path as its argument and leaves the process: exit code 0 when start-up
+// failed with exactly one message and no main window; the message goes to standard error.
+[[noreturn]] void StartWith(const std::string& path) {
+    std::vector<std::string> messages;
+    AfxSetMessageBoxHandler([&messages](const std::string& text, UINT) {
+        messages.push_back(text);
+        return IDOK;
+    });
+    theApp.m_arguments = {"quorvane", path};
+    const BOOL started = theApp.InitInstance();
+    for (const std::string& m : messages)
+        std::fprintf(stderr, "%s\n", m.c_str());
+    std::fflush(stderr);
+    const bool failedAsExpected = !started && theApp.m_pMainWnd == nullptr && messages.size() == 1;
+    std::_Exit(failedAsExpected ? 0 : 1);
+}
+
+TEST(StartFailureDeathTest, AFileThatCannotBeOpenedIsReportedAndEndsStartUp) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The same paths in this process and in the one that runs each case.
+    const fs::path folder = fs::temp_directory_path();
+    const std::string missing = (folder / "quorvane-carpeta-que-no-existe" / "campo.qvn").string();
+    EXPECT_EXIT(StartWith(missing), ::testing::ExitedWithCode(0),
+                "No se puede abrir el archivo «" + missing + "»");
+    EXPECT_EXIT(StartWith(folder.string()), ::testing::ExitedWithCode(0),
+                "No se puede abrir «" + folder.string() + "»: es una carpeta");
+}
+
+} // namespace
