@@ -206,6 +206,21 @@ TEST_F(ViewInteractionTest, ReleaseOutsideTheViewEndsTheDrag) {
     EXPECT_TRUE(charge->m_position == CFloatPoint(500, 500, 0));
 }
 
+// A tool chosen during a drag (from the keyboard, say) does not leave the drag open: the release
+// ends it, so that the object never follows a pointer whose button is up.
+TEST_F(ViewInteractionTest, AReleaseWithAnotherToolStillEndsTheDrag) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    Press(3050, 3050);
+    Move(4000, 4000);
+    Command(ID_TOOL_POSITIVE);
+    Release(4000, 4000);
+    EXPECT_FALSE(view->m_dragging);
+    EXPECT_EQ(view->m_dragCharge, nullptr);
+    Command(ID_TOOL_MOVE);
+    Move(6000, 6000);
+    EXPECT_TRUE(charge->m_position == CFloatPoint(4000, 4000, 0));
+}
+
 TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     CElectricCharge* keep = PlaceCharge(8050, 8050);
     PlaceCharge(3050, 3050);
