@@ -44,8 +44,7 @@ void CSplashWnd::ShowSplashScreen(UINT bitmapId, CWnd* parent) {
     if (!splash->Create(bitmapId, parent))
         return;
     g_splash = std::move(splash);
-    g_splash->ShowWindow(SW_SHOW);
-    g_splash->UpdateWindow();
+    g_splash->AppearWhenOwnerShown();
 }
 
 BOOL CSplashWnd::Create(UINT bitmapId, CWnd* parent) {
@@ -55,14 +54,25 @@ BOOL CSplashWnd::Create(UINT bitmapId, CWnd* parent) {
     // A pop-up without style bits has neither frame nor caption.
     if (!CreateEx(0, CRect(0, 0, size.cx, size.cy), parent))
         return FALSE;
-    CenterWindow();
-    SetTimer(kCloseTimerId, kDisplayMs);
     SetTimer(kFollowTimerId, kFollowMs);
     return TRUE;
 }
 
+void CSplashWnd::AppearWhenOwnerShown() {
+    CWnd* owner = GetParent();
+    if (owner != nullptr && !owner->IsWindowVisible())
+        return;
+    CenterWindow();
+    if (IsWindowVisible())
+        return;
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
+    SetTimer(kCloseTimerId, kDisplayMs);
+}
+
 BOOL CSplashWnd::PreTranslateAppMessage(MSG* msg) {
-    if (!g_splash || msg == nullptr || !IsPressMessage(msg->message))
+    if (!g_splash || !g_splash->IsWindowVisible() || msg == nullptr ||
+        !IsPressMessage(msg->message))
         return FALSE;
     HideSplashScreen();
     return TRUE;
@@ -94,7 +104,7 @@ void CSplashWnd::OnPaint() {
 
 void CSplashWnd::OnTimer(UINT_PTR id) {
     if (id == kFollowTimerId)
-        CenterWindow();
+        AppearWhenOwnerShown();
     else if (id == kCloseTimerId)
         HideSplashScreen(); // frees this object: nothing may follow
 }

@@ -1,8 +1,10 @@
 // CSplashWnd: the start-up picture. ShowSplashScreen puts one bitmap of the resources, in a
-// borderless pop-up owned by the main frame, over the middle of the frame; it goes away by itself
-// after about two seconds, or at the first key press or mouse click, which it swallows so that
-// the click does not also act on the window below. The application passes every message through
-// PreTranslateAppMessage first. Interface thread only.
+// borderless pop-up owned by the main frame, over the middle of the frame as soon as the frame is
+// on the screen; it goes away by itself about two seconds later, or at the first key press or
+// mouse click, which it swallows so that the click does not also act on the window below. A frame
+// that never appears (a start-up that fails) never shows the picture, so that nothing covers or
+// swallows the clicks of the message that reports the failure. The application passes every
+// message through PreTranslateAppMessage first. Interface thread only.
 #pragma once
 
 #include "platform/gdi/CBitmap.h"
@@ -14,8 +16,8 @@ class CSplashWnd : public CWnd {
 public:
     // How long the picture stays up when nobody touches the keyboard or the mouse.
     static constexpr UINT kDisplayMs = 2000;
-    // While it is up the picture follows the middle of its owner, which is maximized (and may be
-    // moved by the window manager) after the picture has appeared.
+    // The picture waits for its owner to appear, then follows the middle of its owner, which may
+    // still be maximized or moved by the window manager.
     static constexpr UINT kFollowMs = 50;
     static constexpr UINT_PTR kCloseTimerId = 1;
     static constexpr UINT_PTR kFollowTimerId = 2;
@@ -24,13 +26,13 @@ public:
 
     // Allows (TRUE) or forbids (FALSE) the splash picture for the next ShowSplashScreen.
     static void EnableSplashScreen(BOOL enable = TRUE);
-    // Shows bitmap bitmapId over the middle of parent, unless disabled or already showing. A
-    // picture that cannot be loaded shows nothing.
+    // Shows bitmap bitmapId over the middle of parent once parent is on the screen, unless
+    // disabled or already there. A picture that cannot be loaded shows nothing.
     static void ShowSplashScreen(UINT bitmapId, CWnd* parent);
-    // Nonzero when the message was a key press or mouse click that closed the splash picture:
-    // the caller must then neither translate nor dispatch it.
+    // Nonzero when the message was a key press or mouse click that closed the picture on the
+    // screen: the caller must then neither translate nor dispatch it.
     static BOOL PreTranslateAppMessage(MSG* msg);
-    // The splash window on the screen, or null.
+    // The splash window, on the screen or waiting for its owner to appear; null when none.
     static CSplashWnd* GetSplashWnd();
     // Takes the splash picture down now (does nothing when none is showing).
     static void HideSplashScreen();
@@ -41,6 +43,8 @@ public:
 private:
     CSplashWnd() = default;
     BOOL Create(UINT bitmapId, CWnd* parent);
+    // Puts the picture on the screen, over the middle of its owner, once the owner is there.
+    void AppearWhenOwnerShown();
 
     CBitmap m_bitmap;
 };

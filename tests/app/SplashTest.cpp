@@ -19,6 +19,13 @@ protected:
         CSplashWnd::EnableSplashScreen(TRUE);
         CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
         ASSERT_NE(CSplashWnd::GetSplashWnd(), nullptr);
+        ASSERT_TRUE(CSplashWnd::GetSplashWnd()->IsWindowVisible());
+    }
+    static MSG Click(CWnd* wnd) {
+        MSG msg;
+        msg.hwnd = wnd;
+        msg.message = WM_LBUTTONDOWN;
+        return msg;
     }
     void TearDown() override { CSplashWnd::HideSplashScreen(); }
 };
@@ -65,10 +72,27 @@ TEST_F(SplashTest, SwallowsPressesAndLetsEverythingElseThrough) {
     }
 
     // Without a splash nothing is swallowed.
-    MSG click;
-    click.hwnd = View();
-    click.message = WM_LBUTTONDOWN;
+    MSG click = Click(View());
     EXPECT_FALSE(CSplashWnd::PreTranslateAppMessage(&click));
+}
+
+TEST_F(SplashTest, WaitsForItsOwnerToAppearAndSwallowsNothingMeanwhile) {
+    Frame()->ShowWindow(SW_HIDE);
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
+    AfxPumpMessages(4 * CSplashWnd::kFollowMs);
+    CSplashWnd* splash = CSplashWnd::GetSplashWnd();
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->IsWindowVisible());
+    MSG click = Click(View());
+    EXPECT_FALSE(theApp.PreTranslateMessage(&click));
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), splash);
+
+    Frame()->ShowWindow(SW_SHOWMAXIMIZED);
+    AfxPumpMessages(4 * CSplashWnd::kFollowMs);
+    EXPECT_TRUE(splash->IsWindowVisible());
+    EXPECT_TRUE(theApp.PreTranslateMessage(&click));
+    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
 }
 
 TEST_F(SplashTest, GoesAwayByItselfAfterAboutTwoSeconds) {

@@ -1,8 +1,11 @@
-// Start-up with a file on the command line that cannot be opened: the user is told in Spanish
-// and InitInstance ends the program without a window. Each case runs in a fresh process of its
-// own, since the application object starts only once per process.
+// Start-up with a file on the command line that cannot be opened: the user is told in Spanish,
+// with no splash picture in the way, and InitInstance ends the program without a window. Each
+// case runs in a fresh process of its own, since the application object starts only once per
+// process.
 #include "app/CQuorvaneApp.h"
 #include "platform/core/AfxHooks.h"
+#include "platform/ui/CWinApp.h"
+#include "splash/CSplashWnd.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -15,11 +18,18 @@ namespace {
 namespace fs = std::filesystem;
 
 // Starts theApp with path as its argument and leaves the process: exit code 0 when start-up
-// failed with exactly one message and no main window; the message goes to standard error.
+// failed with exactly one message, while no splash picture covered it or could swallow the
+// click that closes it, and left no window behind; the message goes to standard error.
 [[noreturn]] void StartWith(const std::string& path) {
     std::vector<std::string> messages;
-    AfxSetMessageBoxHandler([&messages](const std::string& text, UINT) {
+    bool splashInTheWay = false;
+    AfxSetMessageBoxHandler([&](const std::string& text, UINT) {
         messages.push_back(text);
+        MSG click;
+        click.message = WM_LBUTTONDOWN;
+        const CSplashWnd* splash = CSplashWnd::GetSplashWnd();
+        splashInTheWay = (splash != nullptr && splash->IsWindowVisible()) ||
+                         CSplashWnd::PreTranslateAppMessage(&click);
         return IDOK;
     });
     theApp.m_arguments = {"quorvane", path};
@@ -27,7 +37,9 @@ namespace fs = std::filesystem;
     for (const std::string& m : messages)
         std::fprintf(stderr, "%s\n", m.c_str());
     std::fflush(stderr);
-    const bool failedAsExpected = !started && theApp.m_pMainWnd == nullptr && messages.size() == 1;
+    const bool failedAsExpected = !started && theApp.m_pMainWnd == nullptr &&
+                                  messages.size() == 1 && !splashInTheWay &&
+                                  CSplashWnd::GetSplashWnd() == nullptr;
     std::_Exit(failedAsExpected ? 0 : 1);
 }
 

@@ -41,9 +41,10 @@ void StartedApplication::SetUpTestSuite() {
         return;
     theApp.m_arguments = {"quorvane"};
     ASSERT_TRUE(theApp.InitInstance());
-    s_splashShownAtStart = CSplashWnd::GetSplashWnd() != nullptr;
     // Let the maximized frame lay out and paint for the first time.
     AfxPumpMessages(100);
+    s_splashShownAtStart =
+        CSplashWnd::GetSplashWnd() != nullptr && CSplashWnd::GetSplashWnd()->IsWindowVisible();
     s_paneZeroAtStart = static_cast<CMainFrame*>(theApp.m_pMainWnd)->GetStatusBar().GetPaneText(0);
 }
 
