@@ -24,7 +24,7 @@
 
 namespace {
 
-// World extent of the fixed mapping and the device pixels it spans on each axis.
+// Device pixels that the side of the world spans under the fixed mapping, on each axis.
 constexpr int kViewportPixels = 1400;
 // The stuck rule: a new position that repeats one of the last four recorded points, once more
 // than ten are recorded, is taken back.
