@@ -5,6 +5,7 @@
 #include "model/CQuorvaneDoc.h"
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/LayoutReport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/QuorvaneResources.h"
 #include "resources/Resource.h"
@@ -44,6 +45,8 @@ BOOL CQuorvaneApp::InitInstance() {
 
     m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
+    if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
+        AfxScheduleLayoutReport(&frame->GetToolBar(), frame->GetActiveView());
     return TRUE;
 }
 
