@@ -1,0 +1,217 @@
+// CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
+// field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
+// the mobile charge and its trajectory, and the display flags that scene drawing reads. It keeps
+// nothing in files: Save writes an empty file and Open reads nothing.
+//
+// Threads. Every public operation is for the interface thread. Three background workers share
+// the model with it, one long-lived thread each, stopped and joined by the destructor before the
+// model is freed:
+//  - the grid rebuild worker (RequestGridRecompute) rebuilds the visible block of the grid from
+//    the charges' tables, column by column, giving way as soon as a newer request arrives;
+//  - the retrace worker (RetraceAllEquipotentials) retraces every line from a snapshot of the
+//    charges and seeds, and publishes each line under m_traceLock;
+//  - the freeing worker frees the tables of removed charges.
+// The grid nodes, the structure of m_charges and every listed charge's table, m_tableSign and
+// m_inGrid are guarded by the grid lock; interface-thread operations that change them take it
+// for one short pass. The lines' traced points are guarded by m_traceLock. Everything else
+// (charge positions, signs and charges, seeds, the mobile charge, the trajectory, the flags) is
+// touched by the interface thread only. The interface thread never waits for a rebuild or a
+// retrace, only for one short critical section.
+#pragma once
+
+#include "geometry/CFloatPoint.h"
+#include "model/CChargeSnapshot.h"
+#include "model/CCoalescingWorker.h"
+#include "model/GridGlobals.h"
+#include "platform/core/CCriticalSection.h"
+#include "platform/core/CDocument.h"
+#include "platform/core/CList.h"
+#include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+class CDC;
+class CElectricCharge;
+class CEquipotentiel;
+class CMobileCharge;
+class IInvalidateTarget;
+struct CFieldNode;
+
+class CQuorvaneDoc : public CDocument {
+public:
+    CQuorvaneDoc();
+    ~CQuorvaneDoc() override;
+
+    // New document: only the base's path and title handling; the model stays as it is.
+    BOOL OnNewDocument() override;
+    // The model is never stored or loaded: does nothing either way.
+    void Serialize(CArchive& ar) override;
+
+    // ---- Fixed charges and the grid -------------------------------------------------------
+
+    // Appends the charge at the tail of m_charges; the document owns it from now on.
+    void AddCharge(CElectricCharge* charge);
+    // Adds (subtracts) the charge's table into (from) the visible block of the grid, with the
+    // sign the table was computed for, and recolours those nodes. Adding a charge whose table is
+    // already in the grid, or subtracting one whose table is not, does nothing.
+    void AddToGrid(CElectricCharge* charge);
+    void SubtractFromGrid(CElectricCharge* charge);
+    // Recomputes the visible block of the charge's table for its current position, charge and
+    // sign, under the grid lock. Use this instead of CElectricCharge::RecomputeFieldTable once
+    // the charge belongs to the document. The grid is not updated: follow it with
+    // RequestGridRecompute, or bracket it with SubtractFromGrid and AddToGrid.
+    void RecomputeFieldTable(CElectricCharge* charge);
+    // The first charge, oldest first, whose hit square (half-side ChargeRadius around its
+    // truncated position, strict on every side) contains the world point; null if none.
+    CElectricCharge* ChargeAt(const CPoint& point) const;
+    // Unlinks the charge, subtracts it from the grid and hands it to the freeing worker, which
+    // frees its table and the charge. Removing the last charge sets the visible block to zero.
+    // Does nothing when the charge is not listed. The pointer must not be used after this call.
+    void RemoveCharge(CElectricCharge* charge);
+    // True when the charge is listed in m_charges (a pointer comparison; it is not dereferenced).
+    BOOL HasCharge(const CElectricCharge* charge) const;
+
+    // ---- Background grid rebuild -------------------------------------------------------
+
+    // Records request as the latest move request and asks the rebuild worker to rebuild the
+    // visible block from all charges in the grid; returns at once, after invalidating view
+    // (which may be null). A newer request makes a running rebuild give way.
+    void RequestGridRecompute(IInvalidateTarget* view, CFloatPoint request);
+    // The rebuild itself, as the worker runs it for the given request number: each visible
+    // column, under the grid lock, is reset and re-summed from the tables of the listed charges
+    // that are in the grid, in list order. Returns FALSE as soon as a newer request exists (the
+    // block is then partly rebuilt; the newer rebuild finishes it), TRUE when it ran to its end.
+    // With no charge listed it changes nothing.
+    BOOL RecomputeGrid(std::uint64_t request);
+
+    // ---- Equipotential lines -----------------------------------------------------------
+
+    // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
+    // for a charge exactly on the point).
+    double PotentialAt(CFloatPoint point) const;
+    // Creates a line seeded at the point (truncated toward zero) that follows the potential at
+    // the exact point, appends it to m_equipotentials and traces it before returning. Does not
+    // invalidate. Returns the new line.
+    CEquipotentiel* CreateEquipotential(CFloatPoint point);
+    // Retraces one listed line from its current seed (m_seedX, m_seedY) before returning, then
+    // invalidates view (may be null). Does nothing for a line that is not listed.
+    void RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel* line);
+    // Asks the retrace worker to retrace every line from the charges and seeds as they are now,
+    // and invalidates view (may be null); returns at once. A newer request supersedes an older
+    // one that has not finished. Each line is published whole, under m_traceLock.
+    void RetraceAllEquipotentials(IInvalidateTarget* view);
+    // The first line, oldest first, whose seed lies less than 20 units from the point on both
+    // axes; null if none.
+    CEquipotentiel* EquipotentialAt(const CPoint& point) const;
+    // Unlinks and destroys the line; does nothing when it is not listed.
+    void RemoveEquipotential(CEquipotentiel* line);
+    // Destroys every line and empties the list.
+    void ClearEquipotentials();
+    // True when the line is listed in m_equipotentials (a pointer comparison).
+    BOOL HasEquipotential(const CEquipotentiel* line) const;
+
+    // ---- Mobile charge -----------------------------------------------------------------
+
+    // Deletes any mobile charge and makes a new one with the default values, not yet placed.
+    CMobileCharge* CreateMobileCharge();
+    // Deletes the mobile charge, if any, and sets m_mobileCharge to null.
+    void DeleteMobileCharge();
+    // Recomputes the electric force of the fixed charges on the mobile charge at its current
+    // position, and the resultant with its weight. A fixed charge exactly at the mobile charge's
+    // position contributes nothing. Does nothing without a mobile charge.
+    void ComputeMobileForces();
+    // The first fixed charge whose hit square contains the mobile charge's current position;
+    // null without a mobile charge or without a hit.
+    CElectricCharge* ChargeHitByMobile() const;
+    // The mobile charge when the point lies strictly inside the square of half-side m_radius
+    // around its start position; null otherwise.
+    CMobileCharge* MobileChargeAt(const CPoint& point) const;
+
+    // ---- Drawing -----------------------------------------------------------------------
+
+    // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
+    // fixed charges, equipotential lines, their seed points, the mobile charge, its forces and
+    // its trajectory. invalid is the area being repainted (left and right both 0: everything);
+    // only the potential cells are limited to it.
+    void DrawScene(CDC* dc, CRect* invalid);
+
+    // ---- Test support ------------------------------------------------------------------
+
+    // Blocks until every worker has served every request made so far. For tests and benchmarks
+    // only: the program's interface thread must never call it.
+    void WaitForIdleForTesting();
+
+    // ---- The model ---------------------------------------------------------------------
+
+    CList<CElectricCharge*, CElectricCharge*> m_charges;      // creation order; owned
+    CMobileCharge* m_mobileCharge = nullptr;                  // owned, or null
+    CList<CEquipotentiel*, CEquipotentiel*> m_equipotentials; // creation order; owned
+    // [i][j]: the node at (100 i, 100 j). The rebuild worker writes the nodes: outside the
+    // document read them only while the workers are idle (DrawScene copies them under the lock).
+    CFieldNode* m_grid[kGridNodes][kGridNodes];
+    CList<CPoint, CPoint> m_trajectory; // mobile charge's path
+
+    BOOL m_showField = FALSE;         // field arrows
+    BOOL m_showVoltage = TRUE;        // potential cells
+    BOOL m_showEquipotentials = TRUE; // equipotential lines
+    BOOL m_showControlPoints = TRUE;  // seed points of the lines
+    BOOL m_showForces = TRUE;         // force vectors of the mobile charge
+    BOOL m_showTrajectory = TRUE;     // trajectory of the mobile charge
+
+    CFloatPoint m_moveRequest; // position of the latest grid rebuild request
+    // Held while a line's traced points change and while the lines are drawn.
+    mutable CCriticalSection m_traceLock;
+
+private:
+    struct RetraceLine {
+        std::uint64_t id;
+        std::uint64_t generation;
+        int seedX;
+        int seedY;
+    };
+    struct RetraceJob {
+        std::uint64_t request = 0;
+        CChargeSnapshots charges;
+        std::vector<RetraceLine> lines;
+    };
+
+    // Sign, charge and position of every listed charge, in list order.
+    CChargeSnapshots SnapshotCharges() const;
+    // One pass of a charge's table over the visible block; direction +1 adds, -1 subtracts.
+    // Caller holds the grid lock.
+    void ApplyToGrid(CElectricCharge* charge, int direction);
+    // Zero field and potential over the visible block; caller holds the grid lock.
+    void ClearVisibleBlock();
+    // Worker jobs.
+    void RetraceJobRun(std::uint64_t request);
+    void FreeJobRun();
+    // Stops and joins every worker; frees the charges still waiting to be freed.
+    void StopWorkers();
+
+    mutable CCriticalSection m_gridLock;
+    std::uint64_t m_nextLineId = 1;
+
+    std::mutex m_retraceMutex; // guards m_pendingRetrace
+    std::unique_ptr<RetraceJob> m_pendingRetrace;
+    std::unique_ptr<CEquipotentiel> m_scratchLine; // the retrace worker's trace buffer
+
+    std::mutex m_freeMutex; // guards m_pendingFrees
+    std::vector<CElectricCharge*> m_pendingFrees;
+
+    // Drawing scratch: the visible block's colours and directions copied under the grid lock.
+    std::vector<COLORREF> m_drawColors;
+    std::vector<CFloatPoint> m_drawDirections;
+
+    // Declared last: constructed after, and stopped before, everything their jobs use.
+    CCoalescingWorker m_rebuildWorker;
+    CCoalescingWorker m_retraceWorker;
+    CCoalescingWorker m_freeWorker;
+};
+
+// Worker procedure of the freeing worker: frees a removed charge's table and then the charge.
+// param is the CElectricCharge (null does nothing). Returns 0.
+unsigned int FreeFieldTableProc(void* param);

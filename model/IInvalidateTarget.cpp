@@ -1,0 +1,3 @@
+#include "model/IInvalidateTarget.h"
+
+IInvalidateTarget::~IInvalidateTarget() = default;

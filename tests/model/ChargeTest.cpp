@@ -1,0 +1,141 @@
+// Fixed charges: hit squares, the colour rule, the field table and its use in the grid.
+#include "ModelTestSupport.h"
+
+#include <limits>
+
+namespace {
+
+class ChargeTest : public ::testing::Test {
+protected:
+    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
+    CQuorvaneDoc m_doc;
+
+    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
+        m_doc.AddCharge(c);
+        m_doc.AddToGrid(c);
+        return c;
+    }
+};
+
+TEST_F(ChargeTest, HitSquareIsStrictOnEverySide) {
+    CElectricCharge* c = Place(1, 530, 470);
+    ASSERT_EQ(c->ChargeRadius(), 100);
+    struct Case {
+        CPoint p;
+        bool hit;
+    } cases[] = {
+        {{629, 470}, true}, {{630, 470}, false}, {{431, 470}, true}, {{430, 470}, false},
+        {{530, 569}, true}, {{530, 570}, false}, {{530, 371}, true}, {{530, 370}, false},
+        {{629, 569}, true}, {{630, 569}, false},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(m_doc.ChargeAt(k.p) == c, k.hit) << k.p.x << ", " << k.p.y;
+
+    c->m_charge = 3.0;
+    EXPECT_EQ(c->ChargeRadius(), 300);
+    EXPECT_EQ(m_doc.ChargeAt(CPoint(829, 470)), c);
+    EXPECT_EQ(m_doc.ChargeAt(CPoint(830, 470)), nullptr);
+}
+
+TEST_F(ChargeTest, OlderOfTwoOverlappingChargesIsHit) {
+    CElectricCharge* older = Place(2, 1000, 1000);
+    Place(1, 1050, 1050);
+    EXPECT_EQ(m_doc.ChargeAt(CPoint(1030, 1030)), older);
+    m_doc.RemoveCharge(older);
+    EXPECT_NE(m_doc.ChargeAt(CPoint(1030, 1030)), nullptr);
+    EXPECT_EQ(m_doc.ChargeAt(CPoint(940, 940)), nullptr);
+}
+
+TEST(PotentialColorTest, FollowsTheColourRule) {
+    struct Case {
+        double volts;
+        COLORREF color;
+    } cases[] = {
+        {1.0, RGB(255, 255, 255)},
+        {-1.0, RGB(255, 255, 255)},
+        {0.5, RGB(255, 255, 255)},
+        {2.0, RGB(255, 191, 191)},
+        {-5.0, RGB(81, 81, 255)},
+        {10.0, RGB(255, 19, 19)},
+        {20.0, RGB(255, 1, 1)},
+        {30.0, RGB(255, 0, 0)},
+        {0.0, RGB(255, 255, 255)},
+        {-1e300, RGB(0, 0, 255)},
+        {std::numeric_limits<double>::quiet_NaN(), RGB(255, 255, 255)},
+        {std::numeric_limits<double>::infinity(), RGB(255, 0, 0)},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(PotentialColor(k.volts), k.color) << k.volts;
+}
+
+TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
+    for (int sign : {1, 2}) {
+        SCOPED_TRACE(sign);
+        CQuorvaneDoc doc;
+        CElectricCharge* c = new CElectricCharge(sign, CFloatPoint(0, 10000), 1.0);
+        doc.AddCharge(c);
+        const CFieldContribution& e = *c->m_table[1][100];
+        EXPECT_EQ(e.m_position, CFloatPoint(100, 10000));
+        EXPECT_DOUBLE_EQ(e.m_magnitude, 900.0);
+        EXPECT_DOUBLE_EQ(e.m_potential, 90.0);
+        EXPECT_DOUBLE_EQ(e.m_field.x, sign == 1 ? 900.0 : -900.0);
+        EXPECT_EQ(e.m_field.y, 0.0);
+
+        doc.AddToGrid(c);
+        const CFieldNode& n = *doc.m_grid[1][100];
+        EXPECT_DOUBLE_EQ(n.m_potential, sign == 1 ? 90.0 : -90.0);
+        EXPECT_DOUBLE_EQ(n.m_field.x, sign == 1 ? 900.0 : -900.0);
+        EXPECT_EQ(n.m_direction, CFloatPoint(sign == 1 ? 1.0 : -1.0, 0.0));
+        EXPECT_EQ(n.m_color, sign == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+    }
+}
+
+// A charge exactly on a node has no defined field there: the entry is zero, so nothing infinite
+// or NaN reaches the grid and removing the charge restores every node exactly.
+TEST_F(ChargeTest, ChargeOnANodeLeavesTheGridFiniteAndRestorable) {
+    CElectricCharge* far = Place(1, 7350, 2250, 4.0);
+    const auto before = CopyGrid(m_doc);
+    CElectricCharge* c = Place(2, 5000, 5000, 3.0);
+    const CFieldContribution& e = *c->m_table[50][50];
+    EXPECT_EQ(e.m_potential, 0.0);
+    EXPECT_EQ(e.m_magnitude, 0.0);
+    EXPECT_EQ(e.m_field, CFloatPoint());
+    for (auto& column : m_doc.m_grid)
+        for (CFieldNode* n : column)
+            ASSERT_TRUE(std::isfinite(n->m_potential) && std::isfinite(n->m_field.x) &&
+                        std::isfinite(n->m_field.y));
+
+    m_doc.RemoveCharge(c);
+    const auto after = CopyGrid(m_doc);
+    for (std::size_t k = 0; k < before.size(); ++k) {
+        EXPECT_NEAR(after[k].potential, before[k].potential,
+                    1e-9 * (std::fabs(before[k].potential) + 1.0));
+        ASSERT_TRUE(std::isfinite(after[k].potential));
+    }
+    EXPECT_TRUE(m_doc.HasCharge(far));
+    EXPECT_FALSE(m_doc.HasCharge(c));
+    m_doc.WaitForIdleForTesting();
+}
+
+// Only the visible block of the table follows a move; entries outside keep their old values.
+TEST_F(ChargeTest, RecomputeFieldTableCoversTheVisibleBlockOnly) {
+    CElectricCharge* c = Place(1, 3000, 3000);
+    const CFieldContribution outsideBefore = *c->m_table[80][10];
+    {
+        ScopedVisibleBlock partial(60, 46);
+        c->m_position = CFloatPoint(4210, 8333);
+        m_doc.RecomputeFieldTable(c);
+    }
+    CElectricCharge fresh(1, CFloatPoint(4210, 8333), 1.0);
+    for (int i : {0, 59})
+        for (int j : {100, 55}) {
+            EXPECT_EQ(c->m_table[i][j]->m_potential, fresh.m_table[i][j]->m_potential);
+            EXPECT_EQ(c->m_table[i][j]->m_field, fresh.m_table[i][j]->m_field);
+        }
+    for (auto [i, j] : {std::pair{60, 100}, std::pair{0, 54}, std::pair{80, 10}})
+        EXPECT_NE(c->m_table[i][j]->m_potential, fresh.m_table[i][j]->m_potential) << i << "," << j;
+    EXPECT_EQ(c->m_table[80][10]->m_potential, outsideBefore.m_potential);
+}
+
+} // namespace

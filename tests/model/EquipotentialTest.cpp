@@ -1,0 +1,190 @@
+// Equipotential lines: the tracer, the closure test, seed hits and the retrace paths.
+#include "ModelTestSupport.h"
+
+#include "model/IInvalidateTarget.h"
+
+#include <limits>
+
+namespace {
+
+class EquipotentialTest : public ::testing::Test {
+protected:
+    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
+    CQuorvaneDoc m_doc;
+
+    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
+        m_doc.AddCharge(c);
+        m_doc.AddToGrid(c);
+        return c;
+    }
+};
+
+// With every potential equal, candidate 0 always wins: the line walks a 20-unit square and
+// closes on its fourth point once more than 10 points are stored.
+TEST_F(EquipotentialTest, WithoutChargesTheLineWalksASquareAndClosesAtEleven) {
+    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 4000));
+    EXPECT_EQ(line->m_seedX, 3000);
+    EXPECT_EQ(line->m_seedY, 4000);
+    EXPECT_EQ(line->m_potential, 0.0);
+    ASSERT_EQ(line->m_count, 11);
+    const CPoint square[4] = {{3000, 3980}, {2980, 3980}, {2980, 4000}, {3000, 4000}};
+    for (int k = 0; k < 11; ++k)
+        EXPECT_EQ(line->m_points[k], square[k % 4]) << k;
+}
+
+TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
+    Place(1, 5000, 5000);
+    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    EXPECT_DOUBLE_EQ(line->m_potential, 9.0);
+    const CPoint expected[7] = {{5020, 6000}, {5040, 6000}, {5060, 6000}, {5080, 6000},
+                                {5100, 6000}, {5120, 6000}, {5134, 5985}};
+    ASSERT_GE(line->m_count, 7);
+    for (int k = 0; k < 7; ++k)
+        EXPECT_EQ(line->m_points[k], expected[k]) << k;
+    // A circle of radius 1000 closes well before the limit.
+    EXPECT_GT(line->m_count, 200);
+    EXPECT_LT(line->m_count, CEquipotentiel::kMaxPoints);
+}
+
+TEST(IsClosedAtTest, ComparesWithTheFirstTenPointsStrictlyOnceMoreThanTenAreStored) {
+    CEquipotentiel line(0, 0, 0.0);
+    for (int k = 0; k < 10; ++k)
+        line.m_points[k] = CPoint(100 * k, 0);
+    line.m_points[10] = CPoint(5000, 5000);
+    line.m_count = 10;
+    EXPECT_FALSE(line.IsClosedAt(0, 0, 20)) << "closure needs more than 10 points";
+    line.m_count = 11;
+    struct Case {
+        int x, y;
+        bool closed;
+    } cases[] = {{0, 0, true},     {19, -19, true}, {20, 0, false},   {0, 20, false},
+                 {-20, 5, false},  {919, 19, true}, {900, 20, false}, {5000, 5000, false},
+                 {1000, 0, false}, {980, 0, false}};
+    for (const Case& k : cases)
+        EXPECT_EQ(line.IsClosedAt(k.x, k.y, 20) != FALSE, k.closed) << k.x << ", " << k.y;
+}
+
+// A line longer than 2000 steps stops at exactly 2000 points.
+TEST_F(EquipotentialTest, LineThatNeverClosesStopsAtTheLimit) {
+    Place(1, 0, 0);
+    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(9000, 0));
+    EXPECT_EQ(line->m_count, CEquipotentiel::kMaxPoints);
+}
+
+TEST_F(EquipotentialTest, CandidateSectorsFollowTheDirectionTable) {
+    // The axis candidate (index 2) shows the sector. An exact 45-degree step lies above the
+    // table's 0.7853975 and so faces north.
+    struct Case {
+        CFloatPoint step;
+        CFloatPoint axis;
+    } cases[] = {
+        {{20, 0}, {20, 0}},     {{0, 20}, {0, 20}},   {{-20, 0}, {-20, 0}},
+        {{0, -20}, {0, -20}},   {{20, 20}, {0, 20}},  {{-20, 20}, {-20, 0}},
+        {{-20, -20}, {0, -20}}, {{20, -20}, {20, 0}}, {{0, 0}, {20, 0}},
+    };
+    const CFloatPoint current(1000, 1000);
+    for (const Case& k : cases) {
+        CFloatPoint candidates[5];
+        CandidatePoints(current - k.step, current, candidates);
+        EXPECT_EQ(candidates[2], current + k.axis) << k.step.x << ", " << k.step.y;
+    }
+    CFloatPoint east[5];
+    CandidatePoints(current, current, east);
+    EXPECT_EQ(east[0], CFloatPoint(1000, 980));
+    EXPECT_EQ(east[4], CFloatPoint(1000, 1020));
+    EXPECT_NEAR(east[1].x, 1014.142, 1e-3);
+    EXPECT_NEAR(east[1].y, 985.858, 1e-3);
+}
+
+// A charge exactly under a candidate or the seed gives an infinite potential: it never wins,
+// and a seed on a charge ends the line at once. Coinciding opposite charges give no NaN.
+TEST_F(EquipotentialTest, InfinitePotentialsNeverWinAndNeverTurnIntoNaN) {
+    Place(1, 5000, 5000);
+    CEquipotentiel* below = m_doc.CreateEquipotential(CFloatPoint(5000, 5020));
+    ASSERT_GT(below->m_count, 0);
+    for (int k = 0; k < below->m_count; ++k)
+        ASSERT_NE(below->m_points[k], CPoint(5000, 5000));
+
+    CEquipotentiel* onCharge = m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
+    EXPECT_EQ(onCharge->m_potential, std::numeric_limits<double>::infinity());
+    EXPECT_EQ(onCharge->m_count, 0);
+
+    Place(2, 5000, 5000);
+    const double v = m_doc.PotentialAt(CFloatPoint(5000, 5000));
+    EXPECT_FALSE(std::isnan(v));
+    EXPECT_EQ(m_doc.PotentialAt(CFloatPoint(5000, 6000)), 0.0);
+}
+
+TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
+    CEquipotentiel* older = m_doc.CreateEquipotential(CFloatPoint(2000, 2000));
+    CEquipotentiel* newer = m_doc.CreateEquipotential(CFloatPoint(2010, 2010));
+    EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2019, 1981)), older);
+    EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2020, 2000)), newer);
+    EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2030, 2000)), nullptr);
+    EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2010, 1990)), older);
+    EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2000, 1980)), nullptr);
+}
+
+struct CountingTarget : IInvalidateTarget {
+    int calls = 0;
+    void InvalidateAll() override { ++calls; }
+};
+
+// Dragging a seed retraces that line at once; the array keeps its old contents past the count.
+TEST_F(EquipotentialTest, RetraceOneLineFromItsMovedSeed) {
+    Place(1, 5000, 5000);
+    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    const int oldCount = line->m_count;
+    const CPoint oldLast = line->m_points[oldCount - 1];
+    CountingTarget view;
+    line->m_seedX = 5000;
+    line->m_seedY = 5300;
+    m_doc.RetraceEquipotential(&view, line);
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_DOUBLE_EQ(line->m_potential, 30.0);
+    EXPECT_LT(line->m_count, oldCount);
+    EXPECT_EQ(line->m_points[oldCount - 1], oldLast);
+    ExpectLinesAreFreshTraces(m_doc);
+
+    CEquipotentiel stranger(0, 0, 0.0);
+    m_doc.RetraceEquipotential(&view, &stranger);
+    EXPECT_EQ(view.calls, 1);
+    EXPECT_EQ(stranger.m_count, 0);
+}
+
+// After the charges change, the retrace worker brings every line up to date.
+TEST_F(EquipotentialTest, RetraceAllFollowsTheCharges) {
+    CElectricCharge* c = Place(1, 5000, 5000);
+    Place(2, 2000, 7000, 3.0);
+    m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    m_doc.CreateEquipotential(CFloatPoint(2500, 7100));
+    m_doc.CreateEquipotential(CFloatPoint(8000, 1000));
+    for (int step = 0; step < 10; ++step) {
+        c->m_position = CFloatPoint(5000 + 31 * step, 5000 - 17 * step);
+        m_doc.RecomputeFieldTable(c);
+        m_doc.RequestGridRecompute(nullptr, c->m_position);
+        m_doc.RetraceAllEquipotentials(nullptr);
+    }
+    m_doc.WaitForIdleForTesting();
+    ExpectLinesAreFreshTraces(m_doc);
+    ExpectGridIsSuperposition(m_doc);
+}
+
+TEST_F(EquipotentialTest, RemoveAndClearLines) {
+    CEquipotentiel* a = m_doc.CreateEquipotential(CFloatPoint(1000, 1000));
+    m_doc.CreateEquipotential(CFloatPoint(3000, 1000));
+    m_doc.CreateEquipotential(CFloatPoint(5000, 1000));
+    CEquipotentiel stranger(0, 0, 0.0);
+    m_doc.RemoveEquipotential(&stranger);
+    EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 3u);
+    m_doc.RemoveEquipotential(a);
+    EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 2u);
+    EXPECT_FALSE(m_doc.HasEquipotential(a));
+    m_doc.RetraceAllEquipotentials(nullptr);
+    m_doc.ClearEquipotentials();
+    EXPECT_TRUE(m_doc.m_equipotentials.IsEmpty());
+    m_doc.WaitForIdleForTesting();
+}
+
+} // namespace

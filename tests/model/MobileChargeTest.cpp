@@ -1,0 +1,135 @@
+// The mobile charge: forces, collision with fixed charges, hit test and bounds.
+#include "ModelTestSupport.h"
+
+#include "model/CMobileCharge.h"
+
+#include <climits>
+
+namespace {
+
+class MobileChargeTest : public ::testing::Test {
+protected:
+    ScopedVisibleBlock m_block{0, 0}; // the grid plays no part here
+    CQuorvaneDoc m_doc;
+
+    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
+        m_doc.AddCharge(c);
+        return c;
+    }
+    CMobileCharge* Mobile(double x, double y) {
+        CMobileCharge* m = m_doc.CreateMobileCharge();
+        m->PlaceAt(CFloatPoint(x, y));
+        return m;
+    }
+};
+
+TEST_F(MobileChargeTest, NewMobileChargeHasTheDefaultsAndReplacesTheOldOne) {
+    m_doc.CreateMobileCharge();
+    CMobileCharge* m = m_doc.CreateMobileCharge();
+    EXPECT_EQ(m_doc.m_mobileCharge, m);
+    EXPECT_EQ(m->m_radius, 80);
+    EXPECT_EQ(m->m_sign, 1);
+    EXPECT_EQ(m->m_charge, 1.0);
+    EXPECT_EQ(m->m_weight, 100.0);
+    EXPECT_EQ(m->m_position, CFloatPoint());
+    m_doc.ComputeMobileForces();
+    EXPECT_EQ(m->m_electricForce, CFloatPoint());
+    EXPECT_EQ(m->m_resultantForce, CFloatPoint(0, -100));
+    m_doc.DeleteMobileCharge();
+    EXPECT_EQ(m_doc.m_mobileCharge, nullptr);
+    m_doc.ComputeMobileForces(); // nothing to do
+    EXPECT_EQ(m_doc.ChargeHitByMobile(), nullptr);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(0, 0)), nullptr);
+}
+
+TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
+    struct Case {
+        int fixedSign, mobileSign;
+        double electric, resultant;
+    } cases[] = {{1, 1, 1000, 900}, {2, 1, -1000, -1100}, {1, 2, -1000, -1100}, {2, 2, 1000, 900}};
+    for (const Case& k : cases) {
+        CQuorvaneDoc doc;
+        doc.AddCharge(new CElectricCharge(k.fixedSign, CFloatPoint(5000, 4000), 1.0));
+        CMobileCharge* m = doc.CreateMobileCharge();
+        m->PlaceAt(CFloatPoint(5000, 5000));
+        m->m_sign = k.mobileSign;
+        doc.ComputeMobileForces();
+        EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-12);
+        EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << k.fixedSign << k.mobileSign;
+        EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant) << k.fixedSign << k.mobileSign;
+    }
+}
+
+TEST_F(MobileChargeTest, ForceFallsWithTheSquareOfTheDistanceAndGrowsWithTheCharges) {
+    CElectricCharge* c = Place(1, 2000, 3000);
+    CMobileCharge* m = Mobile(2000, 3500);
+    m_doc.ComputeMobileForces();
+    const double near = m->m_electricForce.y;
+    EXPECT_DOUBLE_EQ(near, 4000.0);
+    m->PlaceAt(CFloatPoint(2000, 4000));
+    m_doc.ComputeMobileForces();
+    EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4);
+    c->m_charge = 2.0;
+    m->m_charge = 3.0;
+    m_doc.ComputeMobileForces();
+    EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4 * 6);
+}
+
+// After a collision the mobile charge sits on a fixed charge's centre: that charge pulls in no
+// direction and contributes nothing; the others still act.
+TEST_F(MobileChargeTest, FixedChargeAtTheSamePositionContributesNothing) {
+    Place(1, 5000, 5000, 4.0);
+    Place(1, 5000, 4000);
+    CMobileCharge* m = Mobile(5000, 5000);
+    m_doc.ComputeMobileForces();
+    EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(m->m_electricForce.y, 1000.0);
+    EXPECT_DOUBLE_EQ(m->m_resultantForce.y, 900.0);
+}
+
+TEST_F(MobileChargeTest, CollisionBoxIsTheFixedChargesHitSquare) {
+    CElectricCharge* c = Place(2, 5000, 5000, 2.0);
+    struct Case {
+        double x, y;
+        bool hit;
+    } cases[] = {{5199.5, 5000, true}, {5200, 5000, false}, {4800.5, 5199.9, true},
+                 {4800, 5000, false},  {5000, 4800, false}, {5000, 4800.01, true}};
+    CMobileCharge* m = Mobile(0, 0);
+    for (const Case& k : cases) {
+        m->m_position = CFloatPoint(k.x, k.y);
+        EXPECT_EQ(m_doc.ChargeHitByMobile() == c, k.hit) << k.x << ", " << k.y;
+    }
+}
+
+TEST_F(MobileChargeTest, HitTestUsesTheStartPosition) {
+    CMobileCharge* m = Mobile(5000, 5000);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(5079, 5079)), m);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(4921, 4921)), m);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(5080, 5000)), nullptr);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(5000, 4920)), nullptr);
+    m->m_position = CFloatPoint(8000, 8000); // moved by the animation
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(8000, 8000)), nullptr);
+    EXPECT_EQ(m_doc.MobileChargeAt(CPoint(5000, 5000)), m);
+}
+
+TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
+    CMobileCharge* m = Mobile(5000, 5000);
+    m_doc.ComputeMobileForces();
+    EXPECT_EQ(m->MobileChargeBounds(), CRect(4920, 5080, 5080, 4900));
+
+    m->m_electricForce = CFloatPoint(-300.9, 50.5);
+    m->m_resultantForce = CFloatPoint(99.9, 400.7);
+    m->m_weight = 30.0;
+    EXPECT_EQ(m->MobileChargeBounds(), CRect(4700, 5400, 5099, 4920));
+
+    // A mobile charge a hair away from a fixed charge feels a force far beyond the int range:
+    // the bounds saturate instead of overflowing.
+    Place(1, 5000, 4999.999);
+    m_doc.ComputeMobileForces();
+    const CRect huge = m->MobileChargeBounds();
+    EXPECT_EQ(huge.top, INT_MAX);
+    EXPECT_EQ(huge.left, 4920);
+}
+
+} // namespace

@@ -1,0 +1,159 @@
+// The background grid rebuild after a move or an edit, and the worker that runs it.
+#include "ModelTestSupport.h"
+
+#include "model/CCoalescingWorker.h"
+#include "model/IInvalidateTarget.h"
+
+#include <atomic>
+#include <chrono>
+
+namespace {
+
+class RebuildTest : public ::testing::Test {
+protected:
+    ScopedVisibleBlock m_block{kGridNodes, 46};
+
+    static CElectricCharge* Place(CQuorvaneDoc& doc, int sign, double x, double y) {
+        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), 1.0);
+        doc.AddCharge(c);
+        doc.AddToGrid(c);
+        return c;
+    }
+};
+
+// After a drag across many positions, once the worker has settled, the grid is exactly what
+// placing the charges at their final positions gives: the rebuild sums the same tables in the
+// same order as AddToGrid does onto a zero grid.
+TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
+    CQuorvaneDoc doc;
+    Place(doc, 1, 1200, 8800);
+    CElectricCharge* dragged = Place(doc, 2, 4000, 9000);
+    Place(doc, 1, 7000, 7300);
+    for (int step = 0; step < 40; ++step) {
+        // Back and forth between two rows, ending at (4000 + 39 * 77, 6500).
+        CFloatPoint p(4000 + step * 77, step % 2 ? 6500 : 9300);
+        dragged->m_position = p;
+        doc.RecomputeFieldTable(dragged);
+        doc.RequestGridRecompute(nullptr, p);
+    }
+    doc.WaitForIdleForTesting();
+    EXPECT_EQ(doc.m_moveRequest, CFloatPoint(4000 + 39 * 77, 6500));
+
+    CQuorvaneDoc reference;
+    Place(reference, 1, 1200, 8800);
+    Place(reference, 2, 4000 + 39 * 77, 6500);
+    Place(reference, 1, 7000, 7300);
+    const auto got = CopyGrid(doc);
+    const auto want = CopyGrid(reference);
+    for (std::size_t k = 0; k < got.size(); ++k)
+        ASSERT_TRUE(SameValues(got[k], want[k])) << "node " << k / 101 << ", " << k % 101;
+}
+
+// An edit of charge and sign reaches the grid through the rebuild.
+TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
+    CQuorvaneDoc doc;
+    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    c->m_charge = 7.0;
+    c->m_sign = 2;
+    doc.RecomputeFieldTable(c);
+    doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 8000));
+    doc.WaitForIdleForTesting();
+    ExpectGridIsSuperposition(doc);
+    EXPECT_LT(doc.m_grid[50][90]->m_potential, -50.0);
+    // Removal subtracts what the grid now holds.
+    doc.RemoveCharge(c);
+    doc.WaitForIdleForTesting();
+    for (int j = 100; j >= 55; --j)
+        EXPECT_NEAR(doc.m_grid[50][j]->m_potential, 0.0, 1e-9);
+}
+
+// With no charge listed a rebuild leaves every node alone, even one that holds values.
+TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
+    CQuorvaneDoc doc;
+    CElectricCharge unlisted(1, CFloatPoint(3000, 9000), 2.0);
+    doc.AddToGrid(&unlisted);
+    const auto before = CopyGrid(doc);
+    doc.RequestGridRecompute(nullptr, CFloatPoint(1, 2));
+    doc.WaitForIdleForTesting();
+    const auto after = CopyGrid(doc);
+    for (std::size_t k = 0; k < after.size(); ++k)
+        ASSERT_TRUE(SameValues(after[k], before[k]));
+    doc.SubtractFromGrid(&unlisted);
+}
+
+// The last charge is deleted while the grid still holds the table of an earlier drag position
+// (its rebuild has not run yet): no ghost field may stay behind, since a rebuild with no charge
+// listed leaves the grid alone.
+TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
+    CQuorvaneDoc doc;
+    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    c->m_position = CFloatPoint(2000, 9000);
+    doc.RecomputeFieldTable(c);
+    doc.RemoveCharge(c);
+    doc.RequestGridRecompute(nullptr, CFloatPoint(2000, 9000));
+    doc.WaitForIdleForTesting();
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 100; j >= 55; --j) {
+            const CFieldNode& n = *doc.m_grid[i][j];
+            ASSERT_EQ(n.m_potential, 0.0) << i << "," << j;
+            ASSERT_EQ(n.m_field, CFloatPoint());
+            ASSERT_EQ(n.m_color, RGB(255, 255, 255));
+        }
+    Place(doc, 2, 3000, 7000);
+    ExpectGridIsSuperposition(doc);
+}
+
+struct CountingTarget : IInvalidateTarget {
+    int calls = 0;
+    void InvalidateAll() override { ++calls; }
+};
+
+TEST_F(RebuildTest, RequestsInvalidateTheViewAndReturnAtOnce) {
+    CQuorvaneDoc doc;
+    CountingTarget view;
+    Place(doc, 1, 5000, 5000);
+    doc.RequestGridRecompute(&view, CFloatPoint(5000, 5000));
+    doc.RetraceAllEquipotentials(&view);
+    doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
+    EXPECT_EQ(view.calls, 2);
+    doc.WaitForIdleForTesting();
+}
+
+// The worker merges a burst of requests into a few runs, always serves the latest one, and a
+// running job can see that it has been superseded.
+TEST(CoalescingWorkerTest, MergesBurstsAndServesTheLatestRequest) {
+    std::atomic<int> runs{0};
+    std::atomic<std::uint64_t> lastServed{0};
+    CCoalescingWorker* self = nullptr;
+    CCoalescingWorker worker([&](std::uint64_t request) {
+        ++runs;
+        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
+        while (std::chrono::steady_clock::now() < until)
+            if (self->IsSuperseded(request))
+                break;
+        lastServed = request;
+    });
+    self = &worker;
+    std::uint64_t last = 0;
+    for (int k = 0; k < 200; ++k)
+        last = worker.Request();
+    worker.WaitForIdleForTesting();
+    EXPECT_EQ(last, 200u);
+    EXPECT_EQ(lastServed.load(), 200u);
+    EXPECT_LT(runs.load(), 200);
+    EXPECT_FALSE(worker.IsSuperseded(200));
+    EXPECT_TRUE(worker.IsSuperseded(199));
+
+    // Requests after a settled burst are served again.
+    worker.Request();
+    worker.Request();
+    worker.WaitForIdleForTesting();
+    EXPECT_EQ(lastServed.load(), 202u);
+
+    worker.Stop();
+    EXPECT_EQ(worker.Request(), 0u);
+    EXPECT_TRUE(worker.IsSuperseded(202));
+    worker.WaitForIdleForTesting();
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// A seeded randomized run of what the view does (placing, dragging, editing and deleting charges,
+// creating, dragging and deleting lines, rebuild and retrace requests, painting) while the
+// workers run. Once they settle, the grid must be the superposition of the charges and every
+// line a fresh trace. Run under ThreadSanitizer and AddressSanitizer it also shows that the
+// sharing is free of races and of use after free.
+#include "ModelTestSupport.h"
+
+#include "platform/core/CRecordingDC.h"
+
+#include <random>
+
+namespace {
+
+struct StressCase {
+    unsigned seed;
+    int columns;
+    int rows;
+};
+
+class StressTest : public ::testing::TestWithParam<StressCase> {
+protected:
+    std::mt19937 m_rng{GetParam().seed};
+
+    int Uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_rng); }
+    bool Chance(int percent) { return Uniform(1, 100) <= percent; }
+    CFloatPoint RandomPoint() { return CFloatPoint(Uniform(0, 10000), Uniform(0, 10000)); }
+
+    template <class T> static T* Pick(CList<T*, T*>& list, int index) {
+        POSITION pos = list.GetHeadPosition();
+        for (int k = 0; k < index; ++k)
+            list.GetNext(pos);
+        return list.GetAt(pos);
+    }
+};
+
+TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
+    ScopedVisibleBlock block(GetParam().columns, GetParam().rows);
+    CQuorvaneDoc doc;
+    CRecordingDC dc;
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        for (int step = 0; step < 60; ++step) {
+            const int charges = int(doc.m_charges.GetCount());
+            const int lines = int(doc.m_equipotentials.GetCount());
+            switch (Uniform(0, 11)) {
+            case 0: // place a charge
+                if (charges < 10) {
+                    auto* c = new CElectricCharge(Uniform(1, 2), RandomPoint(), 1.0);
+                    doc.AddCharge(c);
+                    doc.AddToGrid(c);
+                    doc.RetraceAllEquipotentials(nullptr);
+                    doc.ComputeMobileForces();
+                }
+                break;
+            case 1: // drag a charge, sometimes cancelled with Escape
+            case 2:
+                if (charges > 0) {
+                    CElectricCharge* c = Pick(doc.m_charges, Uniform(0, charges - 1));
+                    const CFloatPoint start = c->m_position;
+                    for (int move = Uniform(1, 12); move > 0; --move) {
+                        // Whole-hundred positions put the charge exactly on grid nodes.
+                        c->m_position =
+                            Chance(20) ? CFloatPoint(Uniform(0, 100) * 100, 5000) : RandomPoint();
+                        doc.RecomputeFieldTable(c);
+                        doc.RequestGridRecompute(nullptr, c->m_position);
+                        doc.RetraceAllEquipotentials(nullptr);
+                        doc.ComputeMobileForces();
+                        if (Chance(30))
+                            doc.DrawScene(&dc, nullptr);
+                    }
+                    if (Chance(30)) {
+                        c->m_position = start;
+                        doc.SubtractFromGrid(c);
+                        doc.RecomputeFieldTable(c);
+                        doc.AddToGrid(c);
+                        doc.RetraceAllEquipotentials(nullptr);
+                    }
+                }
+                break;
+            case 3: // edit a charge through the properties dialog
+                if (charges > 0) {
+                    CElectricCharge* c = Pick(doc.m_charges, Uniform(0, charges - 1));
+                    c->m_charge = Uniform(1, 10);
+                    c->m_sign = Uniform(1, 2);
+                    doc.RecomputeFieldTable(c);
+                    doc.RequestGridRecompute(nullptr, c->m_position);
+                    doc.RetraceAllEquipotentials(nullptr);
+                }
+                break;
+            case 4: // delete a charge
+                if (charges > 0) {
+                    doc.RemoveCharge(Pick(doc.m_charges, Uniform(0, charges - 1)));
+                    doc.RetraceAllEquipotentials(nullptr);
+                    doc.ComputeMobileForces();
+                }
+                break;
+            case 5: // create a line
+                if (lines < 6 && charges > 0)
+                    doc.CreateEquipotential(RandomPoint());
+                break;
+            case 6: // drag a seed, sometimes cancelled
+                if (lines > 0) {
+                    CEquipotentiel* line = Pick(doc.m_equipotentials, Uniform(0, lines - 1));
+                    const int x = line->m_seedX, y = line->m_seedY;
+                    for (int move = Uniform(1, 4); move > 0; --move) {
+                        line->m_seedX = Uniform(0, 10000);
+                        line->m_seedY = Uniform(0, 10000);
+                        doc.RetraceEquipotential(nullptr, line);
+                    }
+                    if (Chance(30)) {
+                        line->m_seedX = x;
+                        line->m_seedY = y;
+                        doc.RetraceEquipotential(nullptr, line);
+                    }
+                }
+                break;
+            case 7: // delete a line, rarely all of them
+                if (lines > 0) {
+                    if (Chance(15))
+                        doc.ClearEquipotentials();
+                    else
+                        doc.RemoveEquipotential(Pick(doc.m_equipotentials, Uniform(0, lines - 1)));
+                }
+                break;
+            case 8:
+                doc.RetraceAllEquipotentials(nullptr);
+                break;
+            case 9: { // paint, whole or around a point
+                CRect area;
+                if (Chance(50)) {
+                    CFloatPoint p = RandomPoint();
+                    area = CRect(int(p.x) - 200, int(p.y) + 200, int(p.x) + 200, int(p.y) - 200);
+                }
+                doc.DrawScene(&dc, &area);
+                dc.Clear();
+                break;
+            }
+            case 10:
+                doc.RequestGridRecompute(nullptr, RandomPoint());
+                break;
+            case 11: // the mobile charge
+                if (Chance(30))
+                    doc.CreateMobileCharge();
+                if (doc.m_mobileCharge) {
+                    doc.m_mobileCharge->PlaceAt(RandomPoint());
+                    doc.ComputeMobileForces();
+                    doc.ChargeHitByMobile();
+                }
+                break;
+            }
+        }
+        doc.WaitForIdleForTesting();
+        ExpectGridIsSuperposition(doc);
+        ExpectLinesAreFreshTraces(doc);
+        if (HasFailure())
+            return;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, StressTest,
+                         ::testing::Values(StressCase{1, 101, 46}, StressCase{2, 101, 101},
+                                           StressCase{3, 57, 101}, StressCase{4, 101, 46}));
+
+} // namespace
