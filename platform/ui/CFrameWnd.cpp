@@ -45,16 +45,17 @@ CFrameWnd::CFrameWnd() {
 }
 
 CFrameWnd::~CFrameWnd() {
-    // The view goes before the frame's window, while its parent still exists.
-    CView* owned = m_ownedView;
-    m_ownedView = nullptr;
-    if (m_view == owned)
-        m_view = nullptr;
-    delete owned;
+    // The views go before the frame's window, while their parent still exists.
+    m_view = nullptr;
+    std::vector<CView*> owned;
+    owned.swap(m_ownedViews);
+    for (CView* view : owned)
+        delete view;
 }
 
 void CFrameWnd::AdoptView(CView* view) {
-    m_ownedView = view;
+    if (view && std::find(m_ownedViews.begin(), m_ownedViews.end(), view) == m_ownedViews.end())
+        m_ownedViews.push_back(view);
 }
 
 BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT&) {

@@ -11,6 +11,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <string>
+#include <vector>
 
 class CView;
 
@@ -69,7 +70,7 @@ public:
 
 private:
     CView* m_view = nullptr;
-    CView* m_ownedView = nullptr;
+    std::vector<CView*> m_ownedViews;
     CToolBar* m_toolBar = nullptr;
     CStatusBar* m_statusBar = nullptr;
 };

@@ -9,6 +9,12 @@
 #include <string>
 #include <unistd.h>
 
+// Under the leak checker of address-sanitized builds: the font configuration library keeps a
+// few blocks of its cache until the process ends; they are not the program's leaks.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
