@@ -10,6 +10,7 @@
 #include "platform/ui/ResourceCatalogue.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QLabel>
@@ -39,6 +40,29 @@ QRect ItemRect(const DialogItem& item) {
     int right = DialogToPixelsX(item.x + item.cx);
     int bottom = DialogToPixelsY(item.y + item.cy);
     return QRect(left, top, right - left, bottom - top);
+}
+
+// The template's font, or the closest one installed. Templates are laid out for a font whose
+// average letter is kBaseUnitX pixels wide; a wider font is narrowed to that width so that every
+// text fits the box the template gives it.
+QFont DialogFont(const DialogResource& resource) {
+    static const bool substituted = [] {
+        QFont::insertSubstitutions(
+            QStringLiteral("MS Shell Dlg"),
+            {QStringLiteral("Tahoma"), QStringLiteral("Microsoft Sans Serif"),
+             QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"), QStringLiteral("Arial"),
+             QStringLiteral("Nimbus Sans"), QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
+    (void)substituted;
+    QFont font(QString::fromStdString(resource.font));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSize(resource.pointSize > 0 ? resource.pointSize : 8);
+    const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    double average = QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+    if (average > kBaseUnitX + 0.05)
+        font.setStretch(static_cast<int>(std::lround(100.0 * kBaseUnitX / average)));
+    return font;
 }
 
 std::function<void(CDialog&)>& ModalTestHook() {
@@ -110,9 +134,7 @@ int CDialog::DoModal() {
     QWidget* owner = ownerWnd && ownerWnd->GetImpl() ? ownerWnd->GetImpl()->widget.data() : nullptr;
     auto* dialog = new CDialogWidget(owner ? owner->window() : nullptr);
     dialog->setWindowTitle(QString::fromStdString(resource.caption));
-    QFont font(QString::fromStdString(resource.font));
-    font.setPointSize(resource.pointSize);
-    dialog->setFont(font);
+    dialog->setFont(DialogFont(resource));
     dialog->setFixedSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy));
 
     auto implOwned = std::make_unique<CDialogImpl>(this, dialog);
