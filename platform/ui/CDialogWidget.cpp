@@ -17,5 +17,5 @@ void CDialogWidget::reject() {
 void CDialogWidget::paintEvent(QPaintEvent* event) {
     QDialog::paintEvent(event);
     if (CWnd* wnd = CWnd::Impl::OwnerOf(this))
-        wnd->GetImpl()->DeliverPaint();
+        wnd->GetImpl()->DeliverPaint(false);
 }

@@ -31,9 +31,8 @@ public:
 
     // Client area in device pixels; left and top are 0.
     void GetClientRect(CRect* rect) const;
-    // Marks the whole client area for repainting. erase is accepted for symmetry: the paint
-    // handler always repaints every pixel it is asked for, the background is never cleared first
-    // unless OnEraseBkgnd returns FALSE.
+    // Marks the whole client area for repainting. erase is accepted for symmetry: before every
+    // paint handler OnEraseBkgnd runs, and only its FALSE clears the background (to white).
     void Invalidate(BOOL erase = TRUE);
     // Marks a rectangle in device pixels (null: all) for repainting.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);

@@ -1,5 +1,7 @@
 #include "platform/ui/CWndImpl.h"
 
+#include "platform/ui/CDCs.h"
+
 #include <QCursor>
 #include <QTimer>
 #include <QVariant>
@@ -59,9 +61,20 @@ bool CWnd::Impl::AnyPaintInProgress() {
     return g_paintDepth > 0;
 }
 
-void CWnd::Impl::DeliverPaint() {
+void CWnd::Impl::DeliverPaint(bool eraseQuery) {
     painting = true;
     ++g_paintDepth;
+    if (eraseQuery) {
+        CPaintDC dc(owner);
+        if (!owner->OnEraseBkgnd(&dc)) {
+            dc.SetMapMode(MM_TEXT);
+            dc.SetWindowOrg(0, 0);
+            dc.SetViewportOrg(0, 0);
+            CRect client;
+            owner->GetClientRect(&client);
+            dc.PatBlt(0, 0, client.Width(), client.Height(), WHITENESS);
+        }
+    }
     owner->OnPaint();
     --g_paintDepth;
     painting = false;

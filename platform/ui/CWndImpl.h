@@ -30,7 +30,9 @@ struct CWnd::Impl {
     // their current events are over.
     void Detach();
     // Runs the owner's paint handler with the paint state set, for the widget's paint event.
-    void DeliverPaint();
+    // With eraseQuery the owner's OnEraseBkgnd runs first; its FALSE clears the client area to
+    // white, the windows' background.
+    void DeliverPaint(bool eraseQuery);
     // Asks the owner for the cursor (OnSetCursor); the standard arrow when it declines.
     void QueryCursor(UINT hitTest, UINT message);
 

@@ -23,7 +23,7 @@ CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent,
 
 void CWndWidget::paintEvent(QPaintEvent*) {
     if (CWnd* wnd = CWnd::Impl::OwnerOf(this))
-        wnd->GetImpl()->DeliverPaint();
+        wnd->GetImpl()->DeliverPaint(true);
 }
 
 void CWndWidget::resizeEvent(QResizeEvent* event) {
@@ -73,7 +73,8 @@ void CWndWidget::mouseMoveEvent(QMouseEvent* event) {
 void CWndWidget::keyPressEvent(QKeyEvent* event) {
     CWnd* wnd = CWnd::Impl::OwnerOf(this);
     UINT vk = CKeyMapping::VirtualKeyFromQt(event->key());
-    if (wnd == nullptr || vk == 0) {
+    // Keys held with Alt are system keys, not the window's key presses.
+    if (wnd == nullptr || vk == 0 || (event->modifiers() & Qt::AltModifier)) {
         QWidget::keyPressEvent(event);
         return;
     }

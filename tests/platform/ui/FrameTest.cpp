@@ -130,6 +130,8 @@ TEST_F(FrameTest, AcceleratorsSendTheirCommandAndKeysWithoutHandlerDoNothing) {
     AfxSimulateKey(View(), 'Z', MK_CONTROL);
     AfxSimulateKey(View(), VK_BACK, MK_ALT);
     AfxSimulateKey(View(), VK_F6);
+    // Alt with a key is a system key, not a key press of the view.
+    AfxSimulateKey(View(), 'X', MK_ALT);
     EXPECT_THAT(TestLog(), IsEmpty());
 
     // Other keys, and a table key with other modifiers, reach the view.

@@ -148,16 +148,22 @@ TEST_F(WindowTest, WindowsWithoutToolkitWindowAnswerQuietly) {
     EXPECT_EQ(view.GetParentFrame(), nullptr);
 }
 
-TEST_F(WindowTest, APopupWindowCanBeCreatedCentredAndDestroyed) {
+TEST_F(WindowTest, APopupWindowIsPaintedAfterItsBackgroundQueryAndCanBeDestroyed) {
     struct Popup : CWnd {
-        int paints = 0;
-        void OnPaint() override { ++paints; }
+        std::vector<std::string> calls;
+        BOOL OnEraseBkgnd(CDC*) override {
+            calls.push_back("erase");
+            return TRUE;
+        }
+        void OnPaint() override { calls.push_back("paint"); }
     } popup;
     ASSERT_TRUE(popup.CreateEx(WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), Frame()));
     EXPECT_FALSE(popup.CreateEx(WS_POPUP, CRect(0, 0, 10, 10), Frame()));
     popup.CenterWindow();
     AfxPumpMessages(50);
-    EXPECT_GE(popup.paints, 1);
+    ASSERT_GE(popup.calls.size(), 2u);
+    EXPECT_EQ(popup.calls[0], "erase");
+    EXPECT_EQ(popup.calls[1], "paint");
     CRect client;
     popup.GetClientRect(&client);
     EXPECT_EQ(client, CRect(0, 0, 120, 80));
