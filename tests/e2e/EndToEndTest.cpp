@@ -130,8 +130,10 @@ protected:
     void TearDown() override {
         m_program.reset();
         m_xvfb.reset();
+        // QUORVANE_E2E_KEEP keeps the screenshots for a look after a failure.
         std::error_code ec;
-        fs::remove_all(m_dir, ec);
+        if (!std::getenv("QUORVANE_E2E_KEEP"))
+            fs::remove_all(m_dir, ec);
     }
 
     bool ReadLayout() {
@@ -216,34 +218,9 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     Rgb far = AtWorld(blank, 2000, 8000);
     EXPECT_EQ(far.r + far.g + far.b, 3 * 255);
 
-    // A positive charge: a red disc on a reddened map.
-    ClickButton(kPositive);
-    ClickWorld(2000, 8000);
-    XwdImage positive = Screenshot("positive");
-    EXPECT_TRUE(IsRed(AtWorld(positive, 2000, 8000, 9, 9)));
-    Rgb map = AtWorld(positive, 2000 + 2800, 8000);
-    EXPECT_EQ(map.r, 255);
-    EXPECT_LT(map.g, 230);
-    EXPECT_EQ(map.g, map.b);
-
-    // A negative charge: a blue disc.
-    ClickButton(kNegative);
-    ClickWorld(5000, 8000);
-    XwdImage negative = Screenshot("negative");
-    EXPECT_TRUE(IsBlue(AtWorld(negative, 5000, 8000, 9, 9)));
-
-    // A new equipotential line is green: seeded between the charges, it runs around one.
-    ClickButton(kEquipotential);
-    ClickWorld(3500, 8000);
-    XwdImage line = Screenshot("line");
-    int green = 0;
-    for (int y = m_layout.viewY; y < m_layout.viewY + m_layout.viewH; y += 1)
-        for (int x = m_layout.viewX; x < m_layout.viewX + m_layout.viewW; x += 1)
-            green += IsGreen(line.at(x, y));
-    EXPECT_GT(green, 200);
-
-    // The mobile charge falls under its weight and leaves a dotted trail. Slowed down to a 50 ms
-    // period first, so that the screenshot catches it on its way.
+    // With no fixed charge the mobile charge falls straight down under its weight and leaves a
+    // dotted trail. The animation is slowed down to a 50 ms period first, so that the screenshot
+    // catches the charge on its way.
     ClickButton(kMobile);
     ClickWorld(8000, 5000);
     XwdImage placed = Screenshot("placed");
@@ -265,6 +242,33 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     for (int wy = 4990; wy > discY + 10; wy -= 7)
         trail += IsDark(AtWorld(moving, 8000, wy));
     EXPECT_GT(trail, 2) << "no dotted trail between the start and the charge";
+
+    // A positive charge: a red disc on a reddened map.
+    ClickButton(kPositive);
+    ClickWorld(2000, 8000);
+    XwdImage positive = Screenshot("positive");
+    EXPECT_TRUE(IsRed(AtWorld(positive, 2000, 8000, 9, 9)));
+    Rgb map = AtWorld(positive, 2000 + 2800, 8000);
+    EXPECT_EQ(map.r, 255);
+    EXPECT_LT(map.g, 230);
+    EXPECT_EQ(map.g, map.b);
+
+    // A negative charge: a blue disc.
+    ClickButton(kNegative);
+    ClickWorld(5000, 8000);
+    XwdImage negative = Screenshot("negative");
+    EXPECT_TRUE(IsBlue(AtWorld(negative, 5000, 8000, 9, 9)));
+
+    // A new equipotential line is green: seeded midway between the opposite charges, it is the
+    // zero line that runs straight down between them.
+    ClickButton(kEquipotential);
+    ClickWorld(3500, 8000);
+    XwdImage line = Screenshot("line");
+    int green = 0;
+    for (int y = m_layout.viewY; y < m_layout.viewY + m_layout.viewH; y += 1)
+        for (int x = m_layout.viewX; x < m_layout.viewX + m_layout.viewW; x += 1)
+            green += IsGreen(line.at(x, y));
+    EXPECT_GT(green, 200);
 }
 
 } // namespace
