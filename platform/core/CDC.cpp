@@ -5,13 +5,16 @@
 
 namespace {
 
-int RoundToInt(double v) { return static_cast<int>(std::lround(v)); }
+int RoundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
 
 } // namespace
 
 int CDC::SetMapMode(int mode) {
     int old = m_mapMode;
     m_mapMode = mode;
+    UpdateScale();
     return old;
 }
 
@@ -25,6 +28,7 @@ CSize CDC::SetWindowExt(int cx, int cy) {
     CSize old = m_windowExt;
     if (cx != 0 && cy != 0)
         m_windowExt = {cx, cy};
+    UpdateScale();
     return old;
 }
 
@@ -38,47 +42,38 @@ CSize CDC::SetViewportExt(int cx, int cy) {
     CSize old = m_viewportExt;
     if (cx != 0 && cy != 0)
         m_viewportExt = {cx, cy};
+    UpdateScale();
     return old;
 }
 
 // In MM_TEXT one logical unit is one pixel. In MM_ISOTROPIC both axes use the smaller of the two
 // magnitudes so that units are equal, each keeping the sign that its extents give it.
-double CDC::ScaleX() const {
-    if (m_mapMode != MM_ISOTROPIC)
-        return 1.0;
+void CDC::UpdateScale() {
+    if (m_mapMode != MM_ISOTROPIC) {
+        m_scale = m_factorX = m_factorY = 1.0;
+        return;
+    }
     double sx = std::fabs(double(m_viewportExt.cx) / m_windowExt.cx);
     double sy = std::fabs(double(m_viewportExt.cy) / m_windowExt.cy);
-    return std::min(sx, sy);
+    m_scale = std::min(sx, sy);
+    m_factorX = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -m_scale : m_scale;
+    m_factorY = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -m_scale : m_scale;
 }
 
-double CDC::ScaleY() const { return ScaleX(); }
-
 double CDC::LogicalToDeviceX(double x) const {
-    if (m_mapMode != MM_ISOTROPIC)
-        return x - m_windowOrg.x + m_viewportOrg.x;
-    double sign = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -1.0 : 1.0;
-    return (x - m_windowOrg.x) * sign * ScaleX() + m_viewportOrg.x;
+    return (x - m_windowOrg.x) * m_factorX + m_viewportOrg.x;
 }
 
 double CDC::LogicalToDeviceY(double y) const {
-    if (m_mapMode != MM_ISOTROPIC)
-        return y - m_windowOrg.y + m_viewportOrg.y;
-    double sign = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -1.0 : 1.0;
-    return (y - m_windowOrg.y) * sign * ScaleY() + m_viewportOrg.y;
+    return (y - m_windowOrg.y) * m_factorY + m_viewportOrg.y;
 }
 
 double CDC::DeviceToLogicalX(double x) const {
-    if (m_mapMode != MM_ISOTROPIC)
-        return x - m_viewportOrg.x + m_windowOrg.x;
-    double sign = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -1.0 : 1.0;
-    return (x - m_viewportOrg.x) / (sign * ScaleX()) + m_windowOrg.x;
+    return (x - m_viewportOrg.x) / m_factorX + m_windowOrg.x;
 }
 
 double CDC::DeviceToLogicalY(double y) const {
-    if (m_mapMode != MM_ISOTROPIC)
-        return y - m_viewportOrg.y + m_windowOrg.y;
-    double sign = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -1.0 : 1.0;
-    return (y - m_viewportOrg.y) / (sign * ScaleY()) + m_windowOrg.y;
+    return (y - m_viewportOrg.y) / m_factorY + m_windowOrg.y;
 }
 
 void CDC::LPtoDP(CPoint* points, int count) const {
@@ -105,9 +100,13 @@ void CDC::DPtoLP(CRect* rect) const {
     *rect = CRect(p[0], p[1]);
 }
 
-void CDC::SelectObject(const CPen& pen) { m_pen = pen; }
+void CDC::SelectObject(const CPen& pen) {
+    m_pen = pen;
+}
 
-void CDC::SelectObject(const CBrush& brush) { m_brush = brush; }
+void CDC::SelectObject(const CBrush& brush) {
+    m_brush = brush;
+}
 
 void CDC::SelectStockObject(int stockObject) {
     switch (stockObject) {

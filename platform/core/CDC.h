@@ -42,8 +42,8 @@ public:
     double DeviceToLogicalX(double x) const;
     double DeviceToLogicalY(double y) const;
     // Device pixels per logical unit along x and y (absolute values).
-    double ScaleX() const;
-    double ScaleY() const;
+    double ScaleX() const { return m_scale; }
+    double ScaleY() const { return m_scale; }
 
     // Tools. Selection copies the description; nothing is restored automatically.
     void SelectObject(const CPen& pen);
@@ -81,6 +81,9 @@ protected:
                           std::uint32_t rop) = 0;
 
 private:
+    // Recomputes the cached factors below after the mapping changed.
+    void UpdateScale();
+
     int m_mapMode = MM_TEXT;
     CPoint m_windowOrg{0, 0};
     CSize m_windowExt{1, 1};
@@ -90,4 +93,9 @@ private:
     CBrush m_brush;
     int m_bkMode = OPAQUE;
     CPoint m_position{0, 0};
+    // Cached from the mapping: the magnitude of the scale and the signed factor of each axis, so
+    // that converting a point costs a multiplication and an addition.
+    double m_scale = 1.0;
+    double m_factorX = 1.0;
+    double m_factorY = 1.0;
 };

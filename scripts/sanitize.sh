@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# The sanitizer checks that CI runs after the test suite:
+#  - AddressSanitizer with UndefinedBehaviorSanitizer over the whole test suite;
+#  - ThreadSanitizer over the model's tests, its randomized stress run included (the model is
+#    where the threads are; Qt's uninstrumented locks would only add noise).
+# Any sanitizer report fails the run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+jobs=$(nproc)
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer: whole test suite"
+cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=address \
+      -DQUORVANE_BUILD_TESTS=ON >/dev/null
+cmake --build build/asan -j "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+ctest --test-dir build/asan --output-on-failure -j "$jobs"
+
+echo "== ThreadSanitizer: the model's tests and its randomized stress run"
+cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=thread \
+      -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON >/dev/null
+cmake --build build/tsan -j "$jobs"
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+ctest --test-dir build/tsan --output-on-failure -j "$jobs"
