@@ -10,11 +10,13 @@
 #include "platform/ui/VirtualKeys.h"
 
 #include <QAccessible>
+#include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPixmap>
 
 namespace {
 
@@ -266,6 +268,21 @@ void AfxClickToolbarButton(CToolBar* bar, int index) {
 TestAccessible AfxAccessibleToolbarButton(CToolBar* bar, int index) {
     auto* impl = bar ? static_cast<CToolBarImpl*>(bar->GetImpl()) : nullptr;
     return Describe(impl ? impl->ButtonWidget(index) : nullptr);
+}
+
+TestCursor AfxGetWindowCursor(CWnd* wnd) {
+    TestCursor result;
+    QWidget* widget = WidgetOf(wnd);
+    if (widget == nullptr)
+        return result;
+    QCursor cursor = widget->cursor();
+    result.arrow = cursor.shape() == Qt::ArrowCursor;
+    if (cursor.shape() == Qt::BitmapCursor) {
+        QPixmap picture = cursor.pixmap();
+        result.size = {picture.width(), picture.height()};
+        result.hotSpot = {cursor.hotSpot().x(), cursor.hotSpot().y()};
+    }
+    return result;
 }
 
 TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index) {

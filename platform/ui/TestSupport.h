@@ -64,4 +64,11 @@ struct TestAccessible {
     bool checked = false;
 };
 TestAccessible AfxAccessibleToolbarButton(CToolBar* bar, int index);
+// The cursor shown over a window: the standard arrow, or a picture with its hot spot.
+struct TestCursor {
+    bool arrow = true;
+    CSize size;
+    CPoint hotSpot;
+};
+TestCursor AfxGetWindowCursor(CWnd* wnd);
 TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index);

@@ -115,6 +115,20 @@ TEST_F(DialogTest, EnterRightAfterOpeningAcceptsTheShownValues) {
     EXPECT_FALSE(dialog.IsWindow());
 }
 
+TEST_F(DialogTest, TabFollowsTheTemplateOrderOfTheTabStops) {
+    PropertiesDialog dialog;
+    std::vector<int> order;
+    RunDialog(dialog, [&](CDialog& d) {
+        for (int i = 0; i < 5; ++i) {
+            d.PressKey(VK_TAB);
+            order.push_back(d.GetFocusedControlId());
+        }
+        d.ClickButton(IDCANCEL);
+    });
+    // "Negativo" is no tab stop; after the last stop the focus comes back to "Aceptar".
+    EXPECT_THAT(order, ElementsAre(IDCANCEL, kCharge, kWeight, kPositive, IDOK));
+}
+
 TEST_F(DialogTest, EscapeAndCancelCloseWithoutTakingTheValues) {
     for (bool escape : {true, false}) {
         PropertiesDialog dialog;

@@ -128,11 +128,22 @@ TEST_F(WindowTest, TheCursorIsAskedForBeforeEachMove) {
                                        "move 6,8 left"));
     EXPECT_EQ(View()->GetCursorPosClient(), CPoint(6, 8));
 
+    EXPECT_TRUE(AfxGetWindowCursor(View()).arrow);
+
     // The program's own request for a fresh cursor, with a cursor of the catalogue.
     TestLog().clear();
     View()->cursor = kCursorHand;
     View()->RefreshCursor();
     EXPECT_THAT(TestLog(), ElementsAre("cursor 0 0"));
+    TestCursor hand = AfxGetWindowCursor(View());
+    EXPECT_FALSE(hand.arrow);
+    EXPECT_EQ(hand.size, CSize(32, 32));
+    EXPECT_EQ(hand.hotSpot, CPoint(15, 13));
+
+    // Declining the query gives the standard arrow back at the next move.
+    View()->cursor = 0;
+    AfxSimulateMouse(View(), TestMouse::Move, {7, 9});
+    EXPECT_TRUE(AfxGetWindowCursor(View()).arrow);
 }
 
 TEST_F(WindowTest, WindowsWithoutToolkitWindowAnswerQuietly) {
