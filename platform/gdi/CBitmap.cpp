@@ -4,6 +4,7 @@
 #include "platform/gdi/CMemoryDC.h"
 #include "platform/gdi/ResourceCatalogue.h"
 
+#include <QPainter>
 #include <QString>
 
 CBitmap::CBitmap() : m_impl(std::make_unique<Impl>()) {}
@@ -37,7 +38,17 @@ BOOL CBitmap::LoadFromFile(const std::string& path) {
     if (image.isNull())
         return FALSE;
     DeleteObject();
-    m_impl->image = image.convertToFormat(QImage::Format_RGB32);
+    if (image.hasAlphaChannel()) {
+        // A picture with transparent parts is laid on white, the colour of an empty window.
+        QImage flat(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        painter.drawImage(0, 0, image);
+        painter.end();
+        m_impl->image = std::move(flat);
+    } else {
+        m_impl->image = image.convertToFormat(QImage::Format_RGB32);
+    }
     return m_impl->image.isNull() ? FALSE : TRUE;
 }
 

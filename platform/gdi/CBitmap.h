@@ -20,7 +20,7 @@ public:
     // Loads picture resourceId of the resource catalogue (FALSE when it has none or the picture
     // cannot be read).
     BOOL LoadBitmap(UINT resourceId);
-    // Loads a picture file or an embedded picture (":/...").
+    // Loads a picture file or an embedded picture (":/..."); transparent parts become white.
     BOOL LoadFromFile(const std::string& path);
     void DeleteObject();
     bool IsValid() const;

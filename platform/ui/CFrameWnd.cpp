@@ -88,6 +88,9 @@ BOOL CFrameWnd::LoadFrame(UINT resourceId) {
         for (const std::string& path : icons->second)
             icon.addFile(QString::fromStdString(path));
         window->setWindowIcon(icon);
+        // The program's other windows (dialogs, message boxes) show the same icon.
+        if (QApplication::windowIcon().isNull())
+            QApplication::setWindowIcon(icon);
     }
     if (cs.cx > 0 && cs.cy > 0)
         window->setGeometry(cs.x, cs.y, cs.cx, cs.cy);

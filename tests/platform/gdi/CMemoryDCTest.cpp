@@ -4,6 +4,7 @@
 #include "platform/gdi/CBitmap.h"
 
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -227,6 +228,30 @@ TEST(BitmapTest, DeletingASelectedBitmapTakesItOutOfItsContext) {
     // Drawing without a bitmap does nothing and does not fail.
     dc.Rectangle(0, 0, 5, 5);
     EXPECT_FALSE(bitmap.IsValid());
+}
+
+TEST(BitmapTest, LoadsAPictureFileAndCopiesItToAnotherContext) {
+    // A picture written by one bitmap and read back by another, then drawn through a context.
+    CMemoryDC dc;
+    CBitmap picture;
+    ASSERT_TRUE(picture.CreateCompatibleBitmap(&dc, 8, 6));
+    dc.SelectObject(&picture);
+    dc.PatBlt(0, 0, 8, 6, WHITENESS);
+    dc.SelectStockObject(NULL_PEN);
+    dc.SelectObject(CBrush(kRed));
+    dc.Rectangle(2, 1, 5, 4);
+    dc.SelectObject(static_cast<CBitmap*>(nullptr));
+    std::string path = ::testing::TempDir() + "quorvane-bitmap-test.png";
+    ASSERT_TRUE(picture.SavePng(path.c_str()));
+
+    CBitmap loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_EQ(loaded.GetSize(), CSize(8, 6));
+    EXPECT_EQ(loaded.GetPixel(2, 1), kRed);
+    EXPECT_EQ(loaded.GetPixel(5, 1), kWhite);
+    EXPECT_FALSE(loaded.LoadFromFile(path + ".falta"));
+    EXPECT_TRUE(loaded.IsValid());
+    EXPECT_FALSE(loaded.LoadBitmap(4242));
 }
 
 } // namespace
