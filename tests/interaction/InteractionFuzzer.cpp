@@ -1,0 +1,853 @@
+#include "InteractionFuzzer.h"
+
+#include "ModelChecks.h"
+#include "RunningApplication.h"
+
+#include "app/CMainFrame.h"
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "model/GridGlobals.h"
+#include "model/Truncate.h"
+#include "platform/core/AfxHooks.h"
+#include "platform/core/StandardIds.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/TestSupport.h"
+#include "platform/ui/VirtualKeys.h"
+#include "resources/Resource.h"
+#include "view/CQuorvaneView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Past this many charges or lines, the run deletes rather than adds, so that the workers' jobs
+// stay of a size that lets a sequence hold many events.
+constexpr int kManyCharges = 24;
+constexpr int kManyLines = 12;
+// Events of the current sequence kept for the report of a failure.
+constexpr std::size_t kRecentEvents = 60;
+
+CQuorvaneView* View() {
+    return RunningApplication::View();
+}
+CQuorvaneDoc* Doc() {
+    return RunningApplication::Doc();
+}
+CMainFrame* Frame() {
+    return RunningApplication::Frame();
+}
+
+template <class T> T* Nth(CList<T*, T*>& list, int index) {
+    POSITION pos = list.GetHeadPosition();
+    for (int k = 0; k < index && pos; ++k)
+        list.GetNext(pos);
+    return pos ? list.GetAt(pos) : nullptr;
+}
+
+std::string CommandName(unsigned id) {
+    switch (id) {
+    case ID_TOOL_MOVE:
+        return "move tool";
+    case ID_TOOL_POSITIVE:
+        return "positive charge tool";
+    case ID_TOOL_NEGATIVE:
+        return "negative charge tool";
+    case ID_TOOL_DELETE:
+        return "delete tool";
+    case ID_TOOL_EQUIPOTENTIAL:
+        return "line tool";
+    case ID_TOOL_MOBILE:
+        return "new mobile charge";
+    case ID_DELETE_EQUIPOTENTIALS:
+        return "delete all lines";
+    case ID_ANIMATION:
+        return "animation";
+    case ID_SPEED_UP:
+        return "speed up";
+    case ID_SLOW_DOWN:
+        return "slow down";
+    case ID_SHOW_GRID_LINES:
+        return "toggle grid lines";
+    case ID_SHOW_VOLTAGE:
+        return "toggle potential";
+    case ID_SHOW_FIELD:
+        return "toggle field";
+    case ID_SHOW_FORCES:
+        return "toggle forces";
+    case ID_SHOW_EQUIPOTENTIALS:
+        return "toggle lines";
+    case ID_SHOW_CONTROL_POINTS:
+        return "toggle seed points";
+    case ID_FILE_NEW:
+        return "File New";
+    case ID_FILE_OPEN:
+        return "File Open";
+    case ID_FILE_SAVE:
+        return "File Save";
+    case ID_FILE_SAVE_AS:
+        return "File Save As";
+    case ID_APP_ABOUT:
+        return "about";
+    default:
+        return "command " + std::to_string(id);
+    }
+}
+
+std::string At(CPoint p) {
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+// The model as the file commands must leave it: which objects exist and where the charges are.
+struct ModelPicture {
+    std::vector<const void*> objects;
+    std::vector<double> values;
+
+    static ModelPicture Of(CQuorvaneDoc& doc) {
+        ModelPicture p;
+        for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
+            const CElectricCharge* c = doc.m_charges.GetNext(pos);
+            p.objects.push_back(c);
+            p.values.insert(p.values.end(),
+                            {c->m_position.x, c->m_position.y, c->m_charge, double(c->m_sign)});
+        }
+        for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
+            const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+            p.objects.push_back(line);
+            p.values.insert(p.values.end(), {double(line->m_seedX), double(line->m_seedY)});
+        }
+        p.objects.push_back(doc.m_mobileCharge);
+        p.values.push_back(double(doc.m_trajectory.GetCount()));
+        return p;
+    }
+    bool operator==(const ModelPicture&) const = default;
+};
+
+} // namespace
+
+InteractionFuzzer::InteractionFuzzer(const std::string& folder)
+    : m_folder(folder), m_savedFile((fs::path(folder) / "campo.qvn").string()),
+      m_otherFile((fs::path(folder) / "otro.bin").string()),
+      m_missingFile((fs::path(folder) / "no-existe" / "campo.qvn").string()) {
+    CDialog::SetModalTestHook([this](CDialog& dialog) { AnswerDialog(dialog); });
+    AfxSetFilePromptHandler(
+        [this](bool open, std::string& path) { return AnswerPrompt(open, path); });
+}
+
+InteractionFuzzer::~InteractionFuzzer() {
+    CDialog::SetModalTestHook(nullptr);
+    AfxSetFilePromptHandler(nullptr);
+}
+
+int InteractionFuzzer::Uniform(int low, int high) {
+    return std::uniform_int_distribution<int>(low, high)(m_rng);
+}
+
+bool InteractionFuzzer::Chance(int percent) {
+    return Uniform(1, 100) <= percent;
+}
+
+// ---- Start of a sequence --------------------------------------------------------------------
+
+void InteractionFuzzer::BeginSequence(unsigned seed) {
+    m_seed = seed;
+    m_rng.seed(seed);
+    m_recent.clear();
+    m_problem.clear();
+    m_sequenceEvents = 0;
+    CMainFrame* frame = Frame();
+    CQuorvaneView* view = View();
+    CQuorvaneDoc* doc = Doc();
+
+    // Any drag ends with a release; Escape with the move tool stops the animation.
+    AfxSimulateMouse(view, TestMouse::LeftUp, m_pointer);
+    frame->SendCommand(ID_TOOL_MOVE);
+    AfxSimulateKey(view, VK_ESCAPE);
+
+    // The model is emptied directly: with no drag left, nothing in the view names it.
+    while (!doc->m_charges.IsEmpty())
+        doc->RemoveCharge(doc->m_charges.GetHead());
+    doc->ClearEquipotentials();
+    doc->DeleteMobileCharge();
+    doc->m_trajectory.RemoveAll();
+
+    // Toggles back to their start values through their own commands.
+    const struct {
+        UINT id;
+        BOOL CQuorvaneView::*member;
+        BOOL start;
+    } toggles[] = {
+        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, FALSE},
+        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, FALSE},
+        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, TRUE},
+        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, TRUE},
+        {ID_SHOW_EQUIPOTENTIALS, &CQuorvaneView::m_showEquipotentials, TRUE},
+        {ID_SHOW_CONTROL_POINTS, &CQuorvaneView::m_showControlPoints, TRUE},
+    };
+    for (const auto& t : toggles)
+        if ((view->*t.member != 0) != (t.start != 0))
+            frame->SendCommand(t.id);
+    // The speed commands never reach the start period again; the animation is stopped.
+    view->m_timerInterval = 2;
+    frame->SendCommand(ID_TOOL_POSITIVE);
+    frame->SendCommand(ID_TOOL_MOVE);
+    frame->SendCommand(ID_FILE_NEW);
+
+    // A view sized as at start-up: its first size before a paint fixes the visible block of the
+    // grid. The sizes give the whole grid, a block cut on both axes, and one cut on x only.
+    static const CPoint kStartSizes[] = {{1400, 1400}, {1000, 700}, {700, 1420}};
+    const CPoint size = kStartSizes[seed % 3];
+    CRect client;
+    view->GetClientRect(&client);
+    if (client.Width() == size.x && client.Height() == size.y) {
+        view->m_painted = FALSE;
+        AfxResizeClient(view, size.x + 1, size.y);
+    }
+    view->m_painted = FALSE;
+    AfxResizeClient(view, size.x, size.y);
+    AfxPumpMessages(0);
+    doc->WaitForIdleForTesting();
+
+    std::error_code ec;
+    fs::remove(m_savedFile, ec);
+    {
+        std::ofstream other(m_otherFile, std::ios::binary | std::ios::trunc);
+        for (int k = 0; k < 512; ++k)
+            other.put(static_cast<char>(Uniform(0, 255)));
+    }
+    RunningApplication::Messages().clear();
+    m_pointer = CPoint(size.x / 2, size.y / 2);
+    m_recent.push_back("start: view " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                       ", visible block " + std::to_string(g_visibleColumns.load()) + " x " +
+                       std::to_string(g_visibleRows.load()));
+}
+
+std::string InteractionFuzzer::RecentEvents() const {
+    std::string text;
+    for (const std::string& e : m_recent)
+        text += "  " + e + "\n";
+    return text;
+}
+
+// ---- Primitive events -----------------------------------------------------------------------
+
+void InteractionFuzzer::Fail(const std::string& what) {
+    if (m_problem.empty())
+        m_problem = "after event " + std::to_string(m_sequenceEvents) + ": " + what;
+}
+
+void InteractionFuzzer::Event(const std::string& what, const std::function<void()>& action) {
+    if (!m_problem.empty())
+        return;
+    ++m_sequenceEvents;
+    ++m_events;
+    m_recent.push_back(std::to_string(m_sequenceEvents) + ". " + what + " [tool " +
+                       std::to_string(View()->m_toolMode) +
+                       (View()->m_dragging ? ", dragging" : "") + "]");
+    if (m_recent.size() > kRecentEvents)
+        m_recent.pop_front();
+    action();
+    const std::string problem = ViewStateProblem(*View(), *Doc());
+    if (!problem.empty())
+        Fail(problem);
+}
+
+void InteractionFuzzer::Command(unsigned id) {
+    Event(CommandName(id), [id] { Frame()->SendCommand(id); });
+}
+
+void InteractionFuzzer::Press(CPoint pixel) {
+    // With many objects already, a press that would add one more is made with the delete tool.
+    const CQuorvaneView* view = View();
+    const CQuorvaneDoc* doc = Doc();
+    if ((view->m_toolMode == CQuorvaneView::kToolCharge &&
+         int(doc->m_charges.GetCount()) >= kManyCharges) ||
+        (view->m_toolMode == CQuorvaneView::kToolEquipotential &&
+         int(doc->m_equipotentials.GetCount()) >= kManyLines))
+        Command(ID_TOOL_DELETE);
+    m_pointer = pixel;
+    Event("press " + At(pixel), [pixel] { AfxSimulateMouse(View(), TestMouse::LeftDown, pixel); });
+}
+
+void InteractionFuzzer::Move(CPoint pixel) {
+    m_pointer = pixel;
+    Event("move " + At(pixel), [pixel] { AfxSimulateMouse(View(), TestMouse::Move, pixel); });
+}
+
+void InteractionFuzzer::Release(CPoint pixel) {
+    m_pointer = pixel;
+    Event("release " + At(pixel), [pixel] { AfxSimulateMouse(View(), TestMouse::LeftUp, pixel); });
+}
+
+void InteractionFuzzer::Key(unsigned virtualKey, unsigned modifiers) {
+    std::ostringstream name;
+    name << "key 0x" << std::hex << virtualKey;
+    if (modifiers)
+        name << " with modifiers 0x" << modifiers;
+    Event(name.str(), [=] { AfxSimulateKey(View(), virtualKey, modifiers); });
+}
+
+void InteractionFuzzer::Ticks(int count) {
+    Event(std::to_string(count) + " timer ticks", [count] {
+        for (int k = 0; k < count; ++k)
+            View()->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+    });
+}
+
+void InteractionFuzzer::Pump(int ms) {
+    Event("events for " + std::to_string(ms) + " ms", [ms] { AfxPumpMessages(ms); });
+}
+
+void InteractionFuzzer::Resize(int width, int height) {
+    Event("resize to " + std::to_string(width) + " x " + std::to_string(height),
+          [=] { AfxResizeClient(View(), width, height); });
+}
+
+// A right click, with what it must do: on a fixed charge or the mobile charge with the move tool
+// it opens the properties dialog with the object's values; "Aceptar" takes the values typed,
+// anything else leaves the object as it was; elsewhere no dialog opens.
+void InteractionFuzzer::RightClick(CPoint pixel) {
+    CQuorvaneView* view = View();
+    CQuorvaneDoc* doc = Doc();
+    const CPoint world = view->ClientToWorld(pixel);
+    CElectricCharge* charge = nullptr;
+    CMobileCharge* mobile = nullptr;
+    if (view->m_toolMode == CQuorvaneView::kToolMove) {
+        charge = doc->ChargeAt(world);
+        if (!charge)
+            mobile = doc->MobileChargeAt(world);
+    }
+    const double chargeBefore = charge ? charge->m_charge : mobile ? mobile->m_charge : 0.0;
+    const int signBefore = charge ? charge->m_sign : mobile ? mobile->m_sign : 0;
+    const double weightBefore = mobile ? mobile->m_weight : 0.0;
+
+    m_dialog = {};
+    Event("right click " + At(pixel),
+          [pixel] { AfxSimulateMouse(View(), TestMouse::RightDown, pixel); });
+    if (!m_problem.empty())
+        return;
+    if (!charge && !mobile) {
+        if (m_dialog.shown != 0)
+            Fail("a right click on nothing opened a dialog");
+        return;
+    }
+    if (m_dialog.shown != 1 || m_dialog.templateId != IDD_SOURCE_PROPERTY) {
+        Fail("a right click on a charge showed " + std::to_string(m_dialog.shown) + " dialogs");
+        return;
+    }
+    const std::string shownCharge = std::to_string(TruncateToInt(chargeBefore));
+    const std::string shownWeight = charge ? "0" : std::to_string(TruncateToInt(weightBefore));
+    if (m_dialog.chargeText != shownCharge || m_dialog.weightText != shownWeight ||
+        m_dialog.weightEnabled != (mobile != nullptr))
+        Fail("the dialog showed \"" + m_dialog.chargeText + "\" and \"" + m_dialog.weightText +
+             "\" (weight " + (m_dialog.weightEnabled ? "enabled" : "disabled") + ") for " +
+             shownCharge + " nC and " + shownWeight + " g");
+    if (charge) {
+        if (!doc->HasCharge(charge)) {
+            Fail("the edited charge is gone");
+            return;
+        }
+        const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
+        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        if (charge->m_charge != wantCharge || charge->m_sign != wantSign)
+            Fail("after the dialog the charge holds " + std::to_string(charge->m_charge) +
+                 " nC, sign " + std::to_string(charge->m_sign) + "; expected " +
+                 std::to_string(wantCharge) + ", sign " + std::to_string(wantSign));
+    } else {
+        if (doc->m_mobileCharge != mobile) {
+            Fail("the edited mobile charge is gone");
+            return;
+        }
+        const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
+        const double wantWeight = m_dialog.accepted ? m_dialog.weight : weightBefore;
+        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        if (mobile->m_charge != wantCharge || mobile->m_weight != wantWeight ||
+            mobile->m_sign != wantSign)
+            Fail("after the dialog the mobile charge holds " + std::to_string(mobile->m_charge) +
+                 " nC, " + std::to_string(mobile->m_weight) + " g, sign " +
+                 std::to_string(mobile->m_sign));
+    }
+}
+
+// A file command by toolbar routing or by its accelerator, with what it must do: leave the model
+// alone; New forgets the path; Open and Save report a name that cannot be used with one message
+// and change nothing, while a usable name becomes the document's path, and Save leaves an empty
+// file there.
+void InteractionFuzzer::FileCommand(unsigned id, bool byKey) {
+    CQuorvaneDoc* doc = Doc();
+    const ModelPicture before = ModelPicture::Of(*doc);
+    const std::string pathBefore = doc->GetPathName();
+    const std::size_t messagesBefore = RunningApplication::Messages().size();
+    m_prompt = {};
+    const UINT key = id == ID_FILE_NEW ? 'N' : id == ID_FILE_OPEN ? 'O' : 'S';
+    if (byKey)
+        Event("Ctrl+" + std::string(1, char(key)),
+              [key] { AfxSimulateKey(View(), key, MK_CONTROL); });
+    else
+        Command(id);
+    if (!m_problem.empty())
+        return;
+
+    if (!(ModelPicture::Of(*doc) == before))
+        Fail(CommandName(id) + " changed the model");
+    const std::size_t messages = RunningApplication::Messages().size() - messagesBefore;
+    const std::string path = doc->GetPathName();
+    const bool prompts =
+        id == ID_FILE_OPEN || id == ID_FILE_SAVE_AS || (id == ID_FILE_SAVE && pathBefore.empty());
+    if (m_prompt.asked != (prompts ? 1 : 0)) {
+        Fail(CommandName(id) + " asked for a name " + std::to_string(m_prompt.asked) + " times");
+        return;
+    }
+    if (id == ID_FILE_NEW) {
+        if (!path.empty() || messages != 0)
+            Fail("File New kept the path \"" + path + "\" or showed a message");
+        return;
+    }
+    const bool saving = id != ID_FILE_OPEN;
+    std::string target = pathBefore;
+    bool good = true;
+    if (prompts) {
+        if (!m_prompt.answered) {
+            if (messages != 0 || path != pathBefore)
+                Fail(CommandName(id) + " cancelled changed the path or showed a message");
+            return;
+        }
+        target = m_prompt.path;
+        good = m_prompt.good;
+    }
+    if (!good) {
+        if (messages != 1 || path != pathBefore)
+            Fail(CommandName(id) + " with \"" + target + "\" showed " + std::to_string(messages) +
+                 " messages and left the path \"" + path + "\"");
+        return;
+    }
+    if (messages != 0 || path != target)
+        Fail(CommandName(id) + " with \"" + target + "\" showed " + std::to_string(messages) +
+             " messages and left the path \"" + path + "\"");
+    std::error_code ec;
+    if (saving && fs::file_size(target, ec) != 0)
+        Fail("Save left a file that is not empty, or none, at \"" + target + "\"");
+}
+
+// ---- Targets --------------------------------------------------------------------------------
+
+CPoint InteractionFuzzer::PixelOf(const CFloatPoint& world) {
+    // The view's fixed mapping: 10000 world units to 1400 pixels, y up, origin at the top left.
+    return CPoint(int(std::lround(world.x * 0.14)), int(std::lround((10000.0 - world.y) * 0.14)));
+}
+
+CPoint InteractionFuzzer::InsideClient(CPoint p) const {
+    CRect client;
+    View()->GetClientRect(&client);
+    return CPoint(std::clamp(p.x, 0, std::max(0, client.Width() - 1)),
+                  std::clamp(p.y, 0, std::max(0, client.Height() - 1)));
+}
+
+CFloatPoint InteractionFuzzer::TargetWorld() {
+    CQuorvaneDoc* doc = Doc();
+    const int charges = int(doc->m_charges.GetCount());
+    const int lines = int(doc->m_equipotentials.GetCount());
+    switch (Uniform(0, 9)) {
+    case 0:
+    case 1:
+    case 2:
+        if (charges > 0) {
+            // Inside the charge's hit square.
+            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const int r = std::max(0, c->ChargeRadius() - 10);
+            return c->m_position + CFloatPoint(Uniform(-r, r), Uniform(-r, r), 0.0);
+        }
+        break;
+    case 3:
+        if (lines > 0) {
+            const CEquipotentiel* line = Nth(doc->m_equipotentials, Uniform(0, lines - 1));
+            return CFloatPoint(line->m_seedX + Uniform(-12, 12), line->m_seedY + Uniform(-12, 12),
+                               0.0);
+        }
+        break;
+    case 4:
+        if (const CMobileCharge* m = doc->m_mobileCharge) {
+            const CFloatPoint& base = Chance(70) ? m->m_startPosition : m->m_position;
+            return base + CFloatPoint(Uniform(-60, 60), Uniform(-60, 60), 0.0);
+        }
+        break;
+    case 5:
+        if (charges > 0) {
+            // On the border of the hit square, just inside or just outside.
+            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const int r = c->ChargeRadius() + Uniform(-8, 8);
+            return c->m_position + CFloatPoint(Chance(50) ? r : -r, Uniform(-r, r), 0.0);
+        }
+        break;
+    default:
+        break;
+    }
+    return CFloatPoint(Uniform(-300, 10300), Uniform(-300, 10300), 0.0);
+}
+
+CPoint InteractionFuzzer::MoveTarget() {
+    if (View()->m_dragging && Chance(70))
+        return CPoint(m_pointer.x + Uniform(-40, 40), m_pointer.y + Uniform(-40, 40));
+    if (Chance(10)) // the pointer leaves the view while the button may be down
+        return CPoint(Uniform(-200, 1700), Uniform(-200, 1700));
+    return PixelOf(TargetWorld());
+}
+
+// ---- Scenarios ------------------------------------------------------------------------------
+
+bool InteractionFuzzer::Grab(int kind) {
+    CQuorvaneDoc* doc = Doc();
+    CFloatPoint at;
+    if (kind == 0 && !doc->m_charges.IsEmpty())
+        at = Nth(doc->m_charges, Uniform(0, int(doc->m_charges.GetCount()) - 1))->m_position;
+    else if (kind == 1 && !doc->m_equipotentials.IsEmpty()) {
+        const CEquipotentiel* line =
+            Nth(doc->m_equipotentials, Uniform(0, int(doc->m_equipotentials.GetCount()) - 1));
+        at = CFloatPoint(line->m_seedX, line->m_seedY, 0.0);
+    } else if (kind == 2 && doc->m_mobileCharge)
+        at = doc->m_mobileCharge->m_startPosition;
+    else
+        return false;
+    if (View()->m_toolMode != CQuorvaneView::kToolMove)
+        Command(ID_TOOL_MOVE);
+    Press(InsideClient(PixelOf(at)));
+    return View()->m_dragging != 0;
+}
+
+void InteractionFuzzer::DeleteDuringDrag() {
+    if (!View()->m_dragging && !Grab(Uniform(0, 2)))
+        return;
+    // Where the dragged object is now.
+    const CQuorvaneView* view = View();
+    CFloatPoint at = TargetWorld();
+    if (view->m_dragCharge)
+        at = view->m_dragCharge->m_position;
+    else if (view->m_dragEquipotential)
+        at = CFloatPoint(view->m_dragEquipotential->m_seedX, view->m_dragEquipotential->m_seedY,
+                         0.0);
+    else if (view->m_dragMobile)
+        at = view->m_dragMobile->m_startPosition;
+    Command(ID_TOOL_DELETE);
+    Press(InsideClient(PixelOf(at)));
+    if (Chance(50))
+        Release(m_pointer);
+    Command(ID_TOOL_MOVE);
+    for (int k = Uniform(1, 5); k > 0; --k)
+        Move(MoveTarget());
+    if (Chance(60))
+        Release(m_pointer);
+}
+
+void InteractionFuzzer::ReplaceMobileDuringDrag() {
+    if (!Doc()->m_mobileCharge) {
+        Command(ID_TOOL_MOBILE);
+        Press(PressTarget());
+        Release(m_pointer);
+    }
+    if (!Grab(2))
+        return;
+    Move(MoveTarget());
+    Command(ID_TOOL_MOBILE);
+    Move(MoveTarget());
+    if (Chance(50))
+        Press(PressTarget()); // places the new one and selects the move tool
+    else
+        Command(ID_TOOL_MOVE);
+    for (int k = Uniform(1, 4); k > 0; --k)
+        Move(MoveTarget());
+    Release(m_pointer);
+}
+
+void InteractionFuzzer::ClearLinesDuringDrag() {
+    if (!Grab(1))
+        return;
+    Move(MoveTarget());
+    Command(ID_DELETE_EQUIPOTENTIALS);
+    for (int k = Uniform(1, 4); k > 0; --k)
+        Move(MoveTarget());
+    if (Chance(70))
+        Release(m_pointer);
+}
+
+void InteractionFuzzer::EscapeDuringDrag() {
+    if (!Grab(Uniform(0, 2)))
+        return;
+    for (int k = Uniform(0, 4); k > 0; --k)
+        Move(MoveTarget());
+    Key(VK_ESCAPE);
+    for (int k = Uniform(0, 3); k > 0; --k)
+        Move(MoveTarget());
+    if (Chance(80))
+        Release(m_pointer);
+}
+
+void InteractionFuzzer::DragBurst() {
+    if (!Grab(Chance(80) ? 0 : Uniform(1, 2)))
+        return;
+    for (int k = Uniform(5, 40); k > 0; --k) {
+        Move(MoveTarget());
+        if (Chance(5))
+            Pump(0);
+    }
+    if (Chance(70))
+        Release(m_pointer);
+}
+
+void InteractionFuzzer::AnimateMobile() {
+    if (!Doc()->m_mobileCharge || Chance(30)) {
+        Command(ID_TOOL_MOBILE);
+        Press(PressTarget());
+        Release(m_pointer);
+    }
+    if (Chance(50))
+        Key(VK_F5);
+    else
+        Command(ID_ANIMATION);
+    if (Chance(60))
+        Ticks(Uniform(1, 100));
+    else
+        Pump(Uniform(10, 60));
+    if (Chance(30) && Doc()->m_mobileCharge) {
+        // Deleted while it moves: the ticks that follow do nothing.
+        const CPoint at = InsideClient(PixelOf(Doc()->m_mobileCharge->m_startPosition));
+        Command(ID_TOOL_DELETE);
+        Press(at);
+        Release(at);
+        Ticks(Uniform(1, 10));
+    }
+}
+
+void InteractionFuzzer::PlaceObjects() {
+    // Charges while there are few; lines once there are charges to trace them around.
+    const bool lines = !Doc()->m_charges.IsEmpty() &&
+                       (int(Doc()->m_charges.GetCount()) >= kManyCharges / 2 || Chance(35));
+    Command(lines ? ID_TOOL_EQUIPOTENTIAL : Chance(50) ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
+    for (int k = Uniform(1, 4); k > 0; --k) {
+        Press(PressTarget());
+        Release(m_pointer);
+    }
+}
+
+void InteractionFuzzer::EditThroughDialog() {
+    if (View()->m_toolMode != CQuorvaneView::kToolMove)
+        Command(ID_TOOL_MOVE);
+    RightClick(PressTarget());
+}
+
+unsigned InteractionFuzzer::ChooseTool() {
+    // The tools that add are favoured while the document holds few objects, the delete tool
+    // while it holds many, so that a sequence keeps a scene of some size to work on.
+    const int charges = int(Doc()->m_charges.GetCount());
+    const int lines = int(Doc()->m_equipotentials.GetCount());
+    const int add = charges < kManyCharges / 2 ? 3 : 1;
+    const int weights[] = {2, add, add, charges < kManyCharges / 2 ? 1 : 3,
+                           lines < kManyLines / 2 ? 3 : 1};
+    static const UINT kTools[] = {ID_TOOL_MOVE, ID_TOOL_POSITIVE, ID_TOOL_NEGATIVE, ID_TOOL_DELETE,
+                                  ID_TOOL_EQUIPOTENTIAL};
+    int roll = Uniform(0, weights[0] + weights[1] + weights[2] + weights[3] + weights[4] - 1);
+    for (int k = 0;; ++k) {
+        if (roll < weights[k])
+            return kTools[k];
+        roll -= weights[k];
+    }
+}
+
+void InteractionFuzzer::RandomEvent() {
+    static const UINT kToggles[] = {ID_SHOW_GRID_LINES,     ID_SHOW_VOLTAGE,
+                                    ID_SHOW_FIELD,          ID_SHOW_FORCES,
+                                    ID_SHOW_EQUIPOTENTIALS, ID_SHOW_CONTROL_POINTS};
+    static const UINT kOtherKeys[] = {'A',     'Z',    '5',   VK_SPACE, VK_RETURN, VK_DELETE,
+                                      VK_BACK, VK_TAB, VK_F1, VK_F6,    VK_INSERT};
+    static const UINT kFileCommands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS};
+    static const CPoint kSizes[] = {{1400, 1400}, {1000, 800}, {5000, 4000}, {1, 1},
+                                    {300, 200},   {1400, 900}, {20, 1500},   {1600, 30}};
+
+    const struct {
+        int weight;
+        std::function<void()> run;
+    } kinds[] = {
+        {110, [this] { Press(PressTarget()); }},
+        {180, [this] { Move(MoveTarget()); }},
+        {70, [this] { Release(m_pointer); }},
+        {30, [this] { RightClick(PressTarget()); }},
+        {30, [this] { EditThroughDialog(); }},
+        {40, [this] { PlaceObjects(); }},
+        {100, [this] { Command(ChooseTool()); }},
+        {40, [this] { Command(kToggles[Uniform(0, 5)]); }},
+        {4, [this] { Command(ID_DELETE_EQUIPOTENTIALS); }},
+        {20, [this] { Command(ID_TOOL_MOBILE); }},
+        {20, [this] { Command(ID_ANIMATION); }},
+        {20, [this] { Command(Chance(50) ? ID_SPEED_UP : ID_SLOW_DOWN); }},
+        {25, [this] { Key(VK_F5); }},
+        {35, [this] { Key(VK_ESCAPE); }},
+        {15, [this] { Key(kOtherKeys[Uniform(0, 10)]); }},
+        {40, [this] { Ticks(Uniform(1, 40)); }},
+        {25, [this] { Pump(Uniform(1, 30)); }},
+        {45, [this] { Pump(0); }},
+        {12,
+         [this] {
+             const CPoint s =
+                 Chance(70) ? kSizes[Uniform(0, 7)] : CPoint(Uniform(1, 1600), Uniform(1, 1600));
+             Resize(s.x, s.y);
+         }},
+        {24, [this] { FileCommand(kFileCommands[Uniform(0, 3)], false); }},
+        {6, [this] { FileCommand(kFileCommands[Uniform(0, 2)], true); }},
+        {3, [this] { Command(ID_APP_ABOUT); }},
+        {25, [this] { DeleteDuringDrag(); }},
+        {10, [this] { ReplaceMobileDuringDrag(); }},
+        {5, [this] { ClearLinesDuringDrag(); }},
+        {20, [this] { EscapeDuringDrag(); }},
+        {25, [this] { DragBurst(); }},
+        {25, [this] { AnimateMobile(); }},
+    };
+    int total = 0;
+    for (const auto& k : kinds)
+        total += k.weight;
+    int roll = Uniform(0, total - 1);
+    for (const auto& k : kinds) {
+        if (roll < k.weight) {
+            k.run();
+            return;
+        }
+        roll -= k.weight;
+    }
+}
+
+std::string InteractionFuzzer::Step() {
+    RandomEvent();
+    return m_problem;
+}
+
+// ---- Answers --------------------------------------------------------------------------------
+
+void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
+    ++m_dialog.shown;
+    m_dialog.templateId = dialog.GetTemplateId();
+    m_recent.push_back("   dialog " + std::to_string(m_dialog.templateId) + " shown");
+    if (m_dialog.templateId != IDD_SOURCE_PROPERTY) {
+        if (Chance(50))
+            dialog.ClickButton(IDOK);
+        else
+            dialog.PressKey(VK_ESCAPE);
+        return;
+    }
+    m_dialog.chargeText = dialog.GetDlgItemText(IDC_NANOCOULOMBS);
+    m_dialog.weightText = dialog.GetDlgItemText(IDC_WEIGHT);
+    const CWnd* weightField = dialog.GetDlgItem(IDC_WEIGHT);
+    m_dialog.weightEnabled = weightField != nullptr && weightField->IsWindowEnabled();
+
+    // The animation keeps going while the dialog is open.
+    if (Chance(30))
+        AfxPumpMessages(Uniform(5, 40));
+
+    auto typeValid = [&] {
+        dialog.SetDlgItemText(IDC_NANOCOULOMBS, std::to_string(Uniform(1, 10)));
+        if (m_dialog.weightEnabled && Chance(70))
+            dialog.SetDlgItemText(IDC_WEIGHT, std::to_string(Uniform(0, 1000)));
+        if (Chance(60))
+            dialog.ClickButton(Chance(50) ? IDC_POSITIVE : IDC_NEGATIVE);
+    };
+    // "Aceptar", by the button or by Enter; records the values it must take.
+    auto accept = [&] {
+        const int charge = std::atoi(dialog.GetDlgItemText(IDC_NANOCOULOMBS).c_str());
+        const int weight = std::atoi(dialog.GetDlgItemText(IDC_WEIGHT).c_str());
+        const int sign = dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? 2 : 1;
+        if (Chance(70))
+            dialog.ClickButton(IDOK);
+        else
+            dialog.PressKey(VK_RETURN);
+        if (!dialog.IsOpen()) {
+            m_dialog.accepted = true;
+            m_dialog.charge = charge;
+            m_dialog.weight = weight;
+            m_dialog.sign = sign;
+        }
+    };
+    auto cancel = [&] {
+        if (Chance(50))
+            dialog.ClickButton(IDCANCEL);
+        else
+            dialog.PressKey(VK_ESCAPE);
+    };
+
+    const int choice = Uniform(0, 9);
+    if (choice <= 3) {
+        typeValid();
+        accept();
+        if (dialog.IsOpen())
+            Fail("valid values were refused: \"" + dialog.GetDlgItemText(IDC_NANOCOULOMBS) +
+                 "\", \"" + dialog.GetDlgItemText(IDC_WEIGHT) + "\"");
+    } else if (choice == 4) {
+        accept();
+        if (dialog.IsOpen())
+            Fail("the values as shown were refused");
+    } else if (choice <= 6) {
+        static const char* const kBadCharges[] = {"0", "11", "-3", "abc", "", "12345678901"};
+        static const char* const kBadWeights[] = {"-1", "1001", "xyz", "", "99999999999"};
+        std::string bad;
+        if (m_dialog.weightEnabled && Chance(40)) {
+            bad = kBadWeights[Uniform(0, 4)];
+            dialog.SetDlgItemText(IDC_WEIGHT, bad);
+        } else {
+            bad = kBadCharges[Uniform(0, 5)];
+            dialog.SetDlgItemText(IDC_NANOCOULOMBS, bad);
+        }
+        const std::size_t messages = RunningApplication::Messages().size();
+        dialog.ClickButton(IDOK);
+        if (!dialog.IsOpen() || RunningApplication::Messages().size() != messages + 1) {
+            Fail("the value \"" + bad + "\" was not refused with one message");
+            if (!dialog.IsOpen()) {
+                m_dialog.accepted = true; // what it took is unknown: the check above reports
+                return;
+            }
+        }
+        if (Chance(50)) {
+            typeValid();
+            // The other field may still hold a refused value.
+            if (m_dialog.weightEnabled)
+                dialog.SetDlgItemText(IDC_WEIGHT, std::to_string(Uniform(0, 1000)));
+            accept();
+        } else {
+            cancel();
+        }
+    } else if (choice <= 8) {
+        if (Chance(50))
+            typeValid();
+        cancel();
+    }
+    // Otherwise the dialog is left open and ends as cancelled.
+}
+
+bool InteractionFuzzer::AnswerPrompt(bool open, std::string& path) {
+    ++m_prompt.asked;
+    std::error_code ec;
+    switch (Uniform(0, 4)) {
+    case 0:
+        return false;
+    case 1:
+        path = m_savedFile;
+        break;
+    case 2:
+        path = m_otherFile;
+        break;
+    case 3:
+        path = m_folder;
+        break;
+    default:
+        path = m_missingFile;
+        break;
+    }
+    m_prompt.answered = true;
+    m_prompt.path = path;
+    m_prompt.good =
+        open ? fs::is_regular_file(path, ec) : (path == m_savedFile || path == m_otherFile);
+    return true;
+}

@@ -1,0 +1,129 @@
+// InteractionFuzzer: drives the running application with seeded random user input, through the
+// same paths a user takes: toolbar commands through the frame's routing, mouse presses, moves,
+// releases and right clicks at client points (aimed at charges, seed points and the mobile charge
+// as well as anywhere), keys, the properties dialog answered with valid or invalid values or
+// cancelled, animation ticks, resizes, and File New, Open and Save with the file prompt answered.
+// Short scenarios mix in the hazards of a drag: the dragged object deleted or replaced, Escape,
+// bursts of moves. After every event the view's state is checked cheaply; some events also check
+// what they must have done (a dialog's values taken or left, a file written empty, a failure
+// reported, the model left alone by the file commands). The generator is seeded per sequence, so
+// a failing seed replays the same input. Interface thread only.
+#pragma once
+
+#include "geometry/CFloatPoint.h"
+#include "platform/core/CPoint.h"
+
+#include <deque>
+#include <functional>
+#include <random>
+#include <string>
+
+class CDialog;
+class CMainFrame;
+class CQuorvaneDoc;
+class CQuorvaneView;
+
+class InteractionFuzzer {
+public:
+    // folder: an empty folder of the test's own for the files that Open and Save use.
+    explicit InteractionFuzzer(const std::string& folder);
+    ~InteractionFuzzer();
+    InteractionFuzzer(const InteractionFuzzer&) = delete;
+    InteractionFuzzer& operator=(const InteractionFuzzer&) = delete;
+
+    // Brings the program back to its start state (no charges, lines or mobile charge, default
+    // tool, toggles and period, a freshly sized view) and seeds the generator.
+    void BeginSequence(unsigned seed);
+    // Runs one random event or scenario. Returns what went wrong, or an empty text.
+    std::string Step();
+    // Primitive events run since the start.
+    long EventsRun() const { return m_events; }
+    // The last events of the current sequence, oldest first, one a line.
+    std::string RecentEvents() const;
+
+private:
+    // ---- Generator -------------------------------------------------------------------------
+    int Uniform(int low, int high);
+    bool Chance(int percent);
+
+    // ---- Primitive events ------------------------------------------------------------------
+    // Runs one primitive event, logs it and checks the view's state afterwards.
+    void Event(const std::string& what, const std::function<void()>& action);
+    void Command(unsigned id);
+    void Press(CPoint pixel);
+    void Move(CPoint pixel);
+    void Release(CPoint pixel);
+    void RightClick(CPoint pixel);
+    void Key(unsigned virtualKey, unsigned modifiers = 0);
+    void Ticks(int count);
+    void Pump(int ms);
+    void Resize(int width, int height);
+    // A file command by its toolbar routing, or by its accelerator key.
+    void FileCommand(unsigned id, bool byKey);
+    void Fail(const std::string& what);
+
+    // ---- Targets ---------------------------------------------------------------------------
+    // A world point on or near an object of the document, or anywhere.
+    CFloatPoint TargetWorld();
+    static CPoint PixelOf(const CFloatPoint& world);
+    // The pixel inside the client area nearest to p (a press can only happen inside the view).
+    CPoint InsideClient(CPoint p) const;
+    CPoint PressTarget() { return InsideClient(PixelOf(TargetWorld())); }
+    // Near the last pointer position, as a drag moves, or anywhere, even outside the view.
+    CPoint MoveTarget();
+
+    // ---- Scenarios -------------------------------------------------------------------------
+    void RandomEvent();
+    unsigned ChooseTool();
+    // Presses with the move tool on an object of the given kind (0 charge, 1 seed, 2 mobile), if
+    // there is one.
+    bool Grab(int kind);
+    void PlaceObjects();
+    void DeleteDuringDrag();
+    void ReplaceMobileDuringDrag();
+    void ClearLinesDuringDrag();
+    void EscapeDuringDrag();
+    void DragBurst();
+    void AnimateMobile();
+    void EditThroughDialog();
+
+    // ---- Dialog and file prompt answers ---------------------------------------------------
+    void AnswerDialog(CDialog& dialog);
+    bool AnswerPrompt(bool open, std::string& path);
+
+    std::mt19937 m_rng;
+    unsigned m_seed = 0;
+    long m_events = 0;
+    int m_sequenceEvents = 0;
+    std::deque<std::string> m_recent;
+    std::string m_problem;
+    CPoint m_pointer;
+
+    // What the dialog hook saw and did during the current right click.
+    struct DialogRecord {
+        int shown = 0;
+        unsigned templateId = 0;
+        std::string chargeText;
+        std::string weightText;
+        bool weightEnabled = false;
+        bool accepted = false;
+        int charge = 0;
+        int weight = 0;
+        int sign = 0;
+    };
+    DialogRecord m_dialog;
+
+    // What the file prompt answered during the current file command.
+    struct PromptRecord {
+        int asked = 0;
+        bool answered = false;
+        bool good = false; // the answer names a file that can be read or written
+        std::string path;
+    };
+    PromptRecord m_prompt;
+
+    std::string m_folder;
+    std::string m_savedFile;   // where Save writes
+    std::string m_otherFile;   // a file of some bytes that Open may read
+    std::string m_missingFile; // in a folder that does not exist
+};

@@ -1,0 +1,215 @@
+#include "ModelChecks.h"
+
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
+#include "model/EquipotentialTracing.h"
+#include "model/PotentialColor.h"
+#include "view/CQuorvaneView.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+bool Finite(const CFloatPoint& p) {
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+bool SameBits(const CFloatPoint& a, const CFloatPoint& b) {
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+std::string Describe(const CFloatPoint& p) {
+    std::ostringstream out;
+    out.precision(17);
+    out << "(" << p.x << ", " << p.y << ")";
+    return out.str();
+}
+
+// At most this many failures of one kind are reported per check.
+constexpr int kReportLimit = 3;
+
+class FailureLog {
+public:
+    explicit FailureLog(const std::string& context) : m_context(context) {}
+    void Add(const std::string& what) {
+        if (m_count++ < kReportLimit)
+            ADD_FAILURE() << m_context << ": " << what;
+    }
+    bool Ok() const { return m_count == 0; }
+
+private:
+    const std::string& m_context;
+    int m_count = 0;
+};
+
+void CheckTables(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& log) {
+    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+        const std::string name = "charge at " + Describe(c->m_position);
+        if (!c->m_inGrid)
+            log.Add(name + " is listed but not in the grid");
+        if (c->m_tableSign != c->m_sign)
+            log.Add(name + ": its table carries sign " + std::to_string(c->m_tableSign) +
+                    ", the charge has " + std::to_string(c->m_sign));
+        if (!Finite(c->m_position) || !(c->m_charge >= 1.0 && c->m_charge <= 10.0) ||
+            (c->m_sign != 1 && c->m_sign != 2)) {
+            log.Add(name + " has charge " + std::to_string(c->m_charge) + " and sign " +
+                    std::to_string(c->m_sign));
+            continue;
+        }
+        const auto fresh = std::make_unique<CElectricCharge>(c->m_sign, c->m_position, c->m_charge);
+        for (int i = 0; i < block.columns; ++i) {
+            for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
+                const CFieldContribution& have = *c->m_table[i][j];
+                const CFieldContribution& want = *fresh->m_table[i][j];
+                if (have.m_potential != want.m_potential || !SameBits(have.m_field, want.m_field) ||
+                    have.m_magnitude != want.m_magnitude) {
+                    log.Add(name + ": table entry (" + std::to_string(i) + ", " +
+                            std::to_string(j) + ") is not the one for its position and charge");
+                    i = block.columns; // one report per charge
+                    break;
+                }
+            }
+        }
+    }
+}
+
+void CheckGrid(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& log) {
+    for (int i = 0; i < kGridNodes; ++i) {
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = *doc.m_grid[i][j];
+            if (!std::isfinite(n.m_potential) || !Finite(n.m_field) || !Finite(n.m_direction))
+                log.Add("node (" + std::to_string(i) + ", " + std::to_string(j) +
+                        ") holds a value that is not finite");
+        }
+    }
+    for (int i = 0; i < block.columns; ++i) {
+        for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
+            // The superposition onto a zero node, in list order, as a grid update adds.
+            double potential = 0.0;
+            double scale = 0.0;
+            CFloatPoint field;
+            for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
+                const CElectricCharge* c = doc.m_charges.GetNext(pos);
+                const CFieldContribution& e = *c->m_table[i][j];
+                field = field + e.m_field;
+                potential =
+                    c->m_tableSign == 1 ? potential + e.m_potential : potential - e.m_potential;
+                scale += e.m_potential + std::fabs(e.m_field.x) + std::fabs(e.m_field.y);
+            }
+            const CFieldNode& n = *doc.m_grid[i][j];
+            // Adding and subtracting tables in another order leaves rounding of the size of the
+            // largest terms that passed through the node.
+            const double tolerance = 1e-9 * (scale + 1.0);
+            CFloatPoint unit = n.m_field;
+            unit.UnitVector();
+            if (std::fabs(n.m_potential - potential) > tolerance ||
+                std::fabs(n.m_field.x - field.x) > tolerance ||
+                std::fabs(n.m_field.y - field.y) > tolerance || !SameBits(n.m_direction, unit) ||
+                n.m_color != PotentialColor(n.m_potential)) {
+                std::ostringstream out;
+                out.precision(17);
+                out << "node (" << i << ", " << j << "): potential " << n.m_potential
+                    << ", superposition " << potential << "; field " << Describe(n.m_field)
+                    << ", superposition " << Describe(field);
+                log.Add(out.str());
+            }
+        }
+    }
+}
+
+void CheckLines(const CQuorvaneDoc& doc, FailureLog& log) {
+    CChargeSnapshots charges;
+    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+        charges.push_back({c->m_sign, c->m_charge, c->m_position});
+    }
+    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+        const CFloatPoint seed(line->m_seedX, line->m_seedY, 0.0);
+        const auto fresh = std::make_unique<CEquipotentiel>(line->m_seedX, line->m_seedY,
+                                                            PotentialAt(charges, seed));
+        TraceEquipotential(charges, *fresh, seed);
+        const std::string name = "line seeded at (" + std::to_string(line->m_seedX) + ", " +
+                                 std::to_string(line->m_seedY) + ")";
+        if (std::isnan(line->m_potential))
+            log.Add(name + " follows a potential that is not a number");
+        if (line->m_count != fresh->m_count) {
+            log.Add(name + " has " + std::to_string(line->m_count) + " points, a fresh trace " +
+                    std::to_string(fresh->m_count));
+            continue;
+        }
+        if (!(line->m_potential == fresh->m_potential) && !std::isnan(fresh->m_potential))
+            log.Add(name + ": potential " + std::to_string(line->m_potential) + ", fresh " +
+                    std::to_string(fresh->m_potential));
+        for (int k = 0; k < fresh->m_count; ++k) {
+            if (!(line->m_points[k] == fresh->m_points[k])) {
+                log.Add(name + ": point " + std::to_string(k) + " differs from a fresh trace");
+                break;
+            }
+        }
+    }
+}
+
+} // namespace
+
+std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc) {
+    const int objects = (view.m_dragCharge != nullptr) + (view.m_dragEquipotential != nullptr) +
+                        (view.m_dragMobile != nullptr);
+    if (objects > 1)
+        return "more than one drag object";
+    if (!view.m_dragging && objects != 0)
+        return "a drag object without a drag";
+    if (view.m_dragCharge && !doc.HasCharge(view.m_dragCharge))
+        return "the dragged charge is no longer in the document";
+    if (view.m_dragEquipotential && !doc.HasEquipotential(view.m_dragEquipotential))
+        return "the dragged line is no longer in the document";
+    if (view.m_dragMobile && view.m_dragMobile != doc.m_mobileCharge)
+        return "the dragged mobile charge is not the document's";
+    if ((view.m_animating != 0) != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
+        return view.m_animating ? "animating without the timer" : "the timer runs while stopped";
+    if (view.m_showControlPoints && !view.m_showEquipotentials)
+        return "control points shown without their lines";
+    if ((view.m_showField != 0) != (doc.m_showField != 0) ||
+        (view.m_showVoltage != 0) != (doc.m_showVoltage != 0) ||
+        (view.m_showEquipotentials != 0) != (doc.m_showEquipotentials != 0) ||
+        (view.m_showControlPoints != 0) != (doc.m_showControlPoints != 0) ||
+        (view.m_showForces != 0) != (doc.m_showForces != 0))
+        return "a display toggle differs between view and document";
+    switch (view.m_toolMode) {
+    case CQuorvaneView::kToolMove:
+    case CQuorvaneView::kToolCharge:
+    case CQuorvaneView::kToolDelete:
+    case CQuorvaneView::kToolEquipotential:
+    case CQuorvaneView::kToolMobile:
+        break;
+    default:
+        return "tool " + std::to_string(view.m_toolMode);
+    }
+    if (view.m_timerInterval < 2 || view.m_timerInterval > 100 || view.m_timerInterval % 2 != 0)
+        return "timer period " + std::to_string(view.m_timerInterval);
+    if (const CMobileCharge* m = doc.m_mobileCharge) {
+        if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
+            !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||
+            !std::isfinite(m->m_weight))
+            return "the mobile charge holds a value that is not finite";
+    }
+    return {};
+}
+
+bool ExpectModelSettled(const CQuorvaneDoc& doc, const std::string& context) {
+    const CVisibleBlock block = CVisibleBlock::Current();
+    FailureLog tables(context), grid(context), lines(context);
+    CheckTables(doc, block, tables);
+    CheckGrid(doc, block, grid);
+    CheckLines(doc, lines);
+    return tables.Ok() && grid.Ok() && lines.Ok();
+}
