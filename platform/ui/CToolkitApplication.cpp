@@ -47,6 +47,8 @@ bool CToolkitApplication::MakeMessage(QObject* receiver, QEvent* event, MSG* msg
             msg->message = WM_KEYUP;
         msg->wParam = CKeyMapping::VirtualKeyFromQt(key->key());
         msg->keyFlags = modifiers;
+        QPoint pointer = PointerPosition();
+        msg->pt = {pointer.x(), pointer.y()};
         break;
     }
     case QEvent::MouseButtonPress:
