@@ -33,27 +33,28 @@ CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
             m_impl->painter.begin(&picture->image);
             m_impl->painter.setRenderHint(QPainter::Antialiasing, false);
         }
+        m_impl->drawer.ForgetTools();
     }
     return previous;
 }
 
 void CMemoryDC::DoLine(CPoint from, CPoint to) {
-    CQtPainter(m_impl->painter).Line(*this, from, to);
+    m_impl->drawer.Line(*this, from, to);
 }
 
 void CMemoryDC::DoRectangle(const CRect& r) {
-    CQtPainter(m_impl->painter).Rectangle(*this, r);
+    m_impl->drawer.Rectangle(*this, r);
 }
 
 void CMemoryDC::DoEllipse(const CRect& r) {
-    CQtPainter(m_impl->painter).Ellipse(*this, r);
+    m_impl->drawer.Ellipse(*this, r);
 }
 
 void CMemoryDC::DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) {
-    CQtPainter(m_impl->painter).PatBlt(*this, x, y, width, height, rop);
+    m_impl->drawer.PatBlt(*this, x, y, width, height, rop);
 }
 
 bool CMemoryDC::DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                          std::uint32_t rop) {
-    return CQtPainter(m_impl->painter).BitBlt(*this, x, y, width, height, source, xSrc, ySrc, rop);
+    return m_impl->drawer.BitBlt(*this, x, y, width, height, source, xSrc, ySrc, rop);
 }

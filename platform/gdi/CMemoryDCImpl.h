@@ -4,9 +4,12 @@
 #pragma once
 
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/gdi/CQtPainter.h"
 
 #include <QPainter>
 
 struct CMemoryDC::Impl {
     QPainter painter;
+    // Kept for the context's life so that it remembers which pen and brush the painter holds.
+    CQtPainter drawer{painter};
 };

@@ -43,6 +43,14 @@ QRect CQtPainter::DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2) {
 
 bool CQtPainter::ApplyPen(const CDC& dc, bool dotsAsSolidBackground) {
     const CPen& pen = dc.GetCurrentPen();
+    if (m_penValid && m_penKey == pen && m_penScale == dc.ScaleX() &&
+        m_penDotsSolid == dotsAsSolidBackground)
+        return !pen.IsNull();
+    // Held-back segments belong to the pen that is about to be replaced.
+    m_penValid = true;
+    m_penKey = pen;
+    m_penScale = dc.ScaleX();
+    m_penDotsSolid = dotsAsSolidBackground;
     if (pen.IsNull()) {
         m_painter.setPen(Qt::NoPen);
         return false;
@@ -76,10 +84,67 @@ bool CQtPainter::ApplyPen(const CDC& dc, bool dotsAsSolidBackground) {
 
 void CQtPainter::ApplyBrush(const CDC& dc) {
     const CBrush& brush = dc.GetCurrentBrush();
-    if (brush.IsNull())
-        m_painter.setBrush(Qt::NoBrush);
-    else
-        m_painter.setBrush(ToQColor(brush.Color()));
+    if (brush.IsNull()) {
+        SetNoBrush();
+        return;
+    }
+    if (m_brushValid && !m_brushNull && m_brushColor == brush.Color())
+        return;
+    m_brushValid = true;
+    m_brushNull = false;
+    m_brushColor = brush.Color();
+    m_painter.setBrush(ToQColor(brush.Color()));
+}
+
+void CQtPainter::SetNoBrush() {
+    if (m_brushValid && m_brushNull)
+        return;
+    m_brushValid = true;
+    m_brushNull = true;
+    m_painter.setBrush(Qt::NoBrush);
+}
+
+// A scene has tens of thousands of short one-pixel segments (line polylines, field arrows); the
+// painter's general line code costs several thousand instructions each, so on a plain image they
+// are stepped here directly: the classic integer line walk from a up to, not including, b.
+bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
+    QPaintDevice* device = m_painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image || m_painter.hasClipping() ||
+        !m_painter.transform().isIdentity())
+        return false;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() != QImage::Format_RGB32)
+        return false;
+    const int width = image->width(), height = image->height();
+    // Wholly outside the picture: nothing to do. Very long segments go to the painter, which
+    // clips them without walking every pixel.
+    if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) ||
+        (a.x() >= width && b.x() >= width) || (a.y() >= height && b.y() >= height))
+        return true;
+    const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
+    const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
+    if (dx + dy > 4LL * (width + height))
+        return false;
+    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    int x = a.x(), y = a.y();
+    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+    long long err = dx - dy;
+    while (x != b.x() || y != b.y()) {
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
+        const long long e2 = 2 * err;
+        if (e2 > -dy) {
+            err -= dy;
+            x += sx;
+        }
+        if (e2 < dx) {
+            err += dx;
+            y += sy;
+        }
+    }
+    return true;
 }
 
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
@@ -92,7 +157,12 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
         // Opaque background: the gaps between the dots are filled with the background colour.
         ApplyPen(dc, true);
         m_painter.drawLine(a, b);
+        if (ApplyPen(dc))
+            m_painter.drawLine(a, b);
+        return;
     }
+    if (pen.Width() == 0 && pen.DashStyle() == PS_SOLID && PlotThinLine(a, b, pen.Color()))
+        return;
     if (!ApplyPen(dc))
         return;
     m_painter.drawLine(a, b);
@@ -108,7 +178,7 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
     if (!brush.IsNull())
         m_painter.fillRect(box, ToQColor(brush.Color()));
     if (ApplyPen(dc)) {
-        m_painter.setBrush(Qt::NoBrush);
+        SetNoBrush();
         m_painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
 }

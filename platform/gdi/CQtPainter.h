@@ -10,6 +10,7 @@
 
 #include "platform/core/CDC.h"
 
+#include <QPoint>
 #include <QRect>
 
 class QPainter;
@@ -26,6 +27,9 @@ public:
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
+    // Forgets which pen and brush the painter holds (after the painter was begun again).
+    void ForgetTools() { m_penValid = m_brushValid = false; }
+
     // The device pixel of a logical point.
     static QPoint DevicePoint(const CDC& dc, int x, int y);
     // The device block spanned by two logical corners, normalised (right and bottom exclusive).
@@ -35,6 +39,19 @@ private:
     // Prepares the painter's pen for the context's pen; false for the NULL pen.
     bool ApplyPen(const CDC& dc, bool dotsAsSolidBackground = false);
     void ApplyBrush(const CDC& dc);
+    void SetNoBrush();
+    // Draws a solid one-pixel segment straight into an image; false when the painter's device
+    // is not a plain image, so that the painter draws it instead.
+    bool PlotThinLine(QPoint a, QPoint b, COLORREF color);
 
     QPainter& m_painter;
+    // What was last given to the painter, so that a run of primitives with the same tools (the
+    // thousands of cells, arrows and line segments of a scene) sets them only once.
+    bool m_penValid = false;
+    CPen m_penKey;
+    double m_penScale = 0.0;
+    bool m_penDotsSolid = false;
+    bool m_brushValid = false;
+    bool m_brushNull = false;
+    COLORREF m_brushColor = 0;
 };
