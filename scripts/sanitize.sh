@@ -14,13 +14,16 @@ cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=a
       -DQUORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-ctest --test-dir build/asan --output-on-failure -j "$jobs"
+ctest --test-dir build/asan --output-on-failure -j "$jobs" -E 'InteractionFuzzTest'
+echo "== AddressSanitizer: the randomized interaction run"
+build/asan/tests/test_interaction --gtest_filter='InteractionFuzzTest.*'
 
 echo "== ThreadSanitizer: the model's tests and its randomized stress run"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=thread \
       -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/tsan -j "$jobs"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
-ctest --test-dir build/tsan --output-on-failure -j "$jobs"
+ctest --test-dir build/tsan --output-on-failure -j "$jobs" -E 'Seeds/StressTest'
+echo "== ThreadSanitizer: the model's randomized stress run"
+build/tsan/tests/test_model --gtest_filter='Seeds/StressTest.*'
