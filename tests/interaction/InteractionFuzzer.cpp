@@ -496,8 +496,9 @@ CFloatPoint InteractionFuzzer::TargetWorld() {
 CPoint InteractionFuzzer::MoveTarget() {
     if (View()->m_dragging && Chance(70))
         return CPoint(m_pointer.x + Uniform(-40, 40), m_pointer.y + Uniform(-40, 40));
-    if (Chance(10)) // the pointer leaves the view while the button may be down
-        return CPoint(Uniform(-200, 1700), Uniform(-200, 1700));
+    if (Chance(10)) // the pointer leaves the view, even for another screen, button down or not
+        return Chance(70) ? CPoint(Uniform(-200, 1700), Uniform(-200, 1700))
+                          : CPoint(Uniform(-8000, 16000), Uniform(-8000, 16000));
     return PixelOf(TargetWorld());
 }
 
@@ -636,6 +637,34 @@ void InteractionFuzzer::PlaceObjects() {
     }
 }
 
+// A charge moved and a seed moved right after it: the retrace that the charge's moves started
+// still works on the seed's older place when the seed's own retrace is done.
+void InteractionFuzzer::SeedAfterCharge() {
+    if (!Grab(0))
+        return;
+    for (int k = Uniform(1, 3); k > 0; --k)
+        Move(MoveTarget());
+    Release(m_pointer);
+    if (!Grab(1))
+        return;
+    for (int k = Uniform(1, 2); k > 0; --k)
+        Move(MoveTarget());
+    Release(m_pointer);
+    if (Chance(60))
+        SettleAndCheck();
+}
+
+// The workers finish what they were asked and the whole model is checked in the middle of the
+// sequence, so that a fault is seen before later input happens to repair it.
+void InteractionFuzzer::SettleAndCheck() {
+    Event("settle and check the model", [this] {
+        Doc()->WaitForIdleForTesting();
+        if (!ExpectModelSettled(*Doc(), "seed " + std::to_string(m_seed) + ", event " +
+                                            std::to_string(m_sequenceEvents)))
+            Fail("the model differs from a recomputation once the workers settled");
+    });
+}
+
 void InteractionFuzzer::EditThroughDialog() {
     if (View()->m_toolMode != CQuorvaneView::kToolMove)
         Command(ID_TOOL_MOVE);
@@ -707,6 +736,8 @@ void InteractionFuzzer::RandomEvent() {
         {20, [this] { EscapeDuringDrag(); }},
         {25, [this] { DragBurst(); }},
         {25, [this] { AnimateMobile(); }},
+        {15, [this] { SeedAfterCharge(); }},
+        {8, [this] { SettleAndCheck(); }},
     };
     int total = 0;
     for (const auto& k : kinds)
@@ -749,9 +780,12 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
         AfxPumpMessages(Uniform(5, 40));
 
     auto typeValid = [&] {
-        dialog.SetDlgItemText(IDC_NANOCOULOMBS, std::to_string(Uniform(1, 10)));
+        // The bounds of each field now and then: 1 and 10 nC, no weight at all, 1000 g.
+        dialog.SetDlgItemText(IDC_NANOCOULOMBS,
+                              std::to_string(Chance(20) ? (Chance(50) ? 1 : 10) : Uniform(1, 10)));
         if (m_dialog.weightEnabled && Chance(70))
-            dialog.SetDlgItemText(IDC_WEIGHT, std::to_string(Uniform(0, 1000)));
+            dialog.SetDlgItemText(IDC_WEIGHT, std::to_string(Chance(20) ? (Chance(50) ? 0 : 1000)
+                                                                        : Uniform(0, 1000)));
         if (Chance(60))
             dialog.ClickButton(Chance(50) ? IDC_POSITIVE : IDC_NEGATIVE);
     };

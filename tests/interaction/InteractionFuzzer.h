@@ -86,6 +86,8 @@ private:
     void DragBurst();
     void AnimateMobile();
     void EditThroughDialog();
+    void SeedAfterCharge();
+    void SettleAndCheck();
 
     // ---- Dialog and file prompt answers ---------------------------------------------------
     void AnswerDialog(CDialog& dialog);
