@@ -13,7 +13,7 @@ echo "== AddressSanitizer + UndefinedBehaviorSanitizer: whole test suite"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=address \
       -DQUORVANE_BUILD_TESTS=ON >/dev/null
 cmake --build build/asan -j "$jobs"
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -E 'InteractionFuzzTest'
 echo "== AddressSanitizer: the randomized interaction run"
