@@ -23,19 +23,6 @@ CStatusBarImpl* StatusImpl(const CStatusBar* bar) {
     return static_cast<CStatusBarImpl*>(bar->GetImpl());
 }
 
-Qt::ToolBarAreas AreasOf(DWORD alignment) {
-    Qt::ToolBarAreas areas;
-    if (alignment & CBRS_ALIGN_TOP)
-        areas |= Qt::TopToolBarArea;
-    if (alignment & CBRS_ALIGN_BOTTOM)
-        areas |= Qt::BottomToolBarArea;
-    if (alignment & CBRS_ALIGN_LEFT)
-        areas |= Qt::LeftToolBarArea;
-    if (alignment & CBRS_ALIGN_RIGHT)
-        areas |= Qt::RightToolBarArea;
-    return areas;
-}
-
 Qt::ToolBarArea AreaOf(DWORD style) {
     if (style & CBRS_ALIGN_BOTTOM)
         return Qt::BottomToolBarArea;
@@ -72,7 +59,7 @@ void CControlBar::EnableDocking(DWORD alignment) {
     auto* bar = GetImpl() ? qobject_cast<QToolBar*>(GetImpl()->widget.data()) : nullptr;
     if (bar == nullptr)
         return;
-    bar->setAllowedAreas(AreasOf(alignment));
+    bar->setAllowedAreas(DockAreasOf(alignment));
 }
 
 bool CControlBar::IsBarVisible() const {

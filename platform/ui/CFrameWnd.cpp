@@ -4,6 +4,7 @@
 #include "platform/core/StandardIds.h"
 #include "platform/ui/CFrameImpl.h"
 #include "platform/ui/CFrameWidget.h"
+#include "platform/ui/CToolBarImpl.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/VirtualKeys.h"
@@ -171,16 +172,7 @@ void CFrameWnd::EnableDocking(DWORD alignment) {
     CFrameImpl* impl = FrameImpl(this);
     if (impl == nullptr)
         return;
-    Qt::ToolBarAreas areas;
-    if (alignment & CBRS_ALIGN_TOP)
-        areas |= Qt::TopToolBarArea;
-    if (alignment & CBRS_ALIGN_BOTTOM)
-        areas |= Qt::BottomToolBarArea;
-    if (alignment & CBRS_ALIGN_LEFT)
-        areas |= Qt::LeftToolBarArea;
-    if (alignment & CBRS_ALIGN_RIGHT)
-        areas |= Qt::RightToolBarArea;
-    impl->dockAreas = areas;
+    impl->dockAreas = DockAreasOf(alignment);
 }
 
 void CFrameWnd::DockControlBar(CControlBar* bar) {

@@ -11,6 +11,20 @@
 #include <string>
 #include <vector>
 
+// The toolkit's dock areas for a CBRS_ALIGN_* combination.
+inline Qt::ToolBarAreas DockAreasOf(DWORD alignment) {
+    Qt::ToolBarAreas areas;
+    if (alignment & CBRS_ALIGN_TOP)
+        areas |= Qt::TopToolBarArea;
+    if (alignment & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomToolBarArea;
+    if (alignment & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftToolBarArea;
+    if (alignment & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightToolBarArea;
+    return areas;
+}
+
 class CToolBarImpl : public CWnd::Impl {
 public:
     struct Entry {
