@@ -696,8 +696,9 @@ void InteractionFuzzer::RandomEvent() {
     static const UINT kOtherKeys[] = {'A',     'Z',    '5',   VK_SPACE, VK_RETURN, VK_DELETE,
                                       VK_BACK, VK_TAB, VK_F1, VK_F6,    VK_INSERT};
     static const UINT kFileCommands[] = {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS};
-    static const CPoint kSizes[] = {{1400, 1400}, {1000, 800}, {5000, 4000}, {1, 1},
-                                    {300, 200},   {1400, 900}, {20, 1500},   {1600, 30}};
+    // Sizes the user can give the window, the very large and the vanishing among them.
+    static const CPoint kSizes[] = {{1400, 1400}, {1000, 800}, {5000, 4000}, {1, 1},   {0, 0},
+                                    {300, 200},   {1400, 900}, {20, 1500},   {1600, 0}};
 
     const struct {
         int weight;
@@ -724,7 +725,7 @@ void InteractionFuzzer::RandomEvent() {
         {12,
          [this] {
              const CPoint s =
-                 Chance(70) ? kSizes[Uniform(0, 7)] : CPoint(Uniform(1, 1600), Uniform(1, 1600));
+                 Chance(70) ? kSizes[Uniform(0, 8)] : CPoint(Uniform(1, 1600), Uniform(1, 1600));
              Resize(s.x, s.y);
          }},
         {24, [this] { FileCommand(kFileCommands[Uniform(0, 3)], false); }},
