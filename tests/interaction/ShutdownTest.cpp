@@ -17,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -26,12 +27,21 @@ namespace {
 
 enum class Moment { WorkersBusy, Animating, DraggingCharge, DraggingSeed, DraggingMobile };
 
-// Exit codes of the case itself when it could not bring the program into its state.
+// Exit codes of the case itself: the program did not start, its window did not close, it could
+// not be brought into the case's state, or it did not end in time.
 constexpr int kNoStart = 3;
 constexpr int kNotClosed = 4;
 constexpr int kNotInState = 5;
+constexpr int kHung = 6;
 // A process still running after this long is taken for a hang.
-constexpr unsigned kWatchdogSeconds = 30;
+constexpr unsigned kWatchdogSeconds = 20;
+
+// The watchdog's alarm: the case says so and ends with its own code.
+void OnWatchdog(int) {
+    static const char text[] = "the program did not end: still running after the watchdog's time\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, text, sizeof text - 1);
+    _exit(kHung);
+}
 
 void Click(CPoint at) {
     AfxSimulateMouse(RunningApplication::View(), TestMouse::LeftDown, at);
@@ -72,6 +82,7 @@ bool Dragging() {
 // Runs in the case's own process: brings the program to the moment, closes the main window and
 // leaves the process as the program would after its message loop ended.
 [[noreturn]] void CloseAt(Moment moment) {
+    std::signal(SIGALRM, OnWatchdog);
     alarm(kWatchdogSeconds);
     if (!RunningApplication::Start())
         std::_Exit(kNoStart);
