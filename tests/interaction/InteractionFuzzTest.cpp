@@ -27,8 +27,8 @@ namespace {
 
 struct RunSettings {
     unsigned firstSeed = 1;
-    unsigned lastSeed = 40;
-    long events = 600; // per sequence
+    unsigned lastSeed = 50;
+    long events = 800; // per sequence
 };
 
 // "a-b" or "a" for the seeds, a count for the events; anything else keeps the default.
