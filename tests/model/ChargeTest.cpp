@@ -5,18 +5,7 @@
 
 namespace {
 
-class ChargeTest : public ::testing::Test {
-protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
-
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
-        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
-        m_doc.AddCharge(c);
-        m_doc.AddToGrid(c);
-        return c;
-    }
-};
+class ChargeTest : public DocumentTest {};
 
 TEST_F(ChargeTest, HitSquareIsStrictOnEverySide) {
     CElectricCharge* c = Place(1, 530, 470);

@@ -24,19 +24,11 @@ CRect Line(int x1, int y1, int x2, int y2) {
     return CRect(x1, y1, x2, y2);
 }
 
-class DrawSceneTest : public ::testing::Test {
+class DrawSceneTest : public DocumentTest {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
     CRecordingDC m_dc;
     CRect m_whole; // left and right 0: the whole scene
 
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
-        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
-        m_doc.AddCharge(c);
-        m_doc.AddToGrid(c);
-        return c;
-    }
     // Hides every optional layer, so a test sees only what it switches on.
     void HideOptionalLayers() {
         m_doc.m_showVoltage = m_doc.m_showField = m_doc.m_showEquipotentials = FALSE;

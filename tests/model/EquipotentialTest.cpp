@@ -7,18 +7,7 @@
 
 namespace {
 
-class EquipotentialTest : public ::testing::Test {
-protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
-
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
-        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
-        m_doc.AddCharge(c);
-        m_doc.AddToGrid(c);
-        return c;
-    }
-};
+class EquipotentialTest : public DocumentTest {};
 
 // With every potential equal, candidate 0 always wins: the line walks a 20-unit square and
 // closes on its fourth point once more than 10 points are stored.

@@ -36,6 +36,21 @@ private:
 };
 
 // The node values a test compares.
+// A document over the whole grid, and a charge placed as the view places one: created, appended
+// and added into the grid.
+class DocumentTest : public ::testing::Test {
+protected:
+    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
+    CQuorvaneDoc m_doc;
+
+    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
+        m_doc.AddCharge(c);
+        m_doc.AddToGrid(c);
+        return c;
+    }
+};
+
 struct NodeValues {
     double potential;
     CFloatPoint field;
