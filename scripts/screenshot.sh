@@ -4,6 +4,7 @@
 # writes docs/screenshot.png. Run scripts/run.sh or scripts/test.sh once first to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+command -v convert >/dev/null || { echo "screenshot.sh needs ImageMagick: apt-get install imagemagick"; exit 1; }
 program=${1:-build/release/app/quorvane}
 [ -x "$program" ] || program=build/test/app/quorvane
 work=$(mktemp -d)
