@@ -10,7 +10,9 @@ CFloatPoint CFloatPoint::Scale(double f) {
     return *this;
 }
 
-double CFloatPoint::Length() const { return std::sqrt(x * x + y * y); }
+double CFloatPoint::Length() const {
+    return std::sqrt(x * x + y * y);
+}
 
 CFloatPoint CFloatPoint::ScaleUnit(double len) {
     double current = Length();
@@ -27,7 +29,9 @@ CFloatPoint CFloatPoint::ScaleUnit(double len) {
     return *this;
 }
 
-void CFloatPoint::UnitVector() { ScaleUnit(1.0); }
+void CFloatPoint::UnitVector() {
+    ScaleUnit(1.0);
+}
 
 double CFloatPoint::CalcRadians() const {
     if (x == 0.0 && y == 0.0)

@@ -35,6 +35,12 @@ void AfxAddToRecentFileList(const std::string& path) {
         RecentHandler()(path);
 }
 
-void AfxSetMessageBoxHandler(MessageBoxHandler handler) { MessageHandler() = std::move(handler); }
-void AfxSetFilePromptHandler(FilePromptHandler handler) { PromptHandler() = std::move(handler); }
-void AfxSetRecentFileHandler(RecentFileHandler handler) { RecentHandler() = std::move(handler); }
+void AfxSetMessageBoxHandler(MessageBoxHandler handler) {
+    MessageHandler() = std::move(handler);
+}
+void AfxSetFilePromptHandler(FilePromptHandler handler) {
+    PromptHandler() = std::move(handler);
+}
+void AfxSetRecentFileHandler(RecentFileHandler handler) {
+    RecentHandler() = std::move(handler);
+}

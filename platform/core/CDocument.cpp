@@ -43,8 +43,7 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
 BOOL CDocument::OnSaveDocument(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        AfxMessageBox("No se puede guardar en «" + path + "»: es una carpeta.",
-                      MB_ICONEXCLAMATION);
+        AfxMessageBox("No se puede guardar en «" + path + "»: es una carpeta.", MB_ICONEXCLAMATION);
         return FALSE;
     }
     std::ofstream out(path, std::ios::binary | std::ios::trunc);

@@ -25,8 +25,8 @@ public:
 
 protected:
     void DoLine(CPoint from, CPoint to) override {
-        m_calls.push_back({Kind::Line, CRect(from, to), GetCurrentPen(), GetCurrentBrush(),
-                           GetBkMode(), 0, {}});
+        m_calls.push_back(
+            {Kind::Line, CRect(from, to), GetCurrentPen(), GetCurrentBrush(), GetBkMode(), 0, {}});
     }
     void DoRectangle(const CRect& r) override {
         m_calls.push_back(
@@ -37,8 +37,13 @@ protected:
             {Kind::Ellipse, r, GetCurrentPen(), GetCurrentBrush(), GetBkMode(), 0, {}});
     }
     void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) override {
-        m_calls.push_back({Kind::PatBlt, CRect(x, y, width, height), GetCurrentPen(),
-                           GetCurrentBrush(), GetBkMode(), rop, {}});
+        m_calls.push_back({Kind::PatBlt,
+                           CRect(x, y, width, height),
+                           GetCurrentPen(),
+                           GetCurrentBrush(),
+                           GetBkMode(),
+                           rop,
+                           {}});
     }
     bool DoBitBlt(int x, int y, int width, int height, CDC*, int xSrc, int ySrc,
                   std::uint32_t rop) override {

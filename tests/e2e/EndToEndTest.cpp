@@ -99,10 +99,10 @@ protected:
         // Xvfb picks a free display and writes its number to the pipe.
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
-        m_xvfb = std::make_unique<Child>(
-            std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24",
-                                     "-nolisten", "tcp"},
-            std::map<std::string, std::string>{}, fds[1]);
+        m_xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1",
+                                                                  "-screen", "0", "1600x1200x24",
+                                                                  "-nolisten", "tcp"},
+                                         std::map<std::string, std::string>{}, fds[1]);
         close(fds[1]);
         std::string number;
         char c;
@@ -176,7 +176,8 @@ protected:
     // A world point's screen position: 10000 world units are 1400 pixels, y up from the view's
     // top-left corner at world (0, 10000).
     std::pair<int, int> WorldToScreen(int wx, int wy) const {
-        return {m_layout.viewX + int(wx * 0.14 + 0.5), m_layout.viewY + int((10000 - wy) * 0.14 + 0.5)};
+        return {m_layout.viewX + int(wx * 0.14 + 0.5),
+                m_layout.viewY + int((10000 - wy) * 0.14 + 0.5)};
     }
     void ClickWorld(int wx, int wy) {
         auto [x, y] = WorldToScreen(wx, wy);
@@ -204,13 +205,20 @@ protected:
 };
 
 constexpr unsigned kPositive = 32771, kNegative = 32772, kEquipotential = 32774, kMobile = 32795,
-                   kAnimation = 32799,
-                   kSlowDown = 32797;
+                   kAnimation = 32799, kSlowDown = 32797;
 
-bool IsRed(Rgb c) { return c.r > 200 && c.g < 60 && c.b < 60; }
-bool IsBlue(Rgb c) { return c.b > 200 && c.r < 60 && c.g < 60; }
-bool IsGreen(Rgb c) { return c.g > 200 && c.r < 80 && c.b < 80; }
-bool IsDark(Rgb c) { return c.r < 80 && c.g < 80 && c.b < 80; }
+bool IsRed(Rgb c) {
+    return c.r > 200 && c.g < 60 && c.b < 60;
+}
+bool IsBlue(Rgb c) {
+    return c.b > 200 && c.r < 60 && c.g < 60;
+}
+bool IsGreen(Rgb c) {
+    return c.g > 200 && c.r < 80 && c.b < 80;
+}
+bool IsDark(Rgb c) {
+    return c.r < 80 && c.g < 80 && c.b < 80;
+}
 
 TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     // The plane starts white.

@@ -55,9 +55,10 @@ XwdImage XwdImage::Load(const std::string& path) {
             std::uint32_t v = 0;
             for (int k = 0; k < bytes; ++k)
                 v |= std::uint32_t(p[k]) << (byteOrder == 0 ? 8 * k : 8 * (bytes - 1 - k));
-            image.m_pixels[std::size_t(y) * width + x] = {int((v & redMask) >> MaskShift(redMask)),
-                                                         int((v & greenMask) >> MaskShift(greenMask)),
-                                                         int((v & blueMask) >> MaskShift(blueMask))};
+            image.m_pixels[std::size_t(y) * width + x] = {
+                int((v & redMask) >> MaskShift(redMask)),
+                int((v & greenMask) >> MaskShift(greenMask)),
+                int((v & blueMask) >> MaskShift(blueMask))};
         }
     }
     return image;

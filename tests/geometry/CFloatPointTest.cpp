@@ -46,7 +46,7 @@ TEST(CFloatPointTest, CalcRadiansCoversTheFullTurn) {
     const double pi = 3.14159265358979323846;
     struct Case {
         double x, y, angle;
-    } cases[] = {{1, 0, 0},       {1, 1, pi / 4},       {0, 1, pi / 2}, {-1, 0, pi},
+    } cases[] = {{1, 0, 0},         {1, 1, pi / 4},     {0, 1, pi / 2}, {-1, 0, pi},
                  {0, -1, 1.5 * pi}, {1, -1, 1.75 * pi}, {1, -1e-300, 0}};
     for (const Case& c : cases) {
         double a = CFloatPoint(c.x, c.y).CalcRadians();
