@@ -8,6 +8,7 @@
 #include "model/DrawArrowHead.h"
 #include "model/EquipotentialTracing.h"
 #include "model/IInvalidateTarget.h"
+#include "model/PhysicalConstants.h"
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
@@ -36,8 +37,7 @@ void RefreshNode(CFieldNode& n) {
 
 CQuorvaneDoc::CQuorvaneDoc()
     : m_grid{}, m_rebuildWorker([this](std::uint64_t request) { RecomputeGrid(request); }),
-      m_retraceWorker([this](std::uint64_t request) { RetraceJobRun(request); }),
-      m_freeWorker([this](std::uint64_t) { FreeJobRun(); }) {
+      m_retraceWorker([this](std::uint64_t request) { RetraceJobRun(request); }) {
     InitGridGlobalsOnce();
     try {
         for (int i = g_gridCellsX; i >= 0; --i) {
@@ -61,11 +61,8 @@ CQuorvaneDoc::~CQuorvaneDoc() {
     // No worker may touch the model once its destruction begins.
     StopWorkers();
 
-    for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
-        CElectricCharge* charge = m_charges.GetNext(pos);
-        charge->FreeFieldTable();
-        delete charge;
-    }
+    for (POSITION pos = m_charges.GetHeadPosition(); pos;)
+        delete m_charges.GetNext(pos);
     DeleteMobileCharge();
     for (auto& column : m_grid) {
         for (CFieldNode*& node : column) {
@@ -83,15 +80,6 @@ CQuorvaneDoc::~CQuorvaneDoc() {
 void CQuorvaneDoc::StopWorkers() {
     m_rebuildWorker.Stop();
     m_retraceWorker.Stop();
-    m_freeWorker.Stop();
-    // Charges removed but not yet freed by the worker.
-    std::vector<CElectricCharge*> pending;
-    {
-        std::lock_guard<std::mutex> lock(m_freeMutex);
-        pending.swap(m_pendingFrees);
-    }
-    for (CElectricCharge* charge : pending)
-        FreeFieldTableProc(charge);
 }
 
 BOOL CQuorvaneDoc::OnNewDocument() {
@@ -103,7 +91,6 @@ void CQuorvaneDoc::Serialize(CArchive&) {}
 void CQuorvaneDoc::WaitForIdleForTesting() {
     m_rebuildWorker.WaitForIdleForTesting();
     m_retraceWorker.WaitForIdleForTesting();
-    m_freeWorker.WaitForIdleForTesting();
 }
 
 // ---- Fixed charges and the grid -----------------------------------------------------------
@@ -115,17 +102,20 @@ void CQuorvaneDoc::AddCharge(CElectricCharge* charge) {
 
 void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
     const CVisibleBlock block = CVisibleBlock::Current();
-    const bool addPotential = (charge->m_tableSign == 1) == (direction > 0);
+    const bool addPotential = (charge->m_tableSign == kPositiveSign) == (direction > 0);
+    const CFieldTable& table = charge->m_table;
     for (int i = 0; i < block.columns; ++i) {
+        const std::size_t base = CFieldTable::Index(i, 0);
+        const double* potential = table.Potentials() + base;
+        const double* fieldX = table.FieldsX() + base;
+        const double* fieldY = table.FieldsY() + base;
         for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
-            const CFieldContribution& c = *charge->m_table[i][j];
             CFieldNode& n = *m_grid[i][j];
-            n.m_field = direction > 0 ? n.m_field + c.m_field : n.m_field - c.m_field;
-            n.m_direction = n.m_field;
-            n.m_direction.UnitVector();
+            const CFloatPoint field(fieldX[j], fieldY[j], 0.0);
+            n.m_field = direction > 0 ? n.m_field + field : n.m_field - field;
             n.m_potential =
-                addPotential ? n.m_potential + c.m_potential : n.m_potential - c.m_potential;
-            n.m_color = PotentialColor(n.m_potential);
+                addPotential ? n.m_potential + potential[j] : n.m_potential - potential[j];
+            RefreshNode(n);
         }
     }
 }
@@ -193,13 +183,10 @@ void CQuorvaneDoc::RemoveCharge(CElectricCharge* charge) {
             charge->m_inGrid = false;
         }
     }
-    // Unlinked under the grid lock, the charge is out of every worker's reach; its 10201 table
-    // entries are freed off the interface thread.
-    {
-        std::lock_guard<std::mutex> lock(m_freeMutex);
-        m_pendingFrees.push_back(charge);
-    }
-    m_freeWorker.Request();
+    // Unlinked under the grid lock, the charge is out of every worker's reach: the rebuild reads
+    // only listed charges, under that lock, and the retrace only its own copies. Its table is one
+    // block, freed here at once.
+    delete charge;
 }
 
 BOOL CQuorvaneDoc::HasCharge(const CElectricCharge* charge) const {
@@ -207,25 +194,6 @@ BOOL CQuorvaneDoc::HasCharge(const CElectricCharge* charge) const {
         if (m_charges.GetNext(pos) == charge)
             return TRUE;
     return FALSE;
-}
-
-void CQuorvaneDoc::FreeJobRun() {
-    std::vector<CElectricCharge*> batch;
-    {
-        std::lock_guard<std::mutex> lock(m_freeMutex);
-        batch.swap(m_pendingFrees);
-    }
-    for (CElectricCharge* charge : batch)
-        FreeFieldTableProc(charge);
-}
-
-unsigned int FreeFieldTableProc(void* param) {
-    auto* charge = static_cast<CElectricCharge*>(param);
-    if (charge) {
-        charge->FreeFieldTable();
-        delete charge;
-    }
-    return 0;
 }
 
 // ---- Background grid rebuild --------------------------------------------------------------
@@ -249,28 +217,41 @@ BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
         std::lock_guard<CCriticalSection> lock(m_gridLock);
         if (m_charges.IsEmpty())
             continue;
-        CFieldNode* const* column = m_grid[i];
-        for (int j = kGridNodes - 1; j >= lowest; --j) {
-            column[j]->m_potential = 0.0;
-            column[j]->m_field = CFloatPoint();
-        }
-        // The same per-node sums, in the same charge order, as AddToGrid onto a zero grid.
+        // The same per-node sums, in the same charge order, as AddToGrid onto a zero grid,
+        // gathered in the column's own arrays: each charge's column is read straight through.
+        // Direction and colour depend only on the final sums, so they are set once at the end.
+        double potential[kGridNodes];
+        double fieldX[kGridNodes];
+        double fieldY[kGridNodes];
+        std::fill(potential + lowest, potential + kGridNodes, 0.0);
+        std::fill(fieldX + lowest, fieldX + kGridNodes, 0.0);
+        std::fill(fieldY + lowest, fieldY + kGridNodes, 0.0);
+        const std::size_t base = CFieldTable::Index(i, 0);
         for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
             const CElectricCharge* charge = m_charges.GetNext(pos);
             if (!charge->m_inGrid)
                 continue;
-            const bool positive = charge->m_tableSign == 1;
-            CFieldContribution* const* table = charge->m_table[i];
-            for (int j = kGridNodes - 1; j >= lowest; --j) {
-                CFieldNode& n = *column[j];
-                const CFieldContribution& c = *table[j];
-                n.m_field = n.m_field + c.m_field;
-                n.m_potential =
-                    positive ? n.m_potential + c.m_potential : n.m_potential - c.m_potential;
+            const double* p = charge->m_table.Potentials() + base;
+            const double* fx = charge->m_table.FieldsX() + base;
+            const double* fy = charge->m_table.FieldsY() + base;
+            if (charge->m_tableSign == kPositiveSign)
+                for (int j = lowest; j < kGridNodes; ++j)
+                    potential[j] += p[j];
+            else
+                for (int j = lowest; j < kGridNodes; ++j)
+                    potential[j] -= p[j];
+            for (int j = lowest; j < kGridNodes; ++j) {
+                fieldX[j] += fx[j];
+                fieldY[j] += fy[j];
             }
         }
-        for (int j = kGridNodes - 1; j >= lowest; --j)
-            RefreshNode(*column[j]);
+        CFieldNode* const* column = m_grid[i];
+        for (int j = kGridNodes - 1; j >= lowest; --j) {
+            CFieldNode& n = *column[j];
+            n.m_potential = potential[j];
+            n.m_field = CFloatPoint(fieldX[j], fieldY[j], 0.0);
+            RefreshNode(n);
+        }
     }
     return TRUE;
 }
@@ -431,17 +412,17 @@ void CQuorvaneDoc::ComputeMobileForces() {
     CFloatPoint force;
     for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
         const CElectricCharge* c = m_charges.GetNext(pos);
-        CFloatPoint d =
-            c->m_sign == 1 ? m->m_position - c->m_position : c->m_position - m->m_position;
-        d.Scale(0.001);
+        CFloatPoint d = c->m_sign == kPositiveSign ? m->m_position - c->m_position
+                                                   : c->m_position - m->m_position;
+        d.Scale(kMetresPerWorldUnit);
         double r2 = d.x * d.x + d.y * d.y;
         // A fixed charge exactly at the mobile charge's position pulls in no direction.
         if (r2 == 0.0)
             continue;
         d.ScaleUnit(c->m_charge / r2);
-        if (m->m_sign == 2)
+        if (m->m_sign == kNegativeSign)
             d = CFloatPoint(-d.x, -d.y, -d.z);
-        d.Scale(m->m_charge * 1000.0);
+        d.Scale(m->m_charge * kForceScale);
         force = force + d;
     }
     m->m_resultantForce = force + weight;

@@ -3,14 +3,13 @@
 // the mobile charge and its trajectory, and the display flags that scene drawing reads. It keeps
 // nothing in files: Save writes an empty file and Open reads nothing.
 //
-// Threads. Every public operation is for the interface thread. Three background workers share
+// Threads. Every public operation is for the interface thread. Two background workers share
 // the model with it, one long-lived thread each, stopped and joined by the destructor before the
 // model is freed:
 //  - the grid rebuild worker (RequestGridRecompute) rebuilds the visible block of the grid from
 //    the charges' tables, column by column, giving way as soon as a newer request arrives;
 //  - the retrace worker (RetraceAllEquipotentials) retraces every line from a snapshot of the
-//    charges and seeds, and publishes each line under m_traceLock;
-//  - the freeing worker frees the tables of removed charges.
+//    charges and seeds, and publishes each line under m_traceLock.
 // The grid nodes, the structure of m_charges and every listed charge's table, m_tableSign and
 // m_inGrid are guarded by the grid lock; interface-thread operations that change them take it
 // for one short pass. The lines' traced points are guarded by m_traceLock. Everything else
@@ -68,8 +67,8 @@ public:
     // The first charge, oldest first, whose hit square (half-side ChargeRadius around its
     // truncated position, strict on every side) contains the world point; null if none.
     CElectricCharge* ChargeAt(const CPoint& point) const;
-    // Unlinks the charge, subtracts it from the grid and hands it to the freeing worker, which
-    // frees its table and the charge. Removing the last charge sets the visible block to zero.
+    // Unlinks the charge, subtracts it from the grid and frees it with its table (one block; no
+    // worker reads an unlinked charge). Removing the last charge sets the visible block to zero.
     // Does nothing when the charge is not listed. The pointer must not be used after this call.
     void RemoveCharge(CElectricCharge* charge);
     // True when the charge is listed in m_charges (a pointer comparison; it is not dereferenced).
@@ -188,8 +187,7 @@ private:
     void ClearVisibleBlock();
     // Worker jobs.
     void RetraceJobRun(std::uint64_t request);
-    void FreeJobRun();
-    // Stops and joins every worker; frees the charges still waiting to be freed.
+    // Stops and joins every worker.
     void StopWorkers();
 
     mutable CCriticalSection m_gridLock;
@@ -199,9 +197,6 @@ private:
     std::unique_ptr<RetraceJob> m_pendingRetrace;
     std::unique_ptr<CEquipotentiel> m_scratchLine; // the retrace worker's trace buffer
 
-    std::mutex m_freeMutex; // guards m_pendingFrees
-    std::vector<CElectricCharge*> m_pendingFrees;
-
     // Drawing scratch: the visible block's colours and directions copied under the grid lock.
     std::vector<COLORREF> m_drawColors;
     std::vector<CFloatPoint> m_drawDirections;
@@ -209,9 +204,4 @@ private:
     // Declared last: constructed after, and stopped before, everything their jobs use.
     CCoalescingWorker m_rebuildWorker;
     CCoalescingWorker m_retraceWorker;
-    CCoalescingWorker m_freeWorker;
 };
-
-// Worker procedure of the freeing worker: frees a removed charge's table and then the charge.
-// param is the CElectricCharge (null does nothing). Returns 0.
-unsigned int FreeFieldTableProc(void* param);
