@@ -2,33 +2,32 @@
 
 #include "model/CEquipotentiel.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
-namespace {
-
-// A candidate is eligible only when its potential differs from the line's by less than this.
-constexpr double kPotentialWindow = 1000.0;
-
-} // namespace
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point) {
     double sum = 0.0;
     bool positiveInfinity = false;
     bool negativeInfinity = false;
     for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == 1 ? point - c.m_position : c.m_position - point;
-        d.Scale(0.001);
+        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        d.Scale(kMetresPerWorldUnit);
         double r = std::sqrt(d.x * d.x + d.y * d.y);
         if (r == 0.0) {
             // The charge sits on the point: infinite potential of its sign.
-            (c.m_sign == 2 ? negativeInfinity : positiveInfinity) = true;
+            (c.m_sign == kNegativeSign ? negativeInfinity : positiveInfinity) = true;
             continue;
         }
-        double v = 9.0 * c.m_charge / r;
-        if (c.m_sign == 2)
+        double v = kVoltMetresPerNanocoulomb * c.m_charge / r;
+        if (c.m_sign == kNegativeSign)
             v = -v;
         sum += v;
     }
@@ -39,65 +38,144 @@ double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point) {
     return sum;
 }
 
-void CandidatePoints(const CFloatPoint& previous, const CFloatPoint& current,
-                     CFloatPoint candidates[5]) {
-    const double a2 = g_directionAngles[2];
-    const double a6 = g_directionAngles[6];
-    const double a10 = g_directionAngles[10];
-    const double a14 = g_directionAngles[14];
-    const double s = g_nodeSpacing / 5;
+namespace {
+
+// What a trace needs from the charges and the grid, worked out once per trace instead of once
+// per candidate: positions and signed 9 q of the charges side by side, and the offsets of the
+// diagonal candidates.
+//
+// Summing (+-9q) / r in charge order gives what PotentialAt gives whenever that sum is finite:
+// the distance is the same whichever way the difference is taken (a difference and its negation
+// square alike), and (-9q) / r is exactly -(9q / r). Where the sum is not finite (a charge on the
+// candidate, or an overflow), PotentialAt itself decides.
+struct TraceContext {
+    TraceContext(const CChargeSnapshots& snapshot, double linePotential) : charges(snapshot) {
+        x.reserve(snapshot.size());
+        y.reserve(snapshot.size());
+        k.reserve(snapshot.size());
+        for (const CChargeSnapshot& c : snapshot) {
+            x.push_back(c.m_position.x);
+            y.push_back(c.m_position.y);
+            const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
+            k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
+        }
+        potential = linePotential;
+        step = g_nodeSpacing / 5;
+        for (int a = 0; a < 4; ++a) {
+            const double angle = g_directionAngles[2 + 4 * a];
+            diagonalX[a] = step * std::cos(angle);
+            diagonalY[a] = step * std::sin(angle);
+        }
+    }
+
+    // The potentials of the five candidates, as PotentialAt gives them, into v[0..4].
+    void Potentials(const CFloatPoint p[5], double v[6]) const {
+        const std::size_t n = x.size();
+#if defined(__SSE2__)
+        // Three pairs of candidates (the last one twice) side by side, each summed in charge
+        // order in its own lane.
+        const __m128d scale = _mm_set1_pd(kMetresPerWorldUnit);
+        const __m128d x01 = _mm_set_pd(p[1].x, p[0].x), y01 = _mm_set_pd(p[1].y, p[0].y);
+        const __m128d x23 = _mm_set_pd(p[3].x, p[2].x), y23 = _mm_set_pd(p[3].y, p[2].y);
+        const __m128d x44 = _mm_set1_pd(p[4].x), y44 = _mm_set1_pd(p[4].y);
+        __m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd(), s44 = _mm_setzero_pd();
+        auto term = [&](__m128d px, __m128d py, __m128d cx, __m128d cy, __m128d k) {
+            const __m128d dx = _mm_mul_pd(_mm_sub_pd(px, cx), scale);
+            const __m128d dy = _mm_mul_pd(_mm_sub_pd(py, cy), scale);
+            return _mm_div_pd(k, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+        };
+        for (std::size_t c = 0; c < n; ++c) {
+            const __m128d cx = _mm_set1_pd(x[c]);
+            const __m128d cy = _mm_set1_pd(y[c]);
+            const __m128d k = _mm_set1_pd(this->k[c]);
+            s01 = _mm_add_pd(s01, term(x01, y01, cx, cy, k));
+            s23 = _mm_add_pd(s23, term(x23, y23, cx, cy, k));
+            s44 = _mm_add_pd(s44, term(x44, y44, cx, cy, k));
+        }
+        _mm_storeu_pd(v, s01);
+        _mm_storeu_pd(v + 2, s23);
+        _mm_storeu_pd(v + 4, s44);
+#else
+        for (int q = 0; q < 5; ++q) {
+            double sum = 0.0;
+            for (std::size_t c = 0; c < n; ++c) {
+                const double dx = (p[q].x - x[c]) * kMetresPerWorldUnit;
+                const double dy = (p[q].y - y[c]) * kMetresPerWorldUnit;
+                sum += k[c] / std::sqrt(dx * dx + dy * dy);
+            }
+            v[q] = sum;
+        }
+#endif
+        for (int q = 0; q < 5; ++q)
+            if (!std::isfinite(v[q]))
+                v[q] = PotentialAt(charges, p[q]);
+    }
+
+    const CChargeSnapshots& charges;
+    std::vector<double> x;
+    std::vector<double> y;
+    std::vector<double> k;
+    double potential = 0.0;
+    double step = 0.0;
+    double diagonalX[4] = {}; // step * cos, step * sin of the angles 2, 6, 10 and 14 eighths of pi
+    double diagonalY[4] = {};
+};
+
+// The five candidates, as CandidatePoints gives them, with the diagonal offsets known.
+void Candidates(const TraceContext& t, const CFloatPoint& previous, const CFloatPoint& current,
+                CFloatPoint candidates[5]) {
+    const double s = t.step;
     const double x = current.x;
     const double y = current.y;
-    auto diagonal = [&](double angle) {
-        return CFloatPoint(x + s * std::cos(angle), y + s * std::sin(angle), 0.0);
+    auto diagonal = [&](int index) {
+        return CFloatPoint(x + t.diagonalX[index], y + t.diagonalY[index], 0.0);
     };
-
     double a = 0.0;
     if (current != previous)
         a = (current - previous).CalcRadians();
 
-    if (a < a2 || a >= a14) { // east-facing
+    if (a < g_directionAngles[2] || a >= g_directionAngles[14]) { // east-facing
         candidates[0] = CFloatPoint(x, y - s);
-        candidates[1] = diagonal(a14);
+        candidates[1] = diagonal(3);
         candidates[2] = CFloatPoint(x + s, y);
-        candidates[3] = diagonal(a2);
+        candidates[3] = diagonal(0);
         candidates[4] = CFloatPoint(x, y + s);
-    } else if (a < a6) { // north-facing
+    } else if (a < g_directionAngles[6]) { // north-facing
         candidates[0] = CFloatPoint(x + s, y);
-        candidates[1] = diagonal(a2);
+        candidates[1] = diagonal(0);
         candidates[2] = CFloatPoint(x, y + s);
-        candidates[3] = diagonal(a6);
+        candidates[3] = diagonal(1);
         candidates[4] = CFloatPoint(x - s, y);
-    } else if (a < a10) { // west-facing
+    } else if (a < g_directionAngles[10]) { // west-facing
         candidates[0] = CFloatPoint(x, y + s);
-        candidates[1] = diagonal(a6);
+        candidates[1] = diagonal(1);
         candidates[2] = CFloatPoint(x - s, y);
-        candidates[3] = diagonal(a10);
+        candidates[3] = diagonal(2);
         candidates[4] = CFloatPoint(x, y - s);
     } else { // south-facing
         candidates[0] = CFloatPoint(x - s, y);
-        candidates[1] = diagonal(a10);
+        candidates[1] = diagonal(2);
         candidates[2] = CFloatPoint(x, y - s);
-        candidates[3] = diagonal(a14);
+        candidates[3] = diagonal(3);
         candidates[4] = CFloatPoint(x + s, y);
     }
 }
 
-bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentiel& line,
-                            const CFloatPoint& previous, const CFloatPoint& current,
-                            CFloatPoint& next) {
+bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatPoint& current,
+               CFloatPoint& next) {
     // An infinite line potential (a seed exactly on a charge) has no candidate near it.
-    if (!std::isfinite(line.m_potential))
+    if (!std::isfinite(t.potential))
         return false;
     CFloatPoint candidates[5];
-    CandidatePoints(previous, current, candidates);
-    double best = kPotentialWindow;
+    Candidates(t, previous, current, candidates);
+    double v[6];
+    t.Potentials(candidates, v);
+    double best = kTracingWindowVolts;
     int chosen = -1;
     for (int k = 0; k < 5; ++k) {
-        double v = PotentialAt(charges, candidates[k]);
-        if (!std::isfinite(v))
+        if (!std::isfinite(v[k]))
             continue; // a charge exactly on the candidate: never the nearest potential
-        double diff = std::fabs(v - line.m_potential);
+        double diff = std::fabs(v[k] - t.potential);
         if (diff < best) {
             best = diff;
             chosen = k;
@@ -109,12 +187,26 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
     return true;
 }
 
+} // namespace
+
+void CandidatePoints(const CFloatPoint& previous, const CFloatPoint& current,
+                     CFloatPoint candidates[5]) {
+    Candidates(TraceContext(CChargeSnapshots(), 0.0), previous, current, candidates);
+}
+
+bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentiel& line,
+                            const CFloatPoint& previous, const CFloatPoint& current,
+                            CFloatPoint& next) {
+    return NextPoint(TraceContext(charges, line.m_potential), previous, current, next);
+}
+
 void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                            CFloatPoint previous, CFloatPoint current) {
+    const TraceContext context(charges, line.m_potential);
     const int tolerance = g_nodeSpacing / 5;
     for (;;) {
         CFloatPoint next;
-        if (!NextEquipotentialPoint(charges, line, previous, current, next))
+        if (!NextPoint(context, previous, current, next))
             return; // no candidate within the window: the line ends here
         int ix = TruncateToInt(next.x);
         int iy = TruncateToInt(next.y);
