@@ -1,0 +1,288 @@
+// The table, grid, colour and trace computations give, bit for bit, what straightforward
+// per-node arithmetic on CFloatPoint gives: the way these values were first computed, one
+// entry, one node and one candidate at a time. Random scenes, with charges on nodes, between
+// them and off the grid, of both signs and several sizes.
+#include "ModelTestSupport.h"
+
+#include "model/PhysicalConstants.h"
+#include "model/Truncate.h"
+
+#include <cstring>
+#include <limits>
+#include <random>
+
+namespace {
+
+bool SameBits(double a, double b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool SameBits(const CFloatPoint& a, const CFloatPoint& b) {
+    return SameBits(a.x, b.x) && SameBits(a.y, b.y) && SameBits(a.z, b.z);
+}
+
+// ---- The reference arithmetic ---------------------------------------------------------------
+
+CFieldContribution ReferenceEntry(int sign, const CFloatPoint& position, double charge, int i,
+                                  int j) {
+    CFieldContribution c;
+    c.m_position = CFloatPoint(double(i * 100), double(j * 100), 0.0);
+    const double k = kVoltMetresPerNanocoulomb * charge;
+    CFloatPoint d = sign == kPositiveSign ? c.m_position - position : position - c.m_position;
+    c.m_field = d;
+    c.m_field.Scale(kMetresPerWorldUnit);
+    double r2 = c.m_field.x * c.m_field.x + c.m_field.y * c.m_field.y;
+    double r = std::sqrt(r2);
+    double magnitude = k / r2;
+    double potential = k / r;
+    if (!(r2 > 0.0) || !std::isfinite(magnitude) || !std::isfinite(potential)) {
+        c.m_magnitude = 0.0;
+        c.m_potential = 0.0;
+        c.m_field = CFloatPoint();
+        return c;
+    }
+    c.m_magnitude = magnitude;
+    c.m_potential = potential;
+    c.m_field.ScaleUnit(c.m_magnitude);
+    return c;
+}
+
+COLORREF ReferenceColor(double potential) {
+    if (!(potential > 0.0) && !(potential < 0.0))
+        return RGB(255, 255, 255);
+    double level = 255.0 * std::pow(1.1, 3.0 - 3.0 * std::fabs(potential));
+    int a = level > 255.0 ? 255 : static_cast<int>(level);
+    return potential > 0.0 ? RGB(255, a, a) : RGB(a, a, 255);
+}
+
+double ReferencePotential(const CChargeSnapshots& charges, const CFloatPoint& point) {
+    double sum = 0.0;
+    bool positiveInfinity = false, negativeInfinity = false;
+    for (const CChargeSnapshot& c : charges) {
+        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        d.Scale(kMetresPerWorldUnit);
+        double r = std::sqrt(d.x * d.x + d.y * d.y);
+        if (r == 0.0) {
+            (c.m_sign == kNegativeSign ? negativeInfinity : positiveInfinity) = true;
+            continue;
+        }
+        double v = kVoltMetresPerNanocoulomb * c.m_charge / r;
+        sum += c.m_sign == kNegativeSign ? -v : v;
+    }
+    if (negativeInfinity && !positiveInfinity)
+        return -std::numeric_limits<double>::infinity();
+    if (positiveInfinity)
+        return std::numeric_limits<double>::infinity();
+    return sum;
+}
+
+// A trace: five candidates one step ahead, each potential summed afresh.
+std::vector<CPoint> ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint& seed,
+                                   double lineValue) {
+    std::vector<CPoint> points;
+    if (!std::isfinite(lineValue))
+        return points;
+    const double s = 20.0;
+    CFloatPoint previous = seed, current = seed;
+    while (true) {
+        const double x = current.x, y = current.y;
+        auto diagonal = [&](int eighths) {
+            const double angle = eighths * (3.14159 / 8);
+            return CFloatPoint(x + s * std::cos(angle), y + s * std::sin(angle), 0.0);
+        };
+        const double a = current != previous ? (current - previous).CalcRadians() : 0.0;
+        CFloatPoint c[5];
+        if (a < 2 * (3.14159 / 8) || a >= 14 * (3.14159 / 8))
+            c[0] = {x, y - s}, c[1] = diagonal(14), c[2] = {x + s, y}, c[3] = diagonal(2),
+            c[4] = {x, y + s};
+        else if (a < 6 * (3.14159 / 8))
+            c[0] = {x + s, y}, c[1] = diagonal(2), c[2] = {x, y + s}, c[3] = diagonal(6),
+            c[4] = {x - s, y};
+        else if (a < 10 * (3.14159 / 8))
+            c[0] = {x, y + s}, c[1] = diagonal(6), c[2] = {x - s, y}, c[3] = diagonal(10),
+            c[4] = {x, y - s};
+        else
+            c[0] = {x - s, y}, c[1] = diagonal(10), c[2] = {x, y - s}, c[3] = diagonal(14),
+            c[4] = {x + s, y};
+        double best = kTracingWindowVolts;
+        int chosen = -1;
+        for (int k = 0; k < 5; ++k) {
+            const double v = ReferencePotential(charges, c[k]);
+            if (std::isfinite(v) && std::fabs(v - lineValue) < best)
+                best = std::fabs(v - lineValue), chosen = k;
+        }
+        if (chosen < 0)
+            return points;
+        const CPoint p(TruncateToInt(c[chosen].x), TruncateToInt(c[chosen].y));
+        if (points.size() > 10)
+            for (int k = 0; k < 10; ++k)
+                if (std::abs(points[k].x - p.x) < 20 && std::abs(points[k].y - p.y) < 20)
+                    return points;
+        if (points.size() >= std::size_t(CEquipotentiel::kMaxPoints))
+            return points;
+        points.push_back(p);
+        previous = current;
+        current = c[chosen];
+    }
+}
+
+// ---- Random scenes --------------------------------------------------------------------------
+
+struct Scene {
+    int sign;
+    CFloatPoint position;
+    double charge;
+};
+
+std::vector<Scene> RandomScene(std::mt19937& rng, int count) {
+    std::uniform_int_distribution<int> node(0, 100), pick(0, 3);
+    std::uniform_real_distribution<double> coord(-500.0, 10500.0), size(0.1, 5.0);
+    std::vector<Scene> scene;
+    for (int k = 0; k < count; ++k) {
+        Scene s{k % 3 == 0 ? kNegativeSign : kPositiveSign, {}, size(rng)};
+        switch (pick(rng)) {
+        case 0: // exactly on a node
+            s.position = CFloatPoint(100.0 * node(rng), 100.0 * node(rng));
+            break;
+        case 1: // on a whole world unit, as the view places charges
+            s.position = CFloatPoint(std::floor(coord(rng)), std::floor(coord(rng)));
+            break;
+        default:
+            s.position = CFloatPoint(coord(rng), coord(rng));
+        }
+        scene.push_back(s);
+    }
+    return scene;
+}
+
+TEST(ReferenceArithmeticTest, TablesMatchEntryByEntry) {
+    std::mt19937 rng(41);
+    for (const Scene& s : RandomScene(rng, 12)) {
+        CElectricCharge c(s.sign, s.position, s.charge);
+        int mismatches = 0;
+        for (int i = 0; i < kGridNodes && mismatches < 3; ++i)
+            for (int j = 0; j < kGridNodes && mismatches < 3; ++j) {
+                const CFieldContribution have = *c.m_table[i][j];
+                const CFieldContribution want = ReferenceEntry(s.sign, s.position, s.charge, i, j);
+                if (!SameBits(have.m_potential, want.m_potential) ||
+                    !SameBits(have.m_magnitude, want.m_magnitude) ||
+                    !SameBits(have.m_field, want.m_field) || have.m_position != want.m_position) {
+                    ++mismatches;
+                    ADD_FAILURE() << "entry (" << i << ", " << j << ") of a charge at ("
+                                  << s.position.x << ", " << s.position.y << ")";
+                }
+            }
+    }
+}
+
+TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
+    ScopedVisibleBlock block(kGridNodes, kGridNodes);
+    std::mt19937 rng(42);
+    for (int count : {1, 7, 30}) {
+        CQuorvaneDoc doc;
+        const std::vector<Scene> scene = RandomScene(rng, count);
+        for (const Scene& s : scene) {
+            auto* c = new CElectricCharge(s.sign, s.position, s.charge);
+            doc.AddCharge(c);
+            doc.AddToGrid(c);
+        }
+        for (bool rebuilt : {false, true}) {
+            if (rebuilt) {
+                ASSERT_TRUE(doc.RecomputeGrid(0));
+            }
+            int mismatches = 0;
+            for (int i = 0; i < kGridNodes && mismatches < 3; ++i)
+                for (int j = 0; j < kGridNodes && mismatches < 3; ++j) {
+                    CFloatPoint field;
+                    double potential = 0.0;
+                    for (const Scene& s : scene) {
+                        const CFieldContribution e =
+                            ReferenceEntry(s.sign, s.position, s.charge, i, j);
+                        field = field + e.m_field;
+                        potential = s.sign == kPositiveSign ? potential + e.m_potential
+                                                            : potential - e.m_potential;
+                    }
+                    CFloatPoint direction = field;
+                    direction.UnitVector();
+                    const CFieldNode& n = *doc.m_grid[i][j];
+                    if (!SameBits(n.m_potential, potential) || !SameBits(n.m_field, field) ||
+                        !SameBits(n.m_direction, direction) ||
+                        n.m_color != ReferenceColor(potential)) {
+                        ++mismatches;
+                        ADD_FAILURE() << count << " charges, " << (rebuilt ? "rebuilt" : "added")
+                                      << ": node (" << i << ", " << j << ")";
+                    }
+                }
+        }
+    }
+}
+
+TEST(ReferenceArithmeticTest, ColourMatchesPowEverywhereAndAtEveryShadeStep) {
+    std::vector<double> volts = {0.0,
+                                 -0.0,
+                                 1.0,
+                                 -1.0,
+                                 1e-300,
+                                 25.0,
+                                 -25.0,
+                                 24.999999,
+                                 1e300,
+                                 std::numeric_limits<double>::infinity(),
+                                 -std::numeric_limits<double>::infinity(),
+                                 std::numeric_limits<double>::quiet_NaN()};
+    std::mt19937 rng(43);
+    std::uniform_real_distribution<double> wide(-30.0, 30.0);
+    for (int k = 0; k < 200000; ++k)
+        volts.push_back(wide(rng));
+    // Around each step of the shade, found by bisection on the reference, a few hundred
+    // neighbouring doubles on both sides.
+    for (int shade = 0; shade < 255; ++shade) {
+        double lo = 1.0, hi = 25.0; // reference shade above `shade` at lo, at most it at hi
+        for (int it = 0; it < 200; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            if (mid == lo || mid == hi)
+                break;
+            (GetGValue(ReferenceColor(mid)) > shade ? lo : hi) = mid;
+        }
+        double v = lo;
+        for (int k = 0; k < 200; ++k)
+            v = std::nextafter(v, 0.0);
+        for (int k = 0; k < 400; ++k, v = std::nextafter(v, 30.0)) {
+            volts.push_back(v);
+            volts.push_back(-v);
+        }
+    }
+    int mismatches = 0;
+    for (double v : volts)
+        if (PotentialColor(v) != ReferenceColor(v) && ++mismatches < 5)
+            ADD_FAILURE() << "potential " << v;
+    EXPECT_EQ(mismatches, 0);
+}
+
+TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
+    InitGridGlobals();
+    std::mt19937 rng(44);
+    std::uniform_int_distribution<int> coord(0, 10000);
+    for (int count : {1, 2, 5, 20, 33}) {
+        CChargeSnapshots charges;
+        for (const Scene& s : RandomScene(rng, count))
+            charges.push_back({s.sign, s.charge, s.position});
+        for (int k = 0; k < 6; ++k) {
+            // Some seeds on a charge, where the line has no point at all.
+            const CFloatPoint seed = k == 0 ? CFloatPoint(TruncateToInt(charges[0].m_position.x),
+                                                          TruncateToInt(charges[0].m_position.y))
+                                            : CFloatPoint(coord(rng), coord(rng));
+            const double value = PotentialAt(charges, seed);
+            ASSERT_TRUE(SameBits(value, ReferencePotential(charges, seed)) ||
+                        (std::isnan(value) && std::isnan(ReferencePotential(charges, seed))));
+            CEquipotentiel line(int(seed.x), int(seed.y), value);
+            TraceEquipotential(charges, line, seed);
+            const std::vector<CPoint> want = ReferenceTrace(charges, seed, value);
+            ASSERT_EQ(line.m_count, int(want.size())) << count << " charges, seed " << k;
+            for (int p = 0; p < line.m_count; ++p)
+                ASSERT_EQ(line.m_points[p], want[p]) << count << " charges, point " << p;
+        }
+    }
+}
+
+} // namespace
