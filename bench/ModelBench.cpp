@@ -1,18 +1,35 @@
 // Speed of the field model: placing and dragging a charge, rebuilding the grid, potentials and
-// traces, retracing all lines and drawing the scene; and the memory one charge takes.
+// traces, retracing all lines and drawing the scene; and the memory one charge takes. Beside the
+// rebuild, the same grid recomputed from scratch with straight loops and no tables, the
+// baseline that precomputed tables must beat.
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/EquipotentialTracing.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <malloc.h>
 #include <random>
+#include <vector>
 
 namespace {
+
+// Heap bytes in use, whether in the arenas or in blocks of their own.
+double HeapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
+}
+
+// The charge counts of the rebuild's plot against the baseline.
+void ChargeCounts(benchmark::internal::Benchmark* b) {
+    for (int n : {1, 2, 5, 10, 20, 50, 100, 150, 200})
+        b->Arg(n);
+}
 
 // The whole grid is visible, as in a large window.
 struct FullBlock {
@@ -70,14 +87,83 @@ void BM_DragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
+// model_bytes: the heap the charges and their tables take.
 void BM_FullRebuild(benchmark::State& state) {
     FullBlock block;
     CQuorvaneDoc doc;
+    const double before = HeapBytes();
     PlaceRandomCharges(doc, int(state.range(0)));
+    const double bytes = HeapBytes() - before;
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.RecomputeGrid(0));
+    state.counters["model_bytes"] = bytes;
 }
-BENCHMARK(BM_FullRebuild)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullRebuild)->Apply(ChargeCounts)->Unit(benchmark::kMillisecond);
+
+// The baseline: the potential, field, direction and colour of every node recomputed from the
+// charges with straight loops, as a careful programmer would write it without tables. Its model
+// is the charges alone (model_bytes) and the grid it fills.
+struct BaselineCharge {
+    double x, y, k; // position (world units) and signed 9 q
+};
+struct BaselineNode {
+    double potential, fieldX, fieldY, directionX, directionY;
+    COLORREF color;
+};
+
+void BaselineRecompute(const std::vector<BaselineCharge>& charges,
+                       std::vector<BaselineNode>& grid) {
+    for (int i = 0; i < kGridNodes; ++i) {
+        for (int j = 0; j < kGridNodes; ++j) {
+            const double x = 100.0 * i, y = 100.0 * j;
+            double potential = 0.0, fx = 0.0, fy = 0.0;
+            for (const BaselineCharge& c : charges) {
+                const double dx = (x - c.x) * kMetresPerWorldUnit;
+                const double dy = (y - c.y) * kMetresPerWorldUnit;
+                const double r2 = dx * dx + dy * dy;
+                if (r2 == 0.0)
+                    continue;
+                const double r = std::sqrt(r2);
+                potential += c.k / r;
+                const double e = c.k / (r2 * r);
+                fx += e * dx;
+                fy += e * dy;
+            }
+            BaselineNode& n = grid[std::size_t(i) * kGridNodes + j];
+            n.potential = potential;
+            n.fieldX = fx;
+            n.fieldY = fy;
+            const double len = std::sqrt(fx * fx + fy * fy);
+            n.directionX = len > 0.0 ? fx / len : 0.0;
+            n.directionY = len > 0.0 ? fy / len : 0.0;
+            int a = 255;
+            if (potential != 0.0) {
+                const double level = 255.0 * std::pow(1.1, 3.0 - 3.0 * std::fabs(potential));
+                a = level > 255.0 ? 255 : int(level);
+            }
+            n.color = potential > 0.0 ? RGB(255, a, a) : RGB(a, a, 255);
+        }
+    }
+}
+
+void BM_FromScratchRecompute(benchmark::State& state) {
+    const double before = HeapBytes();
+    std::vector<BaselineCharge> charges;
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> coord(0, 10000);
+    for (int k = 0; k < int(state.range(0)); ++k) {
+        const double x = coord(rng), y = coord(rng);
+        charges.push_back({x, y, (k % 2 ? -1.0 : 1.0) * kVoltMetresPerNanocoulomb});
+    }
+    const double bytes = HeapBytes() - before;
+    std::vector<BaselineNode> grid(std::size_t(kGridNodes) * kGridNodes);
+    for (auto _ : state) {
+        BaselineRecompute(charges, grid);
+        benchmark::DoNotOptimize(grid.data());
+    }
+    state.counters["model_bytes"] = bytes;
+}
+BENCHMARK(BM_FromScratchRecompute)->Apply(ChargeCounts)->Unit(benchmark::kMillisecond);
 
 void BM_PotentialAt(benchmark::State& state) {
     CChargeSnapshots charges = ClusteredCharges(int(state.range(0)));
@@ -143,17 +229,16 @@ void BM_DrawSceneFullGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawSceneFullGrid)->Unit(benchmark::kMillisecond);
 
-// Heap bytes in use per charge (its record, 10201 separately allocated table entries and the
-// allocator's overhead), measured over 20 charges.
+// Heap bytes in use per charge (its record, its table and the allocator's overhead), measured
+// over 20 charges, counting blocks the allocator maps on their own as well as the arenas.
 void BM_MemoryPerCharge(benchmark::State& state) {
     FullBlock block;
     CQuorvaneDoc doc;
     double perCharge = 0.0;
     for (auto _ : state) {
-        const std::size_t before = mallinfo2().uordblks;
+        const double before = HeapBytes();
         PlaceRandomCharges(doc, 20);
-        const std::size_t after = mallinfo2().uordblks;
-        perCharge = double(after - before) / 20.0;
+        perCharge = (HeapBytes() - before) / 20.0;
         state.PauseTiming();
         while (!doc.m_charges.IsEmpty())
             doc.RemoveCharge(doc.m_charges.GetHead());

@@ -1,9 +1,12 @@
 // What one paint of the view costs: the scene drawn into a fresh 1400 x 1400 back buffer, the grid
 // lines over it and the copy to the screen (here a second memory context), for a full repaint
-// of a busy scene and for the small repaint of one animation step.
+// of a busy scene and for the small repaint of one animation step. Beside them, the floor of any
+// paint of the colour map: the 101 x 101 colours as an image, scaled to 1400 x 1400 and copied.
+// The floor is written with Qt directly, as the fastest a paint could draw the map with it.
 
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
@@ -11,6 +14,8 @@
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
 
+#include <QImage>
+#include <QPainter>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -109,6 +114,29 @@ void BM_AnimationStepPaint(benchmark::State& state) {
         Paint(*doc, s.screen, invalid, false);
 }
 BENCHMARK(BM_AnimationStepPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The busy scene's settled colour map as a 101 x 101 image (row 0 at the top), drawn scaled into a
+// fresh 1400 x 1400 back buffer and copied to the screen image.
+void BM_PaintFloor(benchmark::State& state) {
+    auto doc = BusyScene();
+    QImage colours(kGridNodes, kGridNodes, QImage::Format_RGB32);
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const COLORREF c = doc->m_grid[i][j]->m_color;
+            colours.setPixel(i, kGridNodes - 1 - j, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
+        }
+    QImage screen(kPixels, kPixels, QImage::Format_RGB32);
+    for (auto _ : state) {
+        QImage back(kPixels, kPixels, QImage::Format_RGB32);
+        {
+            QPainter painter(&back);
+            painter.drawImage(QRect(0, 0, kPixels, kPixels), colours);
+        }
+        QPainter painter(&screen);
+        painter.drawImage(0, 0, back);
+    }
+}
+BENCHMARK(BM_PaintFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
