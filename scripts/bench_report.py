@@ -1,0 +1,125 @@
+#!/usr/bin/env python3
+"""Writes docs/performance.md and its plot from the benchmark programs' JSON output.
+
+Usage: bench_report.py RESULTS_DIR MARKDOWN PNG
+"""
+import json
+import os
+import platform
+import sys
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+
+results_dir, markdown, png = sys.argv[1:4]
+
+medians = {}
+context = {}
+for name in ("ModelBench", "ViewPaintBench", "ViewDragBench"):
+    with open(os.path.join(results_dir, name + ".json")) as f:
+        data = json.load(f)
+    context = data.get("context", context)
+    for b in data["benchmarks"]:
+        if b.get("aggregate_name") != "median":
+            continue
+        key = b["run_name"]
+        medians[key] = b
+
+
+def ms(key):
+    b = medians[key]
+    scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
+    return b["real_time"] * scale
+
+
+def find(prefix):
+    for key in medians:
+        if key == prefix or key.startswith(prefix + "/"):
+            return key
+    return None
+
+
+def counter(key, name):
+    return medians[key].get(name)
+
+
+rows = []
+
+
+def row(label, key, target, ratio=""):
+    if key is None:
+        return
+    rows.append((label, "%.3f ms" % ms(key), target, ratio))
+
+
+baseline = {n: ms("BM_FromScratchRecompute/%d" % n) for n in (10, 100)}
+floor = ms(find("BM_PaintFloor"))
+
+for n, target in ((100, "≤ 2.5 ms"), (10, "≤ 0.3 ms")):
+    t = ms("BM_FullRebuild/%d" % n)
+    rows.append(("`BM_FullRebuild/%d`" % n, "%.3f ms" % t, target,
+                 "%.2f × baseline (%.3f ms)" % (t / baseline[n], baseline[n])))
+mem = counter("BM_MemoryPerCharge/iterations:3", "bytes_per_charge")
+rows.append(("`BM_MemoryPerCharge`", "%.3f MB" % (mem / 1e6), "≤ 0.35 MB", ""))
+row("`BM_PlaceCharge`", "BM_PlaceCharge", "≤ 0.3 ms")
+row("`BM_DragStep`", "BM_DragStep", "≤ 0.1 ms")
+row("`BM_Trace2000Points/20`", "BM_Trace2000Points/20", "≤ 0.5 ms")
+row("`BM_RetraceAll20Lines20Charges`", find("BM_RetraceAll20Lines20Charges"), "≤ 6 ms")
+for name, target in (("BM_FullPaint", "≤ 3 ms"), ("BM_AnimationStepPaint", "≤ 1.5 ms")):
+    key = find(name)
+    rows.append(("`%s` (1400 × 1400)" % name if name == "BM_FullPaint" else "`%s`" % name,
+                 "%.3f ms" % ms(key), target, "%.2f × floor (%.3f ms)" % (ms(key) / floor, floor)))
+drag = find("BM_DragMoveOnInterfaceThread")
+if drag:
+    rows.append(("drag: interface thread per move", "%.3f ms" % (counter(drag, "median_us") / 1e3),
+                 "≤ 0.3 ms", "median of the moves"))
+for gap in (10, 0):
+    key = find("BM_SettleAfterLastMove/%d" % gap)
+    if key:
+        rows.append(("drag: last move until settled (moves %d ms apart)" % gap,
+                     "%.3f ms" % ms(key), "≤ 40 ms", ""))
+
+counts = sorted(int(k.split("/")[1]) for k in medians if k.startswith("BM_FullRebuild/"))
+ours_t = [ms("BM_FullRebuild/%d" % n) for n in counts]
+base_t = [ms("BM_FromScratchRecompute/%d" % n) for n in counts]
+ours_m = [counter("BM_FullRebuild/%d" % n, "model_bytes") / 1e6 for n in counts]
+base_m = [counter("BM_FromScratchRecompute/%d" % n, "model_bytes") / 1e6 for n in counts]
+
+fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4.2))
+left.plot(counts, ours_t, "o-", label="rebuild from tables")
+left.plot(counts, base_t, "s--", label="from-scratch recompute")
+left.set_xlabel("charges")
+left.set_ylabel("time per rebuild (ms, median)")
+left.grid(True, alpha=0.3)
+left.legend()
+right.plot(counts, ours_m, "o-", label="charges with tables")
+right.plot(counts, base_m, "s--", label="charges only")
+right.set_xlabel("charges")
+right.set_ylabel("model heap (MB)")
+right.grid(True, alpha=0.3)
+right.legend()
+fig.tight_layout()
+fig.savefig(png, dpi=100)
+
+with open(markdown, "w") as f:
+    f.write("# Performance\n\n")
+    f.write("Written by `scripts/bench.sh` from one run of the benchmark programs in `bench/` "
+            "(Release, medians of 5 repetitions, wall-clock time). The from-scratch baseline "
+            "(`BM_FromScratchRecompute`) recomputes every node from the charges with straight "
+            "loops and no tables; the paint floor (`BM_PaintFloor`) scales the 101 × 101 colour "
+            "map to 1400 × 1400 and copies it. Both run in the same programs as the benchmarks "
+            "they frame.\n\n")
+    f.write("Machine: %s, %s CPUs, %s MHz, load average %s.\n\n" % (
+        platform.node() or "?", context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
+        ", ".join("%.2f" % x for x in context.get("load_avg", [])) or "?"))
+    f.write("| benchmark | median | target | ratio |\n|---|---|---|---|\n")
+    for r in rows:
+        f.write("| %s | %s | %s | %s |\n" % r)
+    f.write("\n![Rebuild time and memory against the number of charges](%s)\n\n"
+            % os.path.basename(png))
+    f.write("| charges | rebuild (ms) | baseline (ms) | tables (MB) | baseline (MB) |\n"
+            "|---|---|---|---|---|\n")
+    for n, a, b, c, d in zip(counts, ours_t, base_t, ours_m, base_m):
+        f.write("| %d | %.3f | %.3f | %.2f | %.4f |\n" % (n, a, b, c, d))
