@@ -12,11 +12,10 @@
 #endif
 
 CFieldTable::Entry::Entry(const CFieldTable& table, int i, int j) {
-    const std::size_t k = Index(i, j);
-    m_value.m_magnitude = table.Magnitudes()[k];
-    m_value.m_potential = table.Potentials()[k];
+    m_value.m_magnitude = table.Magnitudes(i)[j];
+    m_value.m_potential = table.Potentials(i)[j];
     m_value.m_position = CFloatPoint(double(i * g_nodeSpacing), double(j * g_nodeSpacing), 0.0);
-    m_value.m_field = CFloatPoint(table.FieldsX()[k], table.FieldsY()[k], 0.0);
+    m_value.m_field = CFloatPoint(table.FieldsX(i)[j], table.FieldsY(i)[j], 0.0);
 }
 
 void CFieldTable::Allocate() {
@@ -78,11 +77,10 @@ void ComputeEntry(const EntryInputs& in, double nx, double ny, double& potential
 void CElectricCharge::ComputeColumn(int i, int lowest) {
     const EntryInputs in{m_sign == kPositiveSign, m_position.x, m_position.y,
                          kVoltMetresPerNanocoulomb * m_charge};
-    const std::size_t base = CFieldTable::Index(i, 0);
-    double* const potential = m_table.Potentials() + base;
-    double* const fieldX = m_table.FieldsX() + base;
-    double* const fieldY = m_table.FieldsY() + base;
-    double* const magnitude = m_table.Magnitudes() + base;
+    double* const potential = m_table.Potentials(i);
+    double* const fieldX = m_table.FieldsX(i);
+    double* const fieldY = m_table.FieldsY(i);
+    double* const magnitude = m_table.Magnitudes(i);
     const double nx = double(i * g_nodeSpacing);
     int j = lowest;
 #if defined(__SSE2__)

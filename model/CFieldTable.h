@@ -1,7 +1,8 @@
 // CFieldTable: a fixed charge's field table, its contribution at every one of the 101 x 101 grid
-// nodes, held in one block of memory. The block has four planes of 101 x 101 doubles (potential,
-// field x, field y, magnitude), each in column order: the entry of node (100 i, 100 j) is at
-// index i * 101 + j. The grid rebuild reads a column of the first three planes straight through.
+// nodes, held in one block of memory. The block holds the 101 columns one after the other; a
+// column (the nodes (100 i, 100 j), j = 0..100) is four runs of 101 doubles: potentials, field x,
+// field y and magnitudes, indexed by j. The grid rebuild reads the first three runs of a column
+// straight through.
 // A field's z component and an entry's direction are always zero and the node position follows
 // from the indices, so none of them is stored.
 //
@@ -48,13 +49,13 @@ public:
 
     Column operator[](int i) const { return Column(*this, i); }
 
-    static constexpr std::size_t Index(int i, int j) {
-        return std::size_t(i) * kGridNodes + std::size_t(j);
-    }
-    double* Potentials() const { return m_block.get(); }
-    double* FieldsX() const { return m_block.get() + kEntries; }
-    double* FieldsY() const { return m_block.get() + 2 * kEntries; }
-    double* Magnitudes() const { return m_block.get() + 3 * kEntries; }
+    // Column i's runs, indexed by the row j.
+    double* Potentials(int i) const { return m_block.get() + std::size_t(i) * kColumnDoubles; }
+    double* FieldsX(int i) const { return Potentials(i) + kGridNodes; }
+    double* FieldsY(int i) const { return Potentials(i) + 2 * kGridNodes; }
+    double* Magnitudes(int i) const { return Potentials(i) + 3 * kGridNodes; }
+
+    static constexpr std::size_t kColumnDoubles = 4 * std::size_t(kGridNodes);
 
     // Bytes of the block while allocated.
     static constexpr std::size_t kBytes = 4 * kEntries * sizeof(double);

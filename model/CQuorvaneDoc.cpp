@@ -14,6 +14,11 @@
 #include "platform/core/CDC.h"
 
 #include <algorithm>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -29,6 +34,64 @@ void RefreshNode(CFieldNode& n) {
     n.m_direction = n.m_field;
     n.m_direction.UnitVector();
     n.m_color = PotentialColor(n.m_potential);
+}
+
+// How many charges ahead the rebuild fetches a column.
+constexpr int kPrefetchAhead = 3;
+
+// Asks for rows lowest..100 of column i of the table's potentials and fields to be brought into
+// the cache; a hint only, where the instruction set has one.
+void PrefetchColumn(const CFieldTable& table, int i, int lowest) {
+#if defined(__SSE2__)
+    const char* from = reinterpret_cast<const char*>(table.Potentials(i) + lowest);
+    const char* to = reinterpret_cast<const char*>(table.FieldsY(i) + kGridNodes);
+    for (const char* p = from; p < to; p += 64)
+        _mm_prefetch(p, _MM_HINT_T0);
+#else
+    (void)table;
+    (void)i;
+    (void)lowest;
+#endif
+}
+
+// (x, y) made unit vectors for rows lowest..100, as CFloatPoint::UnitVector makes them: two rows
+// at a time where the instruction set has it (the same correctly rounded root, division and
+// product), and UnitVector itself for a pair with a zero, infinite or NaN length or factor.
+void UnitVectors(const double* x, const double* y, double* ux, double* uy, int lowest) {
+    int j = lowest;
+#if defined(__SSE2__)
+    const __m128d one = _mm_set1_pd(1.0);
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d infinity = _mm_set1_pd(HUGE_VAL);
+    for (; j + 1 < kGridNodes; j += 2) {
+        const __m128d vx = _mm_loadu_pd(x + j);
+        const __m128d vy = _mm_loadu_pd(y + j);
+        const __m128d length = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(vx, vx), _mm_mul_pd(vy, vy)));
+        const __m128d f = _mm_div_pd(one, length);
+        // length > 0 and finite, f finite (both are positive or NaN).
+        const __m128d ok =
+            _mm_and_pd(_mm_and_pd(_mm_cmpgt_pd(length, zero), _mm_cmplt_pd(length, infinity)),
+                       _mm_cmplt_pd(f, infinity));
+        if (_mm_movemask_pd(ok) == 3) {
+            // A zero component stays exactly zero.
+            _mm_storeu_pd(ux + j, _mm_andnot_pd(_mm_cmpeq_pd(vx, zero), _mm_mul_pd(vx, f)));
+            _mm_storeu_pd(uy + j, _mm_andnot_pd(_mm_cmpeq_pd(vy, zero), _mm_mul_pd(vy, f)));
+            continue;
+        }
+        for (int row = j; row <= j + 1; ++row) {
+            CFloatPoint u(x[row], y[row], 0.0);
+            u.UnitVector();
+            ux[row] = u.x;
+            uy[row] = u.y;
+        }
+    }
+#endif
+    for (; j < kGridNodes; ++j) {
+        CFloatPoint u(x[j], y[j], 0.0);
+        u.UnitVector();
+        ux[j] = u.x;
+        uy[j] = u.y;
+    }
 }
 
 } // namespace
@@ -105,10 +168,9 @@ void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
     const bool addPotential = (charge->m_tableSign == kPositiveSign) == (direction > 0);
     const CFieldTable& table = charge->m_table;
     for (int i = 0; i < block.columns; ++i) {
-        const std::size_t base = CFieldTable::Index(i, 0);
-        const double* potential = table.Potentials() + base;
-        const double* fieldX = table.FieldsX() + base;
-        const double* fieldY = table.FieldsY() + base;
+        const double* potential = table.Potentials(i);
+        const double* fieldX = table.FieldsX(i);
+        const double* fieldY = table.FieldsY(i);
         for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
             CFieldNode& n = *m_grid[i][j];
             const CFloatPoint field(fieldX[j], fieldY[j], 0.0);
@@ -226,14 +288,27 @@ BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
         std::fill(potential + lowest, potential + kGridNodes, 0.0);
         std::fill(fieldX + lowest, fieldX + kGridNodes, 0.0);
         std::fill(fieldY + lowest, fieldY + kGridNodes, 0.0);
-        const std::size_t base = CFieldTable::Index(i, 0);
-        for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
-            const CElectricCharge* charge = m_charges.GetNext(pos);
-            if (!charge->m_inGrid)
-                continue;
-            const double* p = charge->m_table.Potentials() + base;
-            const double* fx = charge->m_table.FieldsX() + base;
-            const double* fy = charge->m_table.FieldsY() + base;
+        // The column of the charge a few places ahead is fetched while this one is summed: the
+        // columns of different charges lie far apart, too short for the processor to foresee.
+        auto nextInGrid = [this](POSITION& p) -> const CElectricCharge* {
+            while (p) {
+                const CElectricCharge* c = m_charges.GetNext(p);
+                if (c->m_inGrid)
+                    return c;
+            }
+            return nullptr;
+        };
+        POSITION ahead = m_charges.GetHeadPosition();
+        for (int k = 0; k < kPrefetchAhead; ++k)
+            if (const CElectricCharge* c = nextInGrid(ahead))
+                PrefetchColumn(c->m_table, i, lowest);
+        POSITION pos = m_charges.GetHeadPosition();
+        while (const CElectricCharge* charge = nextInGrid(pos)) {
+            if (const CElectricCharge* c = nextInGrid(ahead))
+                PrefetchColumn(c->m_table, i, lowest);
+            const double* p = charge->m_table.Potentials(i);
+            const double* fx = charge->m_table.FieldsX(i);
+            const double* fy = charge->m_table.FieldsY(i);
             if (charge->m_tableSign == kPositiveSign)
                 for (int j = lowest; j < kGridNodes; ++j)
                     potential[j] += p[j];
@@ -245,12 +320,16 @@ BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
                 fieldY[j] += fy[j];
             }
         }
+        double directionX[kGridNodes];
+        double directionY[kGridNodes];
+        UnitVectors(fieldX, fieldY, directionX, directionY, lowest);
         CFieldNode* const* column = m_grid[i];
         for (int j = kGridNodes - 1; j >= lowest; --j) {
             CFieldNode& n = *column[j];
             n.m_potential = potential[j];
             n.m_field = CFloatPoint(fieldX[j], fieldY[j], 0.0);
-            RefreshNode(n);
+            n.m_direction = CFloatPoint(directionX[j], directionY[j], 0.0);
+            n.m_color = PotentialColor(n.m_potential);
         }
     }
     return TRUE;
