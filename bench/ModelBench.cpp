@@ -102,7 +102,7 @@ BENCHMARK(BM_FullRebuild)->Apply(ChargeCounts)->Unit(benchmark::kMillisecond);
 
 // The baseline: the potential, field, direction and colour of every node recomputed from the
 // charges with straight loops, as a careful programmer would write it without tables. Its model
-// is the charges alone (model_bytes) and the grid it fills.
+// is the charges alone (model_bytes) besides the grid it fills.
 struct BaselineCharge {
     double x, y, k; // position (world units) and signed 9 q
 };
@@ -147,7 +147,6 @@ void BaselineRecompute(const std::vector<BaselineCharge>& charges,
 }
 
 void BM_FromScratchRecompute(benchmark::State& state) {
-    const double before = HeapBytes();
     std::vector<BaselineCharge> charges;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> coord(0, 10000);
@@ -155,7 +154,7 @@ void BM_FromScratchRecompute(benchmark::State& state) {
         const double x = coord(rng), y = coord(rng);
         charges.push_back({x, y, (k % 2 ? -1.0 : 1.0) * kVoltMetresPerNanocoulomb});
     }
-    const double bytes = HeapBytes() - before;
+    const double bytes = double(charges.capacity() * sizeof(BaselineCharge));
     std::vector<BaselineNode> grid(std::size_t(kGridNodes) * kGridNodes);
     for (auto _ : state) {
         BaselineRecompute(charges, grid);

@@ -24,11 +24,20 @@ Qt::PenCapStyle CapOf(const CPen& pen) {
     }
 }
 
+// std::lround: the nearest integer, halves away from zero. Within the int range the fraction
+// left after truncation is exact, so comparing it with one half decides without a library call.
+int RoundToPixel(double v) {
+    if (!(v > -2147483647.0 && v < 2147483647.0))
+        return static_cast<int>(std::lround(v));
+    const int t = static_cast<int>(v);
+    const double fraction = v - static_cast<double>(t);
+    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+}
+
 } // namespace
 
 QPoint CQtPainter::DevicePoint(const CDC& dc, int x, int y) {
-    return {static_cast<int>(std::lround(dc.LogicalToDeviceX(x))),
-            static_cast<int>(std::lround(dc.LogicalToDeviceY(y)))};
+    return {RoundToPixel(dc.LogicalToDeviceX(x)), RoundToPixel(dc.LogicalToDeviceY(y))};
 }
 
 QRect CQtPainter::DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2) {
@@ -104,16 +113,47 @@ void CQtPainter::SetNoBrush() {
     m_painter.setBrush(Qt::NoBrush);
 }
 
+QImage* CQtPainter::PlainImage() {
+    if (m_plainKnown)
+        return m_plainImage;
+    m_plainKnown = true;
+    m_plainImage = nullptr;
+    QPaintDevice* device = m_painter.device();
+    if (device == nullptr || device->devType() != QInternal::Image || m_painter.hasClipping() ||
+        !m_painter.transform().isIdentity() || m_painter.opacity() != 1.0 ||
+        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        return nullptr;
+    auto* image = static_cast<QImage*>(device);
+    if (image->format() == QImage::Format_RGB32)
+        m_plainImage = image;
+    return m_plainImage;
+}
+
+// The thousands of potential cells of a scene are plain opaque blocks: on a plain image they are
+// filled here, row by row, exactly the pixels the painter's fillRect would cover.
+bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
+    QImage* image = PlainImage();
+    if (image == nullptr)
+        return false;
+    const QRect clipped = box.intersected(image->rect());
+    if (clipped.isEmpty())
+        return true;
+    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    uchar* bits = image->bits();
+    const qsizetype stride = image->bytesPerLine();
+    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
+        std::fill(row + clipped.left(), row + clipped.right() + 1, rgb);
+    }
+    return true;
+}
+
 // A scene has tens of thousands of short one-pixel segments (line polylines, field arrows); the
 // painter's general line code costs several thousand instructions each, so on a plain image they
 // are stepped here directly: the classic integer line walk from a up to, not including, b.
 bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
-    QPaintDevice* device = m_painter.device();
-    if (device == nullptr || device->devType() != QInternal::Image || m_painter.hasClipping() ||
-        !m_painter.transform().isIdentity())
-        return false;
-    auto* image = static_cast<QImage*>(device);
-    if (image->format() != QImage::Format_RGB32)
+    QImage* image = PlainImage();
+    if (image == nullptr)
         return false;
     const int width = image->width(), height = image->height();
     // Wholly outside the picture: nothing to do. Very long segments go to the painter, which
@@ -128,6 +168,15 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
+    if (dy == 0 && a.y() >= 0 && a.y() < height) {
+        // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
+        const int from = a.x() < b.x() ? a.x() : b.x() + 1;
+        const int to = a.x() < b.x() ? b.x() - 1 : a.x();
+        QRgb* row = reinterpret_cast<QRgb*>(bits + a.y() * stride);
+        if (std::max(from, 0) <= std::min(to, width - 1))
+            std::fill(row + std::max(from, 0), row + std::min(to, width - 1) + 1, rgb);
+        return true;
+    }
     int x = a.x(), y = a.y();
     const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
     long long err = dx - dy;
@@ -175,7 +224,7 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
     if (box.width() <= 0 || box.height() <= 0)
         return;
     const CBrush& brush = dc.GetCurrentBrush();
-    if (!brush.IsNull())
+    if (!brush.IsNull() && !FillBlock(box, brush.Color()))
         m_painter.fillRect(box, ToQColor(brush.Color()));
     if (ApplyPen(dc)) {
         SetNoBrush();

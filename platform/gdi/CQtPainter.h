@@ -13,6 +13,7 @@
 #include <QPoint>
 #include <QRect>
 
+class QImage;
 class QPainter;
 
 class CQtPainter {
@@ -27,8 +28,9 @@ public:
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
-    // Forgets which pen and brush the painter holds (after the painter was begun again).
-    void ForgetTools() { m_penValid = m_brushValid = false; }
+    // Forgets which pen and brush the painter holds and which device it draws on (after the
+    // painter was begun again).
+    void ForgetTools() { m_penValid = m_brushValid = m_plainKnown = false; }
 
     // The device pixel of a logical point.
     static QPoint DevicePoint(const CDC& dc, int x, int y);
@@ -40,6 +42,14 @@ private:
     bool ApplyPen(const CDC& dc, bool dotsAsSolidBackground = false);
     void ApplyBrush(const CDC& dc);
     void SetNoBrush();
+    // The painter's device when it is a plain RGB32 image that the painter would draw into
+    // pixel for pixel (no clipping, transform, opacity or blending); null otherwise. Worked out
+    // once per ForgetTools: nothing here changes the painter's clipping, transform, opacity or
+    // composition.
+    QImage* PlainImage();
+    // Fills the device block with an opaque colour straight into the image; false when the
+    // device is not a plain image, so that the painter fills it instead.
+    bool FillBlock(const QRect& box, COLORREF color);
     // Draws a solid one-pixel segment straight into an image; false when the painter's device
     // is not a plain image, so that the painter draws it instead.
     bool PlotThinLine(QPoint a, QPoint b, COLORREF color);
@@ -52,6 +62,8 @@ private:
     double m_penScale = 0.0;
     bool m_penDotsSolid = false;
     bool m_brushValid = false;
+    bool m_plainKnown = false;
+    QImage* m_plainImage = nullptr;
     bool m_brushNull = false;
     COLORREF m_brushColor = 0;
 };

@@ -4,6 +4,8 @@
 #include "platform/gdi/CBitmap.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -252,6 +254,59 @@ TEST(BitmapTest, LoadsAPictureFileAndCopiesItToAnotherContext) {
     EXPECT_FALSE(loaded.LoadFromFile(path + ".falta"));
     EXPECT_TRUE(loaded.IsValid());
     EXPECT_FALSE(loaded.LoadBitmap(4242));
+}
+
+// Device pixels, one logical unit each: cells and horizontal lines, inside the picture, across
+// its edges and wholly outside, cover exactly the pixels of their rule and nothing else.
+TEST(MemoryDCPixelsTest, BlocksAndHorizontalLinesCoverExactlyTheirPixels) {
+    constexpr int kSize = 40;
+    struct Case {
+        bool line; // else a filled block with no outline
+        CPoint a;
+        CPoint b;
+    } cases[] = {
+        {false, {5, 5}, {19, 19}},   {false, {19, 19}, {5, 5}},   {false, {-7, 30}, {6, 45}},
+        {false, {35, -3}, {52, 8}},  {false, {-9, -9}, {-1, -1}}, {false, {10, 10}, {10, 20}},
+        {true, {3, 7}, {30, 7}},     {true, {30, 8}, {3, 8}},     {true, {-10, 9}, {12, 9}},
+        {true, {25, 10}, {60, 10}},  {true, {60, 11}, {-5, 11}},  {true, {4, 12}, {4, 12}},
+        {true, {-20, 13}, {-2, 13}}, {true, {5, 39}, {45, 39}},
+    };
+    for (const Case& c : cases) {
+        CMemoryDC dc;
+        CBitmap bitmap;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kSize, kSize));
+        dc.SelectObject(&bitmap);
+        dc.PatBlt(0, 0, kSize, kSize, WHITENESS);
+        if (c.line) {
+            dc.SelectObject(CPen(PS_SOLID, 0, kRed));
+            dc.MoveTo(c.a.x, c.a.y);
+            dc.LineTo(c.b.x, c.b.y);
+        } else {
+            dc.SelectStockObject(NULL_PEN);
+            dc.SelectObject(CBrush(kBlue));
+            dc.Rectangle(c.a.x, c.a.y, c.b.x, c.b.y);
+        }
+        int wrong = 0;
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                bool covered;
+                if (c.line) {
+                    const int from = std::min(c.a.x, c.b.x + (c.a.x < c.b.x ? 0 : 1));
+                    const int to = std::max(c.a.x, c.b.x - (c.a.x < c.b.x ? 1 : 0));
+                    covered = y == c.a.y && from <= x && x <= to && c.a.x != c.b.x;
+                } else {
+                    covered = std::min(c.a.x, c.b.x) <= x && x < std::max(c.a.x, c.b.x) &&
+                              std::min(c.a.y, c.b.y) <= y && y < std::max(c.a.y, c.b.y);
+                }
+                const COLORREF want = covered ? (c.line ? kRed : kBlue) : kWhite;
+                if (bitmap.GetPixel(x, y) != want && ++wrong <= 3)
+                    ADD_FAILURE() << (c.line ? "line" : "block") << " (" << c.a.x << ", " << c.a.y
+                                  << ")-(" << c.b.x << ", " << c.b.y << ") at pixel (" << x << ", "
+                                  << y << ")";
+            }
+        }
+    }
 }
 
 } // namespace
