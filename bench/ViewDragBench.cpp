@@ -1,4 +1,4 @@
-// A fast drag of a fixed charge among 50 charges and 10 lines, as the view's mouse-move handler
+// A fast drag of a fixed charge among 100 charges and 20 lines, as the view's mouse-move handler
 // does it: the interface thread's own work per move (the dragged charge's table, the grid
 // rebuild and retrace requests, the forces on the mobile charge), and how long after the last
 // move of a burst the grid and the lines take to settle.
@@ -8,6 +8,7 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
 
 #include <benchmark/benchmark.h>
 
@@ -25,14 +26,14 @@ std::unique_ptr<CQuorvaneDoc> Scene(CElectricCharge*& dragged) {
     g_visibleColumns = kGridNodes;
     g_visibleRows = kGridNodes;
     auto doc = std::make_unique<CQuorvaneDoc>();
-    for (int k = 0; k < 50; ++k) {
-        auto* c = new CElectricCharge(k % 3 ? 1 : 2,
-                                      CFloatPoint(530 + 180 * k, 1030 + 1570 * (k % 6), 0), 1.0);
+    for (int k = 0; k < 100; ++k) {
+        auto* c = new CElectricCharge(k % 3 ? kPositiveSign : kNegativeSign,
+                                      CFloatPoint(530 + 90 * k, 1030 + 1570 * (k % 6), 0), 1.0);
         doc->AddCharge(c);
         doc->AddToGrid(c);
     }
-    for (int k = 0; k < 10; ++k)
-        doc->CreateEquipotential(CFloatPoint(1210 + 810 * k, 9470 - 310 * k, 0));
+    for (int k = 0; k < 20; ++k)
+        doc->CreateEquipotential(CFloatPoint(1210 + 405 * k, 9470 - 155 * k, 0));
     doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000, 0));
     doc->ComputeMobileForces();
     doc->WaitForIdleForTesting();
