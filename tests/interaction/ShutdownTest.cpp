@@ -1,5 +1,5 @@
 // Closing the main window ends the program cleanly whatever is going on at that moment: while
-// the grid rebuild, retrace and freeing workers are busy, while the mobile charge is animated, in
+// the grid rebuild and retrace workers are busy, while the mobile charge is animated, in
 // the middle of a drag. Each case starts the real application in a fresh process of its own,
 // brings it into that state through user input, closes the main window with the exit command,
 // and ends as the program does after its message loop; the process must end with exit code 0,
@@ -97,7 +97,7 @@ bool Dragging() {
     case Moment::WorkersBusy: {
         const std::vector<CPoint> charges = PlaceScene(40, 10);
         // A burst of drag moves; with the button still down two other charges are deleted, and
-        // the window closes right after the last move, while rebuild, retrace and freeing run.
+        // the window closes right after the last move, while rebuild and retrace run.
         AfxSimulateMouse(view, TestMouse::LeftDown, charges[9]);
         inState = Dragging();
         for (int k = 0; k < 40; ++k)
