@@ -25,5 +25,6 @@ for b in ModelBench ViewPaintBench ViewDragBench; do
     --benchmark_report_aggregates_only=true --benchmark_out="$out/$b.json" \
     --benchmark_out_format=json
 done
-python3 scripts/bench_report.py "$out" docs/performance.md docs/performance.png
+# Debian's own Python, the one that sees Debian's matplotlib.
+/usr/bin/python3 scripts/bench_report.py "$out" docs/performance.md docs/performance.png
 echo "docs/performance.md escrito"

@@ -28,10 +28,14 @@ for name in ("ModelBench", "ViewPaintBench", "ViewDragBench"):
         medians[key] = b
 
 
-def ms(key):
+def ms(key, kind="real_time"):
     b = medians[key]
     scale = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}[b["time_unit"]]
-    return b["real_time"] * scale
+    return b[kind] * scale
+
+
+def cpu(key):
+    return "%.3f ms" % ms(key, "cpu_time")
 
 
 def find(prefix):
@@ -51,7 +55,7 @@ rows = []
 def row(label, key, target, ratio=""):
     if key is None:
         return
-    rows.append((label, "%.3f ms" % ms(key), target, ratio))
+    rows.append((label, "%.3f ms" % ms(key), cpu(key), target, ratio))
 
 
 baseline = {n: ms("BM_FromScratchRecompute/%d" % n) for n in (10, 100)}
@@ -59,10 +63,10 @@ floor = ms(find("BM_PaintFloor"))
 
 for n, target in ((100, "≤ 2.5 ms"), (10, "≤ 0.3 ms")):
     t = ms("BM_FullRebuild/%d" % n)
-    rows.append(("`BM_FullRebuild/%d`" % n, "%.3f ms" % t, target,
+    rows.append(("`BM_FullRebuild/%d`" % n, "%.3f ms" % t, cpu("BM_FullRebuild/%d" % n), target,
                  "%.2f × baseline (%.3f ms)" % (t / baseline[n], baseline[n])))
 mem = counter("BM_MemoryPerCharge/iterations:3", "bytes_per_charge")
-rows.append(("`BM_MemoryPerCharge`", "%.3f MB" % (mem / 1e6), "≤ 0.35 MB", ""))
+rows.append(("`BM_MemoryPerCharge`", "%.3f MB" % (mem / 1e6), "", "≤ 0.35 MB", ""))
 row("`BM_PlaceCharge`", "BM_PlaceCharge", "≤ 0.3 ms")
 row("`BM_DragStep`", "BM_DragStep", "≤ 0.1 ms")
 row("`BM_Trace2000Points/20`", "BM_Trace2000Points/20", "≤ 0.5 ms")
@@ -70,20 +74,23 @@ row("`BM_RetraceAll20Lines20Charges`", find("BM_RetraceAll20Lines20Charges"), "�
 for name, target in (("BM_FullPaint", "≤ 3 ms"), ("BM_AnimationStepPaint", "≤ 1.5 ms")):
     key = find(name)
     rows.append(("`%s` (1400 × 1400)" % name if name == "BM_FullPaint" else "`%s`" % name,
-                 "%.3f ms" % ms(key), target, "%.2f × floor (%.3f ms)" % (ms(key) / floor, floor)))
+                 "%.3f ms" % ms(key), cpu(key), target,
+                 "%.2f × floor (%.3f ms)" % (ms(key) / floor, floor)))
 drag = find("BM_DragMoveOnInterfaceThread")
 if drag:
-    rows.append(("drag: interface thread per move", "%.3f ms" % (counter(drag, "median_us") / 1e3),
-                 "≤ 0.3 ms", "median of the moves"))
+    rows.append(("drag, 100 charges and 20 lines: interface thread per move",
+                 "%.3f ms" % (counter(drag, "median_us") / 1e3), "", "≤ 0.3 ms",
+                 "median of the moves"))
 for gap in (10, 0):
     key = find("BM_SettleAfterLastMove/%d" % gap)
     if key:
-        rows.append(("drag: last move until settled (moves %d ms apart)" % gap,
-                     "%.3f ms" % ms(key), "≤ 40 ms", ""))
+        rows.append(("drag, 100 charges and 20 lines: last move until settled (moves %d ms apart)"
+                     % gap, "%.3f ms" % ms(key), "", "≤ 40 ms", ""))
 
 counts = sorted(int(k.split("/")[1]) for k in medians if k.startswith("BM_FullRebuild/"))
-ours_t = [ms("BM_FullRebuild/%d" % n) for n in counts]
-base_t = [ms("BM_FromScratchRecompute/%d" % n) for n in counts]
+# CPU time: both run on one thread, and it is what a busy machine disturbs least.
+ours_t = [ms("BM_FullRebuild/%d" % n, "cpu_time") for n in counts]
+base_t = [ms("BM_FromScratchRecompute/%d" % n, "cpu_time") for n in counts]
 ours_m = [counter("BM_FullRebuild/%d" % n, "model_bytes") / 1e6 for n in counts]
 base_m = [counter("BM_FromScratchRecompute/%d" % n, "model_bytes") / 1e6 for n in counts]
 
@@ -91,7 +98,7 @@ fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4.2))
 left.plot(counts, ours_t, "o-", label="rebuild from tables")
 left.plot(counts, base_t, "s--", label="from-scratch recompute")
 left.set_xlabel("charges")
-left.set_ylabel("time per rebuild (ms, median)")
+left.set_ylabel("CPU time per rebuild (ms, median)")
 left.grid(True, alpha=0.3)
 left.legend()
 right.plot(counts, ours_m, "o-", label="charges with tables")
@@ -106,7 +113,7 @@ fig.savefig(png, dpi=100)
 with open(markdown, "w") as f:
     f.write("# Performance\n\n")
     f.write("Written by `scripts/bench.sh` from one run of the benchmark programs in `bench/` "
-            "(Release, medians of 5 repetitions, wall-clock time). The from-scratch baseline "
+            "(Release, medians of 5 repetitions). The from-scratch baseline "
             "(`BM_FromScratchRecompute`) recomputes every node from the charges with straight "
             "loops and no tables; the paint floor (`BM_PaintFloor`) scales the 101 × 101 colour "
             "map to 1400 × 1400 and copies it. Both run in the same programs as the benchmarks "
@@ -114,12 +121,16 @@ with open(markdown, "w") as f:
     f.write("Machine: %s, %s CPUs, %s MHz, load average %s.\n\n" % (
         platform.node() or "?", context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
         ", ".join("%.2f" % x for x in context.get("load_avg", [])) or "?"))
-    f.write("| benchmark | median | target | ratio |\n|---|---|---|---|\n")
+    f.write("Wall-clock time is what the targets name; CPU time is the benchmark thread's own, "
+            "which a busy machine inflates less (the retrace and settle figures are other "
+            "threads' work, so only their wall-clock time means anything).\n\n")
+    f.write("| benchmark | median (wall) | median (CPU) | target | ratio (wall) |\n"
+            "|---|---|---|---|---|\n")
     for r in rows:
-        f.write("| %s | %s | %s | %s |\n" % r)
+        f.write("| %s | %s | %s | %s | %s |\n" % r)
     f.write("\n![Rebuild time and memory against the number of charges](%s)\n\n"
             % os.path.basename(png))
-    f.write("| charges | rebuild (ms) | baseline (ms) | tables (MB) | baseline (MB) |\n"
+    f.write("| charges | rebuild (CPU ms) | baseline (CPU ms) | tables (MB) | baseline (MB) |\n"
             "|---|---|---|---|---|\n")
     for n, a, b, c, d in zip(counts, ours_t, base_t, ours_m, base_m):
         f.write("| %d | %.3f | %.3f | %.2f | %.4f |\n" % (n, a, b, c, d))
