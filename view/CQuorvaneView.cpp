@@ -14,6 +14,7 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
@@ -64,9 +65,9 @@ CRect ClampWorld(CRect r) {
 
 CQuorvaneView::CQuorvaneView()
     : m_worldRect(0, g_worldSize, g_worldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
-      m_newChargeSign(0), m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0),
-      m_dragCharge(nullptr), m_dragEquipotential(nullptr), m_dragMobile(nullptr),
-      m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
+      m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove), m_dragging(FALSE),
+      m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
+      m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
       m_invalidRect() {
     RegisterCommands();
@@ -226,7 +227,7 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
             return IDC_CURSOR_HAND_OPEN;
         return 0;
     case kToolCharge:
-        return m_newChargeSign == 0 ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
+        return m_newChargeSign == kNewChargePositive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
     case kToolDelete:
         if (doc && (doc->ChargeAt(p) || (doc->EquipotentialAt(p) && m_showControlPoints) ||
                     doc->MobileChargeAt(p)))
@@ -290,7 +291,7 @@ void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
         return;
     }
     case kToolCharge: {
-        const int sign = m_newChargeSign == 0 ? 1 : 2;
+        const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
         auto* charge = new CElectricCharge(sign, P, 1.0);
         doc->AddCharge(charge);
         doc->AddToGrid(charge);
@@ -646,12 +647,12 @@ void CQuorvaneView::OnToolMove() {
 
 void CQuorvaneView::OnToolPositive() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = 0;
+    m_newChargeSign = kNewChargePositive;
 }
 
 void CQuorvaneView::OnToolNegative() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = 1;
+    m_newChargeSign = kNewChargeNegative;
 }
 
 void CQuorvaneView::OnToolDelete() {
@@ -738,11 +739,11 @@ void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
 }
 
 void CQuorvaneView::OnUpdateToolPositive(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == 0);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargePositive);
 }
 
 void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == 1);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargeNegative);
 }
 
 void CQuorvaneView::OnUpdateToolDelete(CCmdUI* ui) {

@@ -109,7 +109,10 @@ public:
     CRect m_worldRect;
     BOOL m_painted;
     BOOL m_showGridLines;
-    int m_newChargeSign; // 0 positive, 1 negative
+    // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
+    static constexpr int kNewChargePositive = 0;
+    static constexpr int kNewChargeNegative = 1;
+    int m_newChargeSign;
     int m_toolMode;
     BOOL m_dragging;
     CFloatPoint m_dragStart;

@@ -9,6 +9,7 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
@@ -135,10 +136,11 @@ protected:
         POSITION pos = doc->m_charges.GetHeadPosition();
         while (pos) {
             const CElectricCharge* c = doc->m_charges.GetNext(pos);
-            const double dx = (100.0 * i - c->m_position.x) * 0.001;
-            const double dy = (100.0 * j - c->m_position.y) * 0.001;
+            const double dx = (100.0 * i - c->m_position.x) * kMetresPerWorldUnit;
+            const double dy = (100.0 * j - c->m_position.y) * kMetresPerWorldUnit;
             const double r = std::sqrt(dx * dx + dy * dy);
-            v += (c->m_sign == 1 ? 1.0 : -1.0) * 9.0 * c->m_charge / r;
+            v += (c->m_sign == kPositiveSign ? 1.0 : -1.0) * kVoltMetresPerNanocoulomb *
+                 c->m_charge / r;
         }
         return v;
     }

@@ -233,7 +233,9 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     ASSERT_EQ(doc->m_charges.GetCount(), 1u);
     EXPECT_EQ(doc->m_charges.GetHead(), keep);
     EXPECT_NEAR(mobile->m_electricForce.Length(),
-                1000.0 / (0.001 * 0.001 * (6050.0 * 6050.0 + 50.0 * 50.0)), 1e-6);
+                kForceScale /
+                    (kMetresPerWorldUnit * kMetresPerWorldUnit * (6050.0 * 6050.0 + 50.0 * 50.0)),
+                1e-6);
     Settle();
     ExpectSettled();
 

@@ -8,7 +8,7 @@ namespace {
 TEST_F(ViewTest, StartsWithItsInitialState) {
     EXPECT_EQ(view->m_worldRect, CRect(0, 10000, 10000, 0));
     EXPECT_EQ(view->m_showGridLines, FALSE);
-    EXPECT_EQ(view->m_newChargeSign, 0);
+    EXPECT_EQ(view->m_newChargeSign, CQuorvaneView::kNewChargePositive);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
     EXPECT_EQ(view->m_dragging, FALSE);
     EXPECT_EQ(view->m_dragCharge, nullptr);
