@@ -6,6 +6,8 @@
 #include "model/Truncate.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -119,6 +121,29 @@ struct TraceContext {
     double step = 0.0;
     double diagonalX[4] = {}; // step * cos, step * sin of the angles 2, 6, 10 and 14 eighths of pi
     double diagonalY[4] = {};
+
+    // The direction of travel, CFloatPoint::CalcRadians of the step. A line mostly repeats the
+    // few steps it can take, so the angles of recent steps are kept, keyed by the step's exact
+    // components: the same step always gives the same angle.
+    double Heading(const CFloatPoint& step) const {
+        std::uint64_t bx, by;
+        std::memcpy(&bx, &step.x, sizeof bx);
+        std::memcpy(&by, &step.y, sizeof by);
+        HeadingEntry& e = headings[(bx * 31 + by * 17 + (bx >> 29) + (by >> 31)) % kHeadings];
+        if (e.valid && e.x == bx && e.y == by)
+            return e.angle;
+        e = {true, bx, by, step.CalcRadians()};
+        return e.angle;
+    }
+
+    struct HeadingEntry {
+        bool valid = false;
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        double angle = 0.0;
+    };
+    static constexpr std::size_t kHeadings = 16;
+    mutable HeadingEntry headings[kHeadings];
 };
 
 // The five candidates, as CandidatePoints gives them, with the diagonal offsets known.
@@ -132,7 +157,7 @@ void Candidates(const TraceContext& t, const CFloatPoint& previous, const CFloat
     };
     double a = 0.0;
     if (current != previous)
-        a = (current - previous).CalcRadians();
+        a = t.Heading(current - previous);
 
     if (a < g_directionAngles[2] || a >= g_directionAngles[14]) { // east-facing
         candidates[0] = CFloatPoint(x, y - s);
