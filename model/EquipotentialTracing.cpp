@@ -81,18 +81,19 @@ struct TraceContext {
         const __m128d x23 = _mm_set_pd(p[3].x, p[2].x), y23 = _mm_set_pd(p[3].y, p[2].y);
         const __m128d x44 = _mm_set1_pd(p[4].x), y44 = _mm_set1_pd(p[4].y);
         __m128d s01 = _mm_setzero_pd(), s23 = _mm_setzero_pd(), s44 = _mm_setzero_pd();
-        auto term = [&](__m128d px, __m128d py, __m128d cx, __m128d cy, __m128d k) {
+        auto term = [&](__m128d px, __m128d py, __m128d cx, __m128d cy, __m128d signedCharge) {
             const __m128d dx = _mm_mul_pd(_mm_sub_pd(px, cx), scale);
             const __m128d dy = _mm_mul_pd(_mm_sub_pd(py, cy), scale);
-            return _mm_div_pd(k, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
+            return _mm_div_pd(signedCharge,
+                              _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), _mm_mul_pd(dy, dy))));
         };
         for (std::size_t c = 0; c < n; ++c) {
             const __m128d cx = _mm_set1_pd(x[c]);
             const __m128d cy = _mm_set1_pd(y[c]);
-            const __m128d k = _mm_set1_pd(this->k[c]);
-            s01 = _mm_add_pd(s01, term(x01, y01, cx, cy, k));
-            s23 = _mm_add_pd(s23, term(x23, y23, cx, cy, k));
-            s44 = _mm_add_pd(s44, term(x44, y44, cx, cy, k));
+            const __m128d kc = _mm_set1_pd(k[c]);
+            s01 = _mm_add_pd(s01, term(x01, y01, cx, cy, kc));
+            s23 = _mm_add_pd(s23, term(x23, y23, cx, cy, kc));
+            s44 = _mm_add_pd(s44, term(x44, y44, cx, cy, kc));
         }
         _mm_storeu_pd(v, s01);
         _mm_storeu_pd(v + 2, s23);
@@ -125,14 +126,14 @@ struct TraceContext {
     // The direction of travel, CFloatPoint::CalcRadians of the step. A line mostly repeats the
     // few steps it can take, so the angles of recent steps are kept, keyed by the step's exact
     // components: the same step always gives the same angle.
-    double Heading(const CFloatPoint& step) const {
+    double Heading(const CFloatPoint& move) const {
         std::uint64_t bx, by;
-        std::memcpy(&bx, &step.x, sizeof bx);
-        std::memcpy(&by, &step.y, sizeof by);
+        std::memcpy(&bx, &move.x, sizeof bx);
+        std::memcpy(&by, &move.y, sizeof by);
         HeadingEntry& e = headings[(bx * 31 + by * 17 + (bx >> 29) + (by >> 31)) % kHeadings];
         if (e.valid && e.x == bx && e.y == by)
             return e.angle;
-        e = {true, bx, by, step.CalcRadians()};
+        e = {true, bx, by, move.CalcRadians()};
         return e.angle;
     }
 
