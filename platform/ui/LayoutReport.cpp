@@ -54,12 +54,27 @@ public:
     LayoutReporter(std::string path, CToolBar* toolBar, QWidget* view)
         : QObject(view), m_path(std::move(path)), m_toolBar(toolBar),
           m_bar(toolBar->GetImpl()->widget), m_view(view) {
-        view->installEventFilter(this);
+        qApp->installEventFilter(this);
     }
 
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint && !m_queued) {
+    bool eventFilter(QObject* object, QEvent* event) override {
+        bool changed = false;
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (object == m_view.data() && !AfxPaintHeld(m_view->window()))
+                changed = m_viewPainted = true;
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            changed = object->isWidgetType() && static_cast<QWidget*>(object)->isWindow();
+            break;
+        default:
+            break;
+        }
+        if (changed && !m_queued) {
             m_queued = true;
             QTimer::singleShot(0, this, [this] { Write(); });
         }
@@ -69,7 +84,8 @@ protected:
 private:
     void Write() {
         m_queued = false;
-        if (!m_bar || !m_view || AfxPaintHeld(m_view->window()))
+        // Nothing before the view's first paint at the size it keeps.
+        if (!m_bar || !m_view || !m_viewPainted)
             return;
         const std::string report = Report(m_toolBar, m_view.data());
         if (report.empty() || report == m_written)
@@ -90,6 +106,7 @@ private:
     QPointer<QWidget> m_view;
     std::string m_written;
     bool m_queued = false;
+    bool m_viewPainted = false;
 };
 
 } // namespace
