@@ -1,5 +1,6 @@
 #include "platform/ui/WindowPlacement.h"
 
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QPointer>
@@ -7,6 +8,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <QWindowStateChangeEvent>
 #include <QtGui/qguiapplication_platform.h>
 #include <cstdlib>
 #include <memory>
@@ -15,6 +17,7 @@
 namespace {
 
 const char* const kPaintHeldProperty = "quorvane_paint_held";
+const char* const kRestoreFitterProperty = "quorvane_restore_fitter";
 // Window managers that never report the maximized state get this long before the views paint.
 constexpr int kMaximizeTimeoutMs = 3000;
 
@@ -100,6 +103,74 @@ private:
     bool m_released = false;
 };
 
+// The size a window goes back to when it is un-maximized: three quarters of the working area,
+// centred, which leaves room for any frame.
+QRect NormalGeometry(const QRect& area) {
+    QRect normal(0, 0, area.width() * 3 / 4, area.height() * 3 / 4);
+    normal.moveCenter(area.center());
+    return normal;
+}
+
+// Keeps an un-maximized window on the screen: some window managers give back the size the
+// window was first mapped with, which can be the whole working area plus the frame. For a
+// moment after leaving the maximized state, a frame that does not fit the working area is
+// placed at the normal size.
+class RestoreFitter : public QObject {
+public:
+    explicit RestoreFitter(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        QWidget* w = m_window.data();
+        if (w == nullptr)
+            return false;
+        const Qt::WindowStates state = w->windowState();
+        if (state & (Qt::WindowMinimized | Qt::WindowFullScreen))
+            return false;
+        if (event->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if ((change->oldState() & Qt::WindowMaximized) && !(state & Qt::WindowMaximized))
+                m_restored.start();
+        }
+        const bool settling = m_restored.isValid() && m_restored.elapsed() < kSettleMs;
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (settling && !(state & Qt::WindowMaximized))
+                QTimer::singleShot(0, this, [this] { Fit(); });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSettleMs = 2000;
+
+    void Fit() {
+        QWidget* w = m_window.data();
+        QScreen* screen = w ? w->screen() : nullptr;
+        if (screen == nullptr || w->isMaximized() || w->isMinimized())
+            return;
+        const QRect area = screen->availableGeometry();
+        if (area.isEmpty() || area.contains(w->frameGeometry()))
+            return;
+        const QRect normal = NormalGeometry(area);
+        const QMargins frame(w->geometry().left() - w->frameGeometry().left(),
+                             w->geometry().top() - w->frameGeometry().top(),
+                             w->frameGeometry().right() - w->geometry().right(),
+                             w->frameGeometry().bottom() - w->geometry().bottom());
+        w->setGeometry(normal.marginsRemoved(frame));
+    }
+
+    QPointer<QWidget> m_window;
+    QElapsedTimer m_restored;
+};
+
 } // namespace
 
 bool AfxWindowManagerRunning() {
@@ -136,11 +207,11 @@ void AfxShowMaximized(QWidget* window) {
         window->showMaximized();
         return;
     }
-    // The size to go back to when un-maximized: three quarters of the working area, centred,
-    // which leaves room for any frame.
-    QRect normal(0, 0, area.width() * 3 / 4, area.height() * 3 / 4);
-    normal.moveCenter(area.center());
-    window->setGeometry(normal);
+    window->setGeometry(NormalGeometry(area));
+    if (!window->property(kRestoreFitterProperty).toBool()) {
+        window->setProperty(kRestoreFitterProperty, true);
+        new RestoreFitter(window);
+    }
     auto* watcher = new MaximizeWatcher(window);
     window->showMaximized();
     watcher->Watch();

@@ -118,15 +118,21 @@ Desktop::Desktop(int width, int height, const std::string& windowManager, std::s
         // xfwm4 reads its settings over a session bus: it gets one of its own.
         if (windowManager == "xfwm4")
             argv = {"dbus-run-session", "--", "xfwm4", "--compositor=off"};
-        const std::string log = m_folder + "/wm.log";
-        int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        m_windowManager = std::make_unique<Child>(argv, env, logFd, logFd);
-        if (logFd >= 0)
-            close(logFd);
         const std::string check = "DISPLAY=" + m_display +
                                   " xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | "
                                   "grep -q 'window id'";
-        if (!WaitFor([&] { return std::system(check.c_str()) == 0; }, 30s)) {
+        // A window manager that has not announced itself in time is started once more.
+        bool announced = false;
+        for (int attempt = 1; attempt <= 2 && !announced; ++attempt) {
+            m_windowManager.reset();
+            const std::string log = m_folder + "/wm" + std::to_string(attempt) + ".log";
+            int logFd = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            m_windowManager = std::make_unique<Child>(argv, env, logFd, logFd);
+            if (logFd >= 0)
+                close(logFd);
+            announced = WaitFor([&] { return std::system(check.c_str()) == 0; }, 15s);
+        }
+        if (!announced) {
             m_error = windowManager + " did not start";
             return;
         }
