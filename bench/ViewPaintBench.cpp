@@ -1,6 +1,7 @@
-// What one paint of the view costs: the scene drawn into a fresh 1400 x 1400 back buffer, the grid
+// What one paint of the view costs: the scene drawn into the kept 1400 x 1400 back buffer, the grid
 // lines over it and the copy to the screen (here a second memory context), for a full repaint
-// of a busy scene and for the small repaint of one animation step. Beside them, the floor of any
+// of a busy scene and for the small repaint of one animation step, which redraws only a block a
+// little larger than the area it copies. Beside them, the floor of any
 // paint of the colour map: the 101 x 101 colours as an image, scaled to 1400 x 1400 and copied.
 // The floor is written with Qt directly, as the fastest a paint could draw the map with it.
 
@@ -56,28 +57,31 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
     return doc;
 }
 
-// The paint pipeline of the view: back buffer, white, scene, grid lines, copy.
-void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CRect& invalid, bool gridLines) {
+// The paint pipeline of the view: kept back buffer, white, scene, grid lines, copy.
+void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid, bool gridLines) {
     CRect client(0, 0, kPixels, kPixels);
     screen.DPtoLP(&client);
     CRect dirty = invalid;
     screen.LPtoDP(&dirty);
     dirty.InflateRect(4, 4);
+    CRect redrawn = dirty;
+    redrawn.NormalizeRect();
+    redrawn.InflateRect(2, 2);
     screen.DPtoLP(&dirty);
 
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(&screen, kPixels, kPixels))
-        std::abort();
     CMemoryDC memory;
     memory.CreateCompatibleDC(&screen);
     CBitmap* previous = memory.SelectObject(&bitmap);
     PrepareMapping(&memory);
+    const bool partial = invalid.left != 0 && invalid.right != 0;
+    if (partial)
+        memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
                   client.top - client.bottom, WHITENESS);
     doc.DrawScene(&memory, &invalid);
     if (gridLines)
         DrawGridLines(&memory, client);
-    const CRect& copy = invalid.left != 0 && invalid.right != 0 ? dirty : client;
+    const CRect& copy = partial ? dirty : client;
     screen.BitBlt(copy.left, copy.bottom, copy.right - copy.left, copy.top - copy.bottom, &memory,
                   copy.left, copy.bottom, SRCCOPY);
     memory.SelectObject(previous);
@@ -90,9 +94,12 @@ struct Screen {
             std::abort();
         screen.SelectObject(&bitmap);
         PrepareMapping(&screen);
+        if (!back.CreateCompatibleBitmap(&screen, kPixels, kPixels))
+            std::abort();
     }
     CBitmap bitmap;
     CMemoryDC screen;
+    CBitmap back;
 };
 
 void BM_FullPaint(benchmark::State& state) {
@@ -100,18 +107,18 @@ void BM_FullPaint(benchmark::State& state) {
     Screen s;
     CRect invalid;
     for (auto _ : state)
-        Paint(*doc, s.screen, invalid, true);
+        Paint(*doc, s.screen, s.back, invalid, true);
 }
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
-// One animation step's repaint: the whole scene is still drawn into the back buffer, but the
-// potential cells only near the mobile charge, and only that area is copied.
+// One animation step's repaint: only a block around the mobile charge is redrawn (the scene's
+// primitives elsewhere are passed over) and copied.
 void BM_AnimationStepPaint(benchmark::State& state) {
     auto doc = BusyScene();
     Screen s;
     CRect invalid = doc->m_mobileCharge->MobileChargeBounds();
     for (auto _ : state)
-        Paint(*doc, s.screen, invalid, false);
+        Paint(*doc, s.screen, s.back, invalid, false);
 }
 BENCHMARK(BM_AnimationStepPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

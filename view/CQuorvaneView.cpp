@@ -38,6 +38,9 @@ constexpr UINT kPeriodStep = 2;
 // Device pixels added around the animated area when it is invalidated and copied.
 constexpr int kTickMargin = 5;
 constexpr int kCopyMargin = 4;
+// Pixels redrawn around the copied area in a partial paint, so that rounding of the copy's
+// corners through world units never reaches outside what was redrawn.
+constexpr int kRedrawMargin = 2;
 // World coordinates of an animated area are kept within this range before they are mapped to
 // pixels, so that a force of a charge almost on top of another cannot overflow the conversion.
 constexpr int kWorldClamp = 1000000;
@@ -108,22 +111,33 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     CRect dirty = ClampWorld(m_invalidRect);
     dc->LPtoDP(&dirty);
     dirty.InflateRect(kCopyMargin, kCopyMargin);
+    CRect redrawn = dirty; // device pixels
+    redrawn.NormalizeRect();
+    redrawn.InflateRect(kRedrawMargin, kRedrawMargin);
     dc->DPtoLP(&dirty);
 
-    CBitmap bitmap;
-    if (!bitmap.CreateCompatibleBitmap(dc, clientPixels.Width(), clientPixels.Height()))
-        return; // no back buffer: this paint is skipped and the screen keeps what it shows
+    if (!m_backBuffer.IsValid() || m_backBuffer.GetSize().cx != clientPixels.Width() ||
+        m_backBuffer.GetSize().cy != clientPixels.Height()) {
+        if (!m_backBuffer.CreateCompatibleBitmap(dc, clientPixels.Width(), clientPixels.Height()))
+            return; // no back buffer: this paint is skipped and the screen keeps what it shows
+    }
 
     CMemoryDC memory;
     memory.CreateCompatibleDC(dc);
-    CBitmap* previous = memory.SelectObject(&bitmap);
+    CBitmap* previous = memory.SelectObject(&m_backBuffer);
     PrepareMapping(&memory);
 
+    // A paint of the dirty area redraws only a block a few pixels wider than what it copies:
+    // inside it every pixel is what a whole repaint would give, and the rest of the buffer is
+    // never copied before a later paint redraws it.
+    const bool partial = m_invalidRect.left != 0 && m_invalidRect.right != 0;
+    if (partial)
+        memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
                   std::abs(client.bottom - client.top), WHITENESS);
     DrawContents(&memory);
 
-    if (m_invalidRect.left != 0 && m_invalidRect.right != 0) {
+    if (partial) {
         dc->BitBlt(dirty.left, dirty.bottom, std::abs(dirty.right - dirty.left),
                    std::abs(dirty.bottom - dirty.top), &memory, dirty.left, dirty.bottom, SRCCOPY);
         SetStatusText("CHICO");

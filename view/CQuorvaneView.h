@@ -13,6 +13,7 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 #include "platform/core/Types.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
 #include "model/IInvalidateTarget.h"
@@ -129,6 +130,10 @@ public:
     CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
 
 private:
+    // The back buffer, kept from paint to paint (recreated when the client size changes). A
+    // paint of the dirty area redraws only a block a little larger than the area it copies.
+    CBitmap m_backBuffer;
+
     void RegisterCommands();
     // The left press, by tool; the handler then passes the message on.
     void LeftPress(CQuorvaneDoc* doc, CPoint p);

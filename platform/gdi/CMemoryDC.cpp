@@ -38,6 +38,16 @@ CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
     return previous;
 }
 
+void CMemoryDC::SetClipPixels(const CRect* pixels) {
+    if (pixels == nullptr) {
+        m_impl->drawer.SetClip(nullptr);
+        return;
+    }
+    const QRect block(QPoint(pixels->left, pixels->top),
+                      QPoint(pixels->right - 1, pixels->bottom - 1));
+    m_impl->drawer.SetClip(&block);
+}
+
 void CMemoryDC::DoLine(CPoint from, CPoint to) {
     m_impl->drawer.Line(*this, from, to);
 }

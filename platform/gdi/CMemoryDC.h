@@ -23,6 +23,10 @@ public:
     CBitmap* SelectObject(CBitmap* bitmap);
     using CDC::SelectObject;
     CBitmap* GetSelectedBitmap() const { return m_bitmap; }
+    // Limits later drawing to a block of device pixels of the selected bitmap, or lifts the
+    // limit (null); inside the block every pixel is what it would be without it. Selecting a
+    // bitmap lifts it.
+    void SetClipPixels(const CRect* pixels);
 
     struct Impl;
     Impl* GetImpl() const { return m_impl.get(); }

@@ -113,19 +113,35 @@ void CQtPainter::SetNoBrush() {
     m_painter.setBrush(Qt::NoBrush);
 }
 
+void CQtPainter::SetClip(const QRect* pixels) {
+    m_plainKnown = false;
+    if (!m_painter.isActive())
+        return;
+    m_clipped = pixels != nullptr;
+    if (m_clipped) {
+        m_clip = *pixels;
+        m_painter.setClipRect(m_clip);
+    } else {
+        m_painter.setClipping(false);
+    }
+}
+
 QImage* CQtPainter::PlainImage() {
     if (m_plainKnown)
         return m_plainImage;
     m_plainKnown = true;
     m_plainImage = nullptr;
     QPaintDevice* device = m_painter.device();
-    if (device == nullptr || device->devType() != QInternal::Image || m_painter.hasClipping() ||
-        !m_painter.transform().isIdentity() || m_painter.opacity() != 1.0 ||
+    if (device == nullptr || device->devType() != QInternal::Image ||
+        m_painter.hasClipping() != m_clipped || !m_painter.transform().isIdentity() ||
+        m_painter.opacity() != 1.0 ||
         m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     auto* image = static_cast<QImage*>(device);
-    if (image->format() == QImage::Format_RGB32)
+    if (image->format() == QImage::Format_RGB32) {
         m_plainImage = image;
+        m_bounds = m_clipped ? image->rect().intersected(m_clip) : image->rect();
+    }
     return m_plainImage;
 }
 
@@ -135,7 +151,7 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
         return false;
-    const QRect clipped = box.intersected(image->rect());
+    const QRect clipped = box.intersected(m_bounds);
     if (clipped.isEmpty())
         return true;
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
@@ -156,10 +172,12 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     if (image == nullptr)
         return false;
     const int width = image->width(), height = image->height();
-    // Wholly outside the picture: nothing to do. Very long segments go to the painter, which
-    // clips them without walking every pixel.
-    if ((a.x() < 0 && b.x() < 0) || (a.y() < 0 && b.y() < 0) ||
-        (a.x() >= width && b.x() >= width) || (a.y() >= height && b.y() >= height))
+    const int left = m_bounds.left(), top = m_bounds.top();
+    const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
+    // Wholly outside the block that may be written: nothing to do. Very long segments go to the
+    // painter, which clips them without walking every pixel.
+    if ((a.x() < left && b.x() < left) || (a.y() < top && b.y() < top) ||
+        (a.x() >= right && b.x() >= right) || (a.y() >= bottom && b.y() >= bottom))
         return true;
     const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
     const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
@@ -168,20 +186,29 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     uchar* bits = image->bits();
     const qsizetype stride = image->bytesPerLine();
-    if (dy == 0 && a.y() >= 0 && a.y() < height) {
+    if (dy == 0 && a.y() >= top && a.y() < bottom) {
         // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
-        const int from = a.x() < b.x() ? a.x() : b.x() + 1;
-        const int to = a.x() < b.x() ? b.x() - 1 : a.x();
+        const int from = std::max(a.x() < b.x() ? a.x() : b.x() + 1, left);
+        const int to = std::min(a.x() < b.x() ? b.x() - 1 : a.x(), right - 1);
         QRgb* row = reinterpret_cast<QRgb*>(bits + a.y() * stride);
-        if (std::max(from, 0) <= std::min(to, width - 1))
-            std::fill(row + std::max(from, 0), row + std::min(to, width - 1) + 1, rgb);
+        if (from <= to)
+            std::fill(row + from, row + to + 1, rgb);
+        return true;
+    }
+    if (dx == 0 && a.x() >= left && a.x() < right) {
+        // Vertical (grid lines): the same down a column.
+        const int from = std::max(a.y() < b.y() ? a.y() : b.y() + 1, top);
+        const int to = std::min(a.y() < b.y() ? b.y() - 1 : a.y(), bottom - 1);
+        uchar* at = bits + a.x() * static_cast<qsizetype>(sizeof(QRgb));
+        for (int y = from; y <= to; ++y)
+            reinterpret_cast<QRgb*>(at + y * stride)[0] = rgb;
         return true;
     }
     int x = a.x(), y = a.y();
     const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
     long long err = dx - dy;
     while (x != b.x() || y != b.y()) {
-        if (x >= 0 && y >= 0 && x < width && y < height)
+        if (x >= left && y >= top && x < right && y < bottom)
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
         const long long e2 = 2 * err;
         if (e2 > -dy) {
@@ -249,10 +276,13 @@ void CQtPainter::PatBlt(const CDC& dc, int x, int y, int width, int height, std:
     QRect box = DeviceRect(dc, x, y, x + width, y + height);
     if (box.isEmpty())
         return;
-    if (rop == WHITENESS)
-        m_painter.fillRect(box, Qt::white);
-    else if (rop == BLACKNESS)
-        m_painter.fillRect(box, Qt::black);
+    if (rop == WHITENESS) {
+        if (!FillBlock(box, RGB(255, 255, 255)))
+            m_painter.fillRect(box, Qt::white);
+    } else if (rop == BLACKNESS) {
+        if (!FillBlock(box, RGB(0, 0, 0)))
+            m_painter.fillRect(box, Qt::black);
+    }
 }
 
 bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc,

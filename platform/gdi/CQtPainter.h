@@ -28,9 +28,13 @@ public:
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
-    // Forgets which pen and brush the painter holds and which device it draws on (after the
-    // painter was begun again).
-    void ForgetTools() { m_penValid = m_brushValid = m_plainKnown = false; }
+    // Forgets which pen and brush the painter holds, which device it draws on and any clip
+    // (after the painter was begun again).
+    void ForgetTools() { m_penValid = m_brushValid = m_plainKnown = m_clipped = false; }
+
+    // Limits every later primitive to a block of device pixels (right and bottom exclusive), or
+    // lifts the limit (null). Inside the block each pixel is what it would be without it.
+    void SetClip(const QRect* pixels);
 
     // The device pixel of a logical point.
     static QPoint DevicePoint(const CDC& dc, int x, int y);
@@ -43,9 +47,10 @@ private:
     void ApplyBrush(const CDC& dc);
     void SetNoBrush();
     // The painter's device when it is a plain RGB32 image that the painter would draw into
-    // pixel for pixel (no clipping, transform, opacity or blending); null otherwise. Worked out
-    // once per ForgetTools: nothing here changes the painter's clipping, transform, opacity or
-    // composition.
+    // pixel for pixel (no clipping other than SetClip's block, transform, opacity or blending);
+    // null otherwise. Worked out once per ForgetTools or SetClip: nothing else here changes the
+    // painter's clipping, transform, opacity or composition. m_bounds is then the block of the
+    // image that may be written.
     QImage* PlainImage();
     // Fills the device block with an opaque colour straight into the image; false when the
     // device is not a plain image, so that the painter fills it instead.
@@ -64,6 +69,9 @@ private:
     bool m_brushValid = false;
     bool m_plainKnown = false;
     QImage* m_plainImage = nullptr;
+    QRect m_bounds;
+    bool m_clipped = false;
+    QRect m_clip;
     bool m_brushNull = false;
     COLORREF m_brushColor = 0;
 };

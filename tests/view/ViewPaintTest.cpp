@@ -192,4 +192,93 @@ TEST_F(ViewTest, BackBufferShowsTheTrajectoryDotted) {
     EXPECT_EQ(black + white, Pixel(0, 2100).y - Pixel(0, 7900).y + 1);
 }
 
+// A paint of the dirty area alone shows on the screen exactly what a whole repaint shows there and
+// leaves the rest of the screen alone, even when the kept back buffer still holds an older picture
+// (here one without cells, arrows and grid lines).
+TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
+    ASSERT_NE(PlaceCharge(3050, 7050), nullptr);
+    ASSERT_NE(PlaceCharge(6050, 4050, false), nullptr);
+    ASSERT_NE(PlaceLine(3050, 8550), nullptr);
+    CMobileCharge* mobile = PlaceMobile(5000, 6000);
+    ASSERT_NE(mobile, nullptr);
+    for (int k = 0; k < 40; ++k)
+        doc->m_trajectory.AddTail(CPoint(4000 + 25 * k, 6500 - 40 * k));
+    Command(ID_SHOW_GRID_LINES);
+    doc->m_showField = TRUE;
+    Settle();
+
+    CRect client;
+    view->GetClientRect(&client);
+    struct Screen {
+        CBitmap bitmap;
+        CMemoryDC dc;
+    };
+    auto makeScreen = [&](Screen& s) {
+        s.dc.CreateCompatibleDC(nullptr);
+        ASSERT_TRUE(s.bitmap.CreateCompatibleBitmap(&s.dc, client.Width(), client.Height()));
+        s.dc.SelectObject(&s.bitmap);
+    };
+    auto paint = [&](CDC& dc, const CRect& invalid) {
+        view->m_invalidRect = invalid;
+        view->OnDraw(&dc);
+    };
+    auto paintOlder = [&](Screen& s) {
+        doc->m_showField = FALSE;
+        doc->m_showVoltage = FALSE;
+        Command(ID_SHOW_GRID_LINES);
+        paint(s.dc, CRect());
+        doc->m_showField = TRUE;
+        doc->m_showVoltage = TRUE;
+        Command(ID_SHOW_GRID_LINES);
+    };
+    Screen whole, older;
+    makeScreen(whole);
+    makeScreen(older);
+    paint(whole.dc, CRect());
+    paintOlder(older);
+
+    const CRect cases[] = {
+        mobile->MobileChargeBounds(),
+        CRect(2900, 7300, 3300, 6800),   // a charge, its line and cells of both signs
+        CRect(9400, 10000, 10000, 9500), // the world's top right corner
+        CRect(100, 2000, 9900, 1500),    // a wide strip
+        CRect(4950, 500, 5050, -300),    // reaching below the world
+    };
+    for (const CRect& invalid : cases) {
+        SCOPED_TRACE(std::to_string(invalid.left) + "," + std::to_string(invalid.top));
+        Screen partial;
+        makeScreen(partial);
+        paintOlder(partial);
+        paint(partial.dc, invalid);
+
+        CRecordingDC record;
+        paint(record, invalid);
+        const auto blits = CallsOf(record, Kind::BitBlt);
+        ASSERT_EQ(blits.size(), 1u);
+        const CRect& c = blits[0].rect; // x, y, width, height in world units
+        CRect copied(c.left, c.top + c.bottom, c.left + c.right, c.top);
+        whole.dc.LPtoDP(&copied);
+        copied.NormalizeRect();
+        ASSERT_GT(copied.Width(), 2);
+        ASSERT_GT(copied.Height(), 2);
+        int changed = 0, mismatches = 0;
+        for (int y = 0; y < client.Height(); ++y)
+            for (int x = 0; x < client.Width(); ++x) {
+                const COLORREF shown = partial.bitmap.GetPixel(x, y);
+                // One pixel of slack at the copy's edges for the rounding of its corners.
+                const bool inside = x > copied.left && x < copied.right - 1 && y > copied.top &&
+                                    y < copied.bottom - 1;
+                const bool outside = x < copied.left - 1 || x > copied.right ||
+                                     y < copied.top - 1 || y > copied.bottom;
+                if (inside && shown != whole.bitmap.GetPixel(x, y))
+                    ++mismatches;
+                if (outside && shown != older.bitmap.GetPixel(x, y))
+                    ++mismatches;
+                changed += shown != older.bitmap.GetPixel(x, y);
+            }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(changed, 0);
+    }
+}
+
 } // namespace
