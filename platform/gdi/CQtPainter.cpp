@@ -223,11 +223,29 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     return true;
 }
 
+bool CQtPainter::OutsideClip(int left, int top, int right, int bottom, int reach) const {
+    return m_clipped && (right + reach < m_clip.left() || left - reach > m_clip.right() ||
+                         bottom + reach < m_clip.top() || top - reach > m_clip.bottom());
+}
+
+int CQtPainter::PenReach(const CDC& dc) {
+    const CPen& pen = dc.GetCurrentPen();
+    if (pen.Width() == 0 || pen.DashStyle() == PS_DOT)
+        return 2;
+    const double width = std::round(pen.Width() * dc.ScaleX());
+    return width < 1e6 ? static_cast<int>(width) + 2 : 1000000;
+}
+
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     if (!m_painter.isActive())
         return;
     QPoint a = DevicePoint(dc, from.x, from.y);
     QPoint b = DevicePoint(dc, to.x, to.y);
+    // A segment whose pen cannot reach the clip block changes no pixel. The painter starts each
+    // segment's dots afresh, so leaving one out does not move the dots of the next.
+    if (m_clipped && OutsideClip(std::min(a.x(), b.x()), std::min(a.y(), b.y()),
+                                 std::max(a.x(), b.x()), std::max(a.y(), b.y()), PenReach(dc)))
+        return;
     const CPen& pen = dc.GetCurrentPen();
     if (pen.DashStyle() == PS_DOT && dc.GetBkMode() == OPAQUE && !pen.IsNull()) {
         // Opaque background: the gaps between the dots are filled with the background colour.
@@ -250,6 +268,8 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
     QRect box = DeviceRect(dc, r.left, r.top, r.right, r.bottom);
     if (box.width() <= 0 || box.height() <= 0)
         return;
+    if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
+        return;
     const CBrush& brush = dc.GetCurrentBrush();
     if (!brush.IsNull() && !FillBlock(box, brush.Color()))
         m_painter.fillRect(box, ToQColor(brush.Color()));
@@ -264,6 +284,8 @@ void CQtPainter::Ellipse(const CDC& dc, const CRect& r) {
         return;
     QRect box = DeviceRect(dc, r.left, r.top, r.right, r.bottom);
     if (box.width() <= 0 || box.height() <= 0)
+        return;
+    if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
     ApplyPen(dc);
     ApplyBrush(dc);

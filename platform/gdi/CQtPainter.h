@@ -55,6 +55,10 @@ private:
     // Fills the device block with an opaque colour straight into the image; false when the
     // device is not a plain image, so that the painter fills it instead.
     bool FillBlock(const QRect& box, COLORREF color);
+    // Whether a device block grown by reach pixels misses the clip block (never without a clip).
+    bool OutsideClip(int left, int top, int right, int bottom, int reach) const;
+    // How far past its end points the context's pen can colour pixels, with a pixel to spare.
+    static int PenReach(const CDC& dc);
     // Draws a solid one-pixel segment straight into an image; false when the painter's device
     // is not a plain image, so that the painter draws it instead.
     bool PlotThinLine(QPoint a, QPoint b, COLORREF color);
