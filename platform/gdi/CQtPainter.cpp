@@ -126,9 +126,7 @@ void CQtPainter::SetClip(const QRect* pixels) {
     }
 }
 
-QImage* CQtPainter::PlainImage() {
-    if (m_plainKnown)
-        return m_plainImage;
+QImage* CQtPainter::FindPlainImage() {
     m_plainKnown = true;
     m_plainImage = nullptr;
     QPaintDevice* device = m_painter.device();
@@ -140,6 +138,10 @@ QImage* CQtPainter::PlainImage() {
     auto* image = static_cast<QImage*>(device);
     if (image->format() == QImage::Format_RGB32) {
         m_plainImage = image;
+        m_bits = image->bits();
+        m_stride = image->bytesPerLine();
+        m_width = image->width();
+        m_height = image->height();
         m_bounds = m_clipped ? image->rect().intersected(m_clip) : image->rect();
     }
     return m_plainImage;
@@ -155,8 +157,8 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     if (clipped.isEmpty())
         return true;
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
         std::fill(row + clipped.left(), row + clipped.right() + 1, rgb);
@@ -171,7 +173,7 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
         return false;
-    const int width = image->width(), height = image->height();
+    const int width = m_width, height = m_height;
     const int left = m_bounds.left(), top = m_bounds.top();
     const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
     // Wholly outside the block that may be written: nothing to do. Very long segments go to the
@@ -184,8 +186,8 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     if (dx + dy > 4LL * (width + height))
         return false;
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    uchar* bits = image->bits();
-    const qsizetype stride = image->bytesPerLine();
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
     if (dy == 0 && a.y() >= top && a.y() < bottom) {
         // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
         const int from = std::max(a.x() < b.x() ? a.x() : b.x() + 1, left);
@@ -204,8 +206,30 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
             reinterpret_cast<QRgb*>(at + y * stride)[0] = rgb;
         return true;
     }
-    int x = a.x(), y = a.y();
     const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
+    if (a.x() >= left && a.x() < right && b.x() >= left && b.x() < right && a.y() >= top &&
+        a.y() < bottom && b.y() >= top && b.y() < bottom) {
+        // Wholly inside (the usual case): the same walk without a test per pixel. The lengths
+        // are bounded by the picture's size above, so they fit an int.
+        const int ldx = static_cast<int>(dx), ldy = static_cast<int>(dy);
+        const qsizetype rowStep = sy * (stride / static_cast<qsizetype>(sizeof(QRgb)));
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + a.y() * stride) + a.x();
+        int err = ldx - ldy;
+        for (int steps = std::max(ldx, ldy); steps > 0; --steps) {
+            *pixel = rgb;
+            const int e2 = 2 * err;
+            if (e2 > -ldy) {
+                err -= ldy;
+                pixel += sx;
+            }
+            if (e2 < ldx) {
+                err += ldx;
+                pixel += rowStep;
+            }
+        }
+        return true;
+    }
+    int x = a.x(), y = a.y();
     long long err = dx - dy;
     while (x != b.x() || y != b.y()) {
         if (x >= left && y >= top && x < right && y < bottom)

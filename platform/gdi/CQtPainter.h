@@ -51,7 +51,8 @@ private:
     // null otherwise. Worked out once per ForgetTools or SetClip: nothing else here changes the
     // painter's clipping, transform, opacity or composition. m_bounds is then the block of the
     // image that may be written.
-    QImage* PlainImage();
+    QImage* PlainImage() { return m_plainKnown ? m_plainImage : FindPlainImage(); }
+    QImage* FindPlainImage();
     // Fills the device block with an opaque colour straight into the image; false when the
     // device is not a plain image, so that the painter fills it instead.
     bool FillBlock(const QRect& box, COLORREF color);
@@ -74,6 +75,12 @@ private:
     bool m_plainKnown = false;
     QImage* m_plainImage = nullptr;
     QRect m_bounds;
+    // The plain image's pixels, row stride and size, taken once: the painter keeps them for as
+    // long as it draws on the image, as it writes into the same pixels itself.
+    uchar* m_bits = nullptr;
+    qsizetype m_stride = 0;
+    int m_width = 0;
+    int m_height = 0;
     bool m_clipped = false;
     QRect m_clip;
     bool m_brushNull = false;
