@@ -309,4 +309,73 @@ TEST(MemoryDCPixelsTest, BlocksAndHorizontalLinesCoverExactlyTheirPixels) {
     }
 }
 
+// A clip block: every kind of primitive, across the block's edges, inside it and wholly outside,
+// gives inside the block exactly the pixels of the same drawing without a clip and leaves every
+// pixel outside it as it was.
+TEST(MemoryDCPixelsTest, ClipBlockKeepsThePixelsInsideAndTouchesNothingOutside) {
+    constexpr int kSize = 80;
+    const CRect clips[] = {CRect(20, 25, 50, 47), CRect(0, 0, 9, 80), CRect(70, 70, 95, 95)};
+    auto draw = [](CMemoryDC& dc) {
+        dc.PatBlt(10, 10, 60, 60, WHITENESS);
+        dc.SelectObject(CPen(PS_SOLID, 0, kRed));
+        const CPoint ends[] = {{75, 33},  {3, 40},   {35, 2}, {38, 79}, {60, 60},
+                               {2, 5},    {70, 12},  {9, 71}, {26, 30}, {36, 36},
+                               {-30, 50}, {44, 200}, {79, 76}};
+        for (const CPoint& e : ends) {
+            dc.MoveTo(35, 36);
+            dc.LineTo(e.x, e.y);
+        }
+        dc.MoveTo(21, 0);
+        dc.LineTo(21, 80); // vertical, down a column
+        dc.MoveTo(48, 78);
+        dc.LineTo(48, 5); // and up
+        dc.SelectObject(CPen(PS_DOT, 0, kBlack));
+        for (int mode : {TRANSPARENT, OPAQUE}) {
+            dc.SetBkMode(mode);
+            dc.MoveTo(5, 30 + 10 * (mode == OPAQUE));
+            dc.LineTo(77, 48 + 10 * (mode == OPAQUE));
+        }
+        dc.SelectObject(CPen(PS_GEOMETRIC | PS_ENDCAP_SQUARE, 5, kBlue));
+        dc.MoveTo(12, 70);
+        dc.LineTo(60, 22);
+        dc.SelectObject(CPen(PS_SOLID, 0, kBlack));
+        dc.SelectObject(CBrush(RGB(0, 128, 0)));
+        dc.Rectangle(15, 45, 28, 60);
+        dc.Ellipse(40, 15, 58, 33);
+        dc.Rectangle(0, 0, 4, 4); // outside every clip but the edge one
+    };
+    CMemoryDC whole;
+    CBitmap wholeBits;
+    ASSERT_TRUE(whole.CreateCompatibleDC(nullptr));
+    ASSERT_TRUE(wholeBits.CreateCompatibleBitmap(&whole, kSize, kSize));
+    whole.SelectObject(&wholeBits);
+    draw(whole);
+    for (const CRect& clip : clips) {
+        SCOPED_TRACE(std::to_string(clip.left) + "," + std::to_string(clip.top));
+        CMemoryDC dc;
+        CBitmap bitmap;
+        ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kSize, kSize));
+        dc.SelectObject(&bitmap);
+        dc.SetClipPixels(&clip);
+        draw(dc);
+        int wrong = 0, drawn = 0;
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                const bool inside =
+                    clip.left <= x && x < clip.right && clip.top <= y && y < clip.bottom;
+                const COLORREF expected = inside ? wholeBits.GetPixel(x, y) : kBlack;
+                wrong += bitmap.GetPixel(x, y) != expected;
+                drawn += inside && bitmap.GetPixel(x, y) != kBlack;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(drawn, 0);
+        // Lifting the clip lets the next drawing reach everywhere again.
+        dc.SetClipPixels(nullptr);
+        dc.PatBlt(0, 0, kSize, kSize, WHITENESS);
+        EXPECT_EQ(bitmap.GetPixel(kSize - 1, kSize - 1), kWhite);
+        EXPECT_EQ(bitmap.GetPixel(0, 0), kWhite);
+    }
+}
+
 } // namespace
