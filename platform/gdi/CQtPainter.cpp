@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -32,6 +33,23 @@ int RoundToPixel(double v) {
     const int t = static_cast<int>(v);
     const double fraction = v - static_cast<double>(t);
     return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+}
+
+// Sets n pixels of a row to one colour, four at a time through a block of them (the last four
+// may overlap the ones before), which costs far less than a pixel at a time for the short rows
+// of the cells and the long ones of a clear.
+void FillRow(QRgb* row, int n, QRgb rgb) {
+    if (n < 4) {
+        for (int i = 0; i < n; ++i)
+            row[i] = rgb;
+        return;
+    }
+    const QRgb block[4] = {rgb, rgb, rgb, rgb};
+    int i = 0;
+    for (; i + 4 <= n; i += 4)
+        std::memcpy(row + i, block, sizeof block);
+    if (i < n)
+        std::memcpy(row + n - 4, block, sizeof block);
 }
 
 } // namespace
@@ -161,7 +179,7 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     const qsizetype stride = m_stride;
     for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        std::fill(row + clipped.left(), row + clipped.right() + 1, rgb);
+        FillRow(row + clipped.left(), clipped.width(), rgb);
     }
     return true;
 }
@@ -194,7 +212,7 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
         const int to = std::min(a.x() < b.x() ? b.x() - 1 : a.x(), right - 1);
         QRgb* row = reinterpret_cast<QRgb*>(bits + a.y() * stride);
         if (from <= to)
-            std::fill(row + from, row + to + 1, rgb);
+            FillRow(row + from, to - from + 1, rgb);
         return true;
     }
     if (dx == 0 && a.x() >= left && a.x() < right) {
