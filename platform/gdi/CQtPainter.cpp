@@ -278,21 +278,11 @@ int CQtPainter::PenReach(const CDC& dc) {
     return width < 1e6 ? static_cast<int>(width) + 2 : 1000000;
 }
 
-QPoint CQtPainter::StartPoint(const CDC& dc, CPoint from) {
-    if (m_endDc == &dc && m_endLogical == from && m_endMapping == MappingOf(dc))
-        return m_endDevice;
-    return DevicePoint(dc, from.x, from.y);
-}
-
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     if (!m_painter.isActive())
         return;
-    QPoint a = StartPoint(dc, from);
+    QPoint a = DevicePoint(dc, from.x, from.y);
     QPoint b = DevicePoint(dc, to.x, to.y);
-    m_endDc = &dc;
-    m_endMapping = MappingOf(dc);
-    m_endLogical = to;
-    m_endDevice = b;
     // A segment whose pen cannot reach the clip block changes no pixel. The painter starts each
     // segment's dots afresh, so leaving one out does not move the dots of the next.
     if (m_clipped && OutsideClip(std::min(a.x(), b.x()), std::min(a.y(), b.y()),

@@ -64,26 +64,7 @@ private:
     // is not a plain image, so that the painter draws it instead.
     bool PlotThinLine(QPoint a, QPoint b, COLORREF color);
 
-    // The device point of a segment's start, taken from the previous segment's end when a
-    // polyline goes on with the same mapping.
-    QPoint StartPoint(const CDC& dc, CPoint from);
-    struct Mapping {
-        int mode = 0;
-        CPoint windowOrg, viewportOrg;
-        CSize windowExt, viewportExt;
-        bool operator==(const Mapping&) const = default;
-    };
-    static Mapping MappingOf(const CDC& dc) {
-        return {dc.GetMapMode(), dc.GetWindowOrg(), dc.GetViewportOrg(), dc.GetWindowExt(),
-                dc.GetViewportExt()};
-    }
-
     QPainter& m_painter;
-    // The last segment's end, logical and device, with the context and mapping it was taken in.
-    const CDC* m_endDc = nullptr;
-    Mapping m_endMapping;
-    CPoint m_endLogical;
-    QPoint m_endDevice;
     // What was last given to the painter, so that a run of primitives with the same tools (the
     // thousands of cells, arrows and line segments of a scene) sets them only once.
     bool m_penValid = false;
