@@ -291,6 +291,8 @@ int AfxWinMain(int argc, char** argv) {
         return 1;
     static int toolkitArgc = argc;
     CToolkitApplication toolkit(toolkitArgc, argv);
+    if (!app->GetDesktopFileName().empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(app->GetDesktopFileName()));
 
     // The toolkit's own dialogs and buttons speak Spanish when its translation is installed.
     QTranslator translator;
