@@ -1,6 +1,7 @@
 #include "platform/ui/CControlBars.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CEventFilter.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBarImpl.h"
@@ -132,6 +133,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, const CRect&, UINT id)
         return FALSE;
     auto* bar = new QToolBar(window);
     bar->setObjectName(QStringLiteral("toolbar_%1").arg(id));
+    // A screen reader's action on a button runs its command, as a click does.
+    AfxMakeChildButtonsAccessibleClick(bar);
     bar->setMovable((style & CBRS_GRIPPER) != 0);
     bar->setFloatable(true);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);

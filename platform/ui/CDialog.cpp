@@ -184,6 +184,8 @@ int CDialog::DoModal() {
     CWnd* ownerWnd = GetParent() ? GetParent() : AfxGetMainWnd();
     QWidget* owner = ownerWnd && ownerWnd->GetImpl() ? ownerWnd->GetImpl()->widget.data() : nullptr;
     auto* dialog = new CDialogWidget(owner ? owner->window() : nullptr);
+    // A screen reader's action on a radio button selects it as a click does, handler included.
+    AfxMakeChildButtonsAccessibleClick(dialog);
     dialog->setWindowTitle(QString::fromStdString(resource.caption));
     dialog->setFont(DialogFont(resource));
     dialog->setFixedSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy));

@@ -14,6 +14,7 @@ import sys
 import tempfile
 import time
 import unittest
+import warnings
 
 try:
     import pyatspi
@@ -23,6 +24,8 @@ except ImportError:
     sys.exit(77)
 
 PROGRAM = None
+# The bindings warn about their own use of deprecated calls.
+warnings.simplefilter("ignore", DeprecationWarning)
 DEADLINE = 20.0  # seconds any awaited condition may take
 
 EMPTY = ("Ninguna carga positiva, ninguna carga negativa, ninguna línea equipotencial, "
@@ -87,9 +90,11 @@ class ScreenReaderView(unittest.TestCase):
                    XDG_CONFIG_HOME=os.path.join(cls.work, "config"))
         cls.env = env
         os.environ["DISPLAY"] = cls.display
+        # The bus and its registry first: a program that starts before them is never listed.
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.childCount
         cls.program = subprocess.Popen([PROGRAM], env=env)
         cls.addClassCleanup(cls.stop, cls.program)
-        desktop = pyatspi.Registry.getDesktop(0)
         cls.app = wait_for("the program on the accessibility bus", lambda: next(
             (a for a in desktop if a is not None and a.get_process_id() == cls.program.pid),
             None))
@@ -123,9 +128,10 @@ class ScreenReaderView(unittest.TestCase):
             (b for b in self.toolbar_buttons() if b.name == name), None))
 
     def toolbar_buttons(self):
+        # Every button can show pressed: the toolkit reports them as check boxes.
         bar = find(self.app, pyatspi.ROLE_TOOL_BAR)
-        return [b for b in bar if b is not None and b.getRole() in
-                (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON)]
+        return [b for b in bar if b is not None and b.getRole() == pyatspi.ROLE_CHECK_BOX and
+                states(b).contains(pyatspi.STATE_SHOWING)]
 
     def press(self, name):
         """Runs a toolbar command through the button's own accessible action."""
@@ -133,7 +139,10 @@ class ScreenReaderView(unittest.TestCase):
         action.doAction(0)
 
     def expect_description(self, text):
-        wait_for("the description «%s»" % text, lambda: self.view.description == text)
+        try:
+            wait_for("the description «%s»" % text, lambda: self.view.description == text)
+        except AssertionError as error:
+            raise AssertionError("%s; it reads «%s»" % (error, self.view.description)) from None
 
     # ---- the checks, in the order a user meets them -----------------------------------------
 
