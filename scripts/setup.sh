@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-          libbenchmark-dev xvfb xauth xdotool x11-apps fonts-dejavu-core
+          libbenchmark-dev xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
           desktop-file-utils appstream man-db dpkg-dev
           dbus-daemon at-spi2-core python3-pyatspi)
 missing=()

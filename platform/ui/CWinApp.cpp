@@ -303,7 +303,8 @@ int AfxWinMain(int argc, char** argv) {
     AfxSetMessageBoxHandler(ShowMessageBox);
     AfxSetFilePromptHandler(PromptForFile);
 
-    app->m_arguments.assign(argv, argv + argc);
+    // The toolkit has taken its own options (-platform xcb, -style Fusion ...) out of the list.
+    app->m_arguments.assign(argv, argv + toolkitArgc);
     int code = 1;
     if (app->InitInstance()) {
         app->m_exitCode = QApplication::exec();

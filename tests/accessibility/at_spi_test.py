@@ -4,8 +4,10 @@
 scene before and after charges and lines are placed, the properties dialog's roles and names,
 and every toolbar command reached and run from the keyboard alone.
 
-Run it inside its own session bus: dbus-run-session -- python3 at_spi_test.py PROGRAM
-It starts its own Xvfb; the program is clicked with xdotool where AT-SPI says things are."""
+Run it inside its own session bus:
+    dbus-run-session -- python3 at_spi_test.py PROGRAM DESKTOP_ENTRY
+It starts its own Xvfb; the program is clicked with xdotool where AT-SPI says things are. It also
+checks that the window's class is the one the desktop entry names."""
 
 import os
 import shutil
@@ -24,6 +26,7 @@ except ImportError:
     sys.exit(77)
 
 PROGRAM = None
+DESKTOP_ENTRY = None
 # The bindings warn about their own use of deprecated calls.
 warnings.simplefilter("ignore", DeprecationWarning)
 DEADLINE = 20.0  # seconds any awaited condition may take
@@ -93,7 +96,8 @@ class ScreenReaderView(unittest.TestCase):
         # The bus and its registry first: a program that starts before them is never listed.
         desktop = pyatspi.Registry.getDesktop(0)
         desktop.childCount
-        cls.program = subprocess.Popen([PROGRAM], env=env)
+        # A toolkit option on the command line is the toolkit's, not a file to open.
+        cls.program = subprocess.Popen([PROGRAM, "-platform", "xcb"], env=env)
         cls.addClassCleanup(cls.stop, cls.program)
         cls.app = wait_for("the program on the accessibility bus", lambda: next(
             (a for a in desktop if a is not None and a.get_process_id() == cls.program.pid),
@@ -262,7 +266,23 @@ class ScreenReaderView(unittest.TestCase):
         self.xdotool("key", "Escape")
         wait_for("the about box closed", lambda: not states(box).contains(pyatspi.STATE_SHOWING))
 
+    def test_5_window_matches_the_desktop_entry(self):
+        # Desktops on X match a window to its installed entry by the window's class.
+        with open(DESKTOP_ENTRY, encoding="utf-8") as entry:
+            wanted = next(line.split("=", 1)[1].strip() for line in entry
+                          if line.startswith("StartupWMClass="))
+        windows = subprocess.run(["xdotool", "search", "--pid", str(self.program.pid)],
+                                 env=self.env, capture_output=True, text=True).stdout.split()
+        classes = set()
+        for window in windows:
+            prop = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=self.env,
+                                  capture_output=True, text=True).stdout
+            if "=" in prop:
+                classes.add(prop.split("=", 1)[1].split(",")[-1].strip().strip('"'))
+        self.assertEqual(classes, {wanted})
+
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)
+    DESKTOP_ENTRY = sys.argv.pop(1)
     unittest.main(verbosity=2)

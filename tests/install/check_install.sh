@@ -59,7 +59,7 @@ for want in NOMBRE SINOPSIS --help --version -platform -style archivo \
 done
 
 # The installed program runs from the prefix.
-out=$(cd "$work" && timeout 60 env QT_QPA_PLATFORM=offscreen HOME="$work" \
+out=$(cd "$work" && timeout 20 env QT_QPA_PLATFORM=offscreen HOME="$work" \
       XDG_CONFIG_HOME="$work/config" "$prefix/bin/quorvane" --version) ||
   fail "quorvane --version terminó con error"
 [ "$out" = "Quorvane $version" ] || fail "quorvane --version escribió «$out»"
