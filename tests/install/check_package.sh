@@ -29,10 +29,11 @@ grep -q "^  .*líneas equipotenciales" "$work/info.txt" || fail "sin descripció
 
 # Dependencies computed from the program's libraries, each with a version.
 depends=$(field Depends)
+tr ',' '\n' <<<"$depends" | sed 's/^ *//' >"$work/depends.txt"
 for lib in libqt6core6 libqt6gui6 libqt6widgets6 libc6 libstdc++6; do
-  [[ ",$depends," =~ [,\ ]$lib(\ \([^\)]*\))?, ]] || fail "Depends no lleva $lib: $depends"
+  grep -qE "^$(sed 's/+/\\+/g' <<<"$lib") \(>= [0-9][^)]*\)$" "$work/depends.txt" ||
+    fail "Depends no lleva $lib con su versión: $depends"
 done
-[[ "$depends" =~ libqt6widgets6\ \(\>=\ [0-9] ]] || fail "Depends sin versión de Qt: $depends"
 
 for f in ./usr/bin/quorvane ./usr/share/applications/$id.desktop \
          ./usr/share/metainfo/$id.metainfo.xml ./usr/share/man/man1/quorvane.1 \
