@@ -19,6 +19,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
+#include "view/SceneDescription.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,6 +163,30 @@ void CQuorvaneView::InvalidateAll() {
     m_invalidRect.SetRectEmpty();
     m_fullRepaintPending = true;
     Invalidate(FALSE);
+    UpdateSceneDescription();
+}
+
+void CQuorvaneView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    SetAccessibleName("Plano de trabajo");
+    UpdateSceneDescription();
+}
+
+void CQuorvaneView::UpdateSceneDescription() {
+    const CQuorvaneDoc* doc = GetDocument();
+    if (!doc || !IsWindow())
+        return;
+    SceneCounts counts;
+    for (POSITION pos = doc->m_charges.GetHeadPosition(); pos;) {
+        if (doc->m_charges.GetNext(pos)->m_sign == 1)
+            ++counts.positiveCharges;
+        else
+            ++counts.negativeCharges;
+    }
+    counts.equipotentialLines = static_cast<int>(doc->m_equipotentials.GetCount());
+    counts.mobileCharge = doc->m_mobileCharge != nullptr;
+    counts.animating = m_animating != FALSE;
+    SetAccessibleDescription(DescribeScene(counts));
 }
 
 void CQuorvaneView::InvalidateWorldRect(const CRect& world, int margin) {
@@ -465,6 +490,7 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
         InvalidateAll();
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
         m_animating = TRUE;
+        UpdateSceneDescription();
     } else if (virtualKey == VK_ESCAPE && doc) {
         Escape(doc);
     }
@@ -521,6 +547,7 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
 void CQuorvaneView::StopAnimationTimer() {
     m_animating = FALSE;
     KillTimer(ANIMATION_TIMER_ID);
+    UpdateSceneDescription();
 }
 
 void CQuorvaneView::OnTimer(UINT_PTR id) {
@@ -605,6 +632,7 @@ void CQuorvaneView::OnAnimation() {
             doc->m_trajectory.AddTail(CPoint(TruncateToInt(start.x), TruncateToInt(start.y)));
         }
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        UpdateSceneDescription();
         return;
     }
     if (doc && doc->m_mobileCharge) {
@@ -730,6 +758,7 @@ void CQuorvaneView::OnCreateMobileCharge() {
         m_dragMobile = nullptr;
     doc->CreateMobileCharge();
     m_toolMode = kToolMobile;
+    UpdateSceneDescription();
 }
 
 // ---- Update rules ---------------------------------------------------------------------------

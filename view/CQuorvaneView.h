@@ -3,7 +3,8 @@
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer.
+// the keys F5 and Escape and the animation timer. Screen readers read it as "Plano de trabajo"
+// with a description of the scene that follows every change.
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
@@ -56,7 +57,10 @@ public:
     // 0 for the standard arrow.
     UINT CursorFor(CPoint world) const;
     // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
+    // The scene's description for screen readers follows.
     void InvalidateAll() override;
+    // Names the view for screen readers and describes the scene.
+    void OnInitialUpdate() override;
 
     // Window messages.
     void OnSize(UINT type, int cx, int cy) override;
@@ -144,6 +148,9 @@ private:
     void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
+    // Tells screen readers what the scene holds now (counts of charges and lines, the mobile
+    // charge and whether it moves); called after every change of those.
+    void UpdateSceneDescription();
     // Drag pointers that no longer name an object of the document are cleared.
     void ValidateDragObjects(CQuorvaneDoc* doc);
 

@@ -1,5 +1,6 @@
 #include "platform/ui/CDialog.h"
 
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogControl.h"
 #include "platform/ui/CDialogGroupBox.h"
@@ -19,6 +20,7 @@
 #include <QRadioButton>
 #include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -92,6 +94,55 @@ QString WithoutMnemonic(const QString& text) {
     return out;
 }
 
+// The name a static text gives the control it labels: without mnemonic, blanks and colon.
+QString LabelName(const DialogItem& label) {
+    QString text = QString::fromStdString(label.text);
+    if (!label.noPrefix)
+        text = WithoutMnemonic(text);
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// What a screen reader needs beyond the controls' own texts. An edit field is named by the
+// static text on its row that lies closest to its left (and that text points to it); a radio
+// button inside a group frame is described by the frame's title.
+void DescribeControls(const DialogResource& resource, CDialogImpl* impl) {
+    const std::vector<DialogItem>& items = resource.items;
+    auto widgetAt = [impl](size_t index) { return impl->controls[index].wnd->GetImpl()->widget; };
+    for (size_t i = 0; i < items.size() && i < impl->controls.size(); ++i) {
+        const QRect box = ItemRect(items[i]);
+        if (items[i].kind == DialogItemKind::Edit) {
+            size_t label = items.size();
+            int closest = INT_MAX;
+            for (size_t j = 0; j < items.size(); ++j) {
+                const QRect text = ItemRect(items[j]);
+                if (items[j].kind != DialogItemKind::Static || text.right() >= box.left() ||
+                    text.bottom() < box.top() || text.top() > box.bottom())
+                    continue;
+                if (box.left() - text.right() < closest) {
+                    closest = box.left() - text.right();
+                    label = j;
+                }
+            }
+            if (label == items.size())
+                continue;
+            widgetAt(i)->setAccessibleName(LabelName(items[label]));
+            auto* labelWidget = qobject_cast<QLabel*>(widgetAt(label).data());
+            if (labelWidget && labelWidget->buddy() == nullptr)
+                labelWidget->setBuddy(widgetAt(i));
+        } else if (items[i].kind == DialogItemKind::AutoRadioButton) {
+            for (const DialogItem& frame : items) {
+                if (frame.kind == DialogItemKind::GroupBox && ItemRect(frame).contains(box)) {
+                    widgetAt(i)->setAccessibleDescription(LabelName(frame));
+                    break;
+                }
+            }
+        }
+    }
+}
+
 QPixmap IconPicture(UINT resource, QSize box) {
     const auto& icons = AfxGetResourceCatalogue().icons;
     auto it = icons.find(resource);
@@ -152,6 +203,8 @@ int CDialog::DoModal() {
     CWnd* ownerWnd = GetParent() ? GetParent() : AfxGetMainWnd();
     QWidget* owner = ownerWnd && ownerWnd->GetImpl() ? ownerWnd->GetImpl()->widget.data() : nullptr;
     auto* dialog = new CDialogWidget(owner ? owner->window() : nullptr);
+    // A screen reader's action on a radio button selects it as a click does, handler included.
+    AfxMakeChildButtonsAccessibleClick(dialog);
     dialog->setWindowTitle(QString::fromStdString(resource.caption));
     dialog->setFont(DialogFont(resource));
     dialog->setFixedSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy));
@@ -277,6 +330,7 @@ int CDialog::DoModal() {
     // Group frames lie under the controls they surround.
     for (QWidget* frame : frames)
         frame->lower();
+    DescribeControls(resource, impl);
 
     AttachImpl(std::move(implOwned));
     m_result = IDCANCEL;
@@ -446,6 +500,27 @@ void CDialog::PressKey(UINT virtualKey) {
         QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
         QApplication::sendEvent(guard.data(), &release);
     }
+}
+
+void CDialog::SetAccessiblePicture(int id, const CRect& clientRect, const std::string& name,
+                                   const std::string& description) {
+    CDialogImpl* impl = DialogImpl(this);
+    if (impl == nullptr || impl->Dialog() == nullptr)
+        return;
+    QPointer<QWidget>& picture = impl->pictures[id];
+    if (!picture) {
+        // Paints nothing and takes no input: the dialog's own painting shows through.
+        picture = new QWidget(impl->Dialog());
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setFocusPolicy(Qt::NoFocus);
+        AfxSetAccessibleRole(picture, QAccessible::Graphic);
+        picture->show();
+    }
+    CRect r = clientRect;
+    r.NormalizeRect();
+    picture->setGeometry(r.left, r.top, r.Width(), r.Height());
+    picture->setAccessibleName(QString::fromStdString(name));
+    picture->setAccessibleDescription(QString::fromStdString(description));
 }
 
 bool CDialog::IsOpen() const {

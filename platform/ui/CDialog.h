@@ -44,6 +44,11 @@ public:
     // Client area position of a control in device pixels (client area of the dialog).
     CRect GetControlRect(int id) const;
     UINT GetTemplateId() const { return m_templateId; }
+    // A picture that the paint handler draws at clientRect (client pixels), as a screen reader
+    // reads it: an image with a name and a description. The same id again updates it. Only
+    // while the dialog is open (from OnInitDialog on).
+    void SetAccessiblePicture(int id, const CRect& clientRect, const std::string& name,
+                              const std::string& description = {});
 
     // Tests: called once each time a dialog has been shown by DoModal, to type, click and close.
     static void SetModalTestHook(std::function<void(CDialog&)> hook);

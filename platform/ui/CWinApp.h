@@ -66,6 +66,10 @@ public:
 
     void SetAppID(const std::string& id) { m_appId = id; }
     const std::string& GetAppID() const { return m_appId; }
+    // The desktop entry the program is installed under (its application id, without
+    // ".desktop"): the desktop shows the windows with that entry's name and icon.
+    void SetDesktopFileName(const std::string& name) { m_desktopFileName = name; }
+    const std::string& GetDesktopFileName() const { return m_desktopFileName; }
     void EnableTaskbarInteraction(BOOL enable = TRUE);
     // Profile settings go to an INI file under organisation key and application name.
     void SetRegistryKey(const std::string& key);
@@ -122,6 +126,7 @@ private:
 
     mutable std::string m_appName;
     std::string m_appId;
+    std::string m_desktopFileName;
     std::string m_registryKey;
     UINT m_maxRecent = 4;
     std::vector<std::string> m_recentFiles;

@@ -187,6 +187,26 @@ void CWnd::SetFocus() {
         w->setFocus(Qt::OtherFocusReason);
 }
 
+void CWnd::SetAccessibleName(const std::string& name) {
+    if (QWidget* w = WidgetOf(this))
+        w->setAccessibleName(QString::fromStdString(name));
+}
+
+std::string CWnd::GetAccessibleName() const {
+    QWidget* w = WidgetOf(this);
+    return w ? w->accessibleName().toStdString() : std::string();
+}
+
+void CWnd::SetAccessibleDescription(const std::string& description) {
+    if (QWidget* w = WidgetOf(this))
+        w->setAccessibleDescription(QString::fromStdString(description));
+}
+
+std::string CWnd::GetAccessibleDescription() const {
+    QWidget* w = WidgetOf(this);
+    return w ? w->accessibleDescription().toStdString() : std::string();
+}
+
 void CWnd::EnableWindow(BOOL enable) {
     if (QWidget* w = WidgetOf(this))
         w->setEnabled(enable != FALSE);

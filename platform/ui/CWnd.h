@@ -62,6 +62,12 @@ public:
     BOOL IsWindowVisible() const;
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
+    // What the desktop accessibility interface (a screen reader) reports of the window: its
+    // name and its description. A change is announced to the readers listening.
+    void SetAccessibleName(const std::string& name);
+    std::string GetAccessibleName() const;
+    void SetAccessibleDescription(const std::string& description);
+    std::string GetAccessibleDescription() const;
     // Moves a pop-up to the centre of its owner's window (or of the screen without owner).
     void CenterWindow();
     // Places the window at rect (parent client pixels for a child, screen pixels otherwise).
