@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -92,6 +93,22 @@ void UnitVectors(const double* x, const double* y, double* ux, double* uy, int l
         ux[j] = u.x;
         uy[j] = u.y;
     }
+}
+
+// The stuck rule of the animation: a new position that repeats one of the last four recorded
+// points, once more than ten are recorded, is taken back.
+constexpr int kStuckHistory = 4;
+constexpr std::size_t kStuckThreshold = 10;
+
+bool IsAmongLastPoints(CList<CPoint, CPoint>& list, int x, int y, int count) {
+    POSITION pos = list.GetTailPosition();
+    for (int k = 0; k < count && pos; ++k) {
+        const CPoint& pt = list.GetAt(pos);
+        if (pt.x == x && pt.y == y)
+            return true;
+        list.GetPrev(pos);
+    }
+    return false;
 }
 
 } // namespace
@@ -533,6 +550,66 @@ CMobileCharge* CQuorvaneDoc::MobileChargeAt(const CPoint& point) const {
     if (s.x - r < point.x && point.x < s.x + r && s.y - r < point.y && point.y < s.y + r)
         return m;
     return nullptr;
+}
+
+// ---- Animation of the mobile charge --------------------------------------------------------
+
+CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
+    MobileStep result;
+    CMobileCharge* mobile = m_mobileCharge;
+    if (!mobile)
+        return result;
+    const CRect before = mobile->MobileChargeBounds();
+    ComputeMobileForces();
+
+    CFloatPoint step = mobile->m_resultantForce;
+    const bool moves = step.x != 0.0 || step.y != 0.0;
+    if (moves) {
+        step.ScaleUnit(kMobileStep);
+        mobile->m_position += step;
+    }
+    const int ix = TruncateToInt(mobile->m_position.x);
+    const int iy = TruncateToInt(mobile->m_position.y);
+    if (moves) {
+        if (m_trajectory.GetCount() > kStuckThreshold &&
+            IsAmongLastPoints(m_trajectory, ix, iy, kStuckHistory))
+            mobile->m_position -= step;
+        else
+            m_trajectory.AddTail(CPoint(ix, iy));
+    }
+
+    CElectricCharge* hit = ChargeHitByMobile();
+    if (iy < 0) {
+        // It left the plane through the bottom edge.
+        mobile->m_position = mobile->m_startPosition;
+        ComputeMobileForces();
+        m_trajectory.RemoveAll();
+        result.outcome = MobileStep::kEnded;
+        return result;
+    }
+    if (hit) {
+        mobile->m_position = hit->m_position;
+        result.outcome = MobileStep::kEnded;
+        return result;
+    }
+
+    const CRect after = mobile->MobileChargeBounds();
+    result.outcome = MobileStep::kGoesOn;
+    result.area = CRect(std::min(before.left, after.left), std::max(before.top, after.top),
+                        std::max(before.right, after.right), std::min(before.bottom, after.bottom));
+    return result;
+}
+
+void CQuorvaneDoc::BeginMobileWalk() {
+    if (const CMobileCharge* mobile = m_mobileCharge)
+        m_trajectory.AddTail(CPoint(TruncateToInt(mobile->m_startPosition.x),
+                                    TruncateToInt(mobile->m_startPosition.y)));
+}
+
+void CQuorvaneDoc::RestartMobileWalk() {
+    m_trajectory.RemoveAll();
+    if (CMobileCharge* mobile = m_mobileCharge)
+        mobile->m_position = mobile->m_startPosition;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------

@@ -130,6 +130,41 @@ public:
     // around its start position; null otherwise.
     CMobileCharge* MobileChargeAt(const CPoint& point) const;
 
+    // ---- Animation of the mobile charge ------------------------------------------------
+
+    // World units that one animation step moves the mobile charge along the resultant force,
+    // whatever the force's size.
+    static constexpr double kMobileStep = 60.0;
+
+    // What one animation step did, and what it leaves to repaint.
+    struct MobileStep {
+        enum Outcome {
+            kNoMobileCharge, // there is no mobile charge: nothing changed
+            kGoesOn,         // the walk goes on: repaint area
+            kEnded,          // the walk ended: stop the animation and repaint everything
+        };
+        Outcome outcome = kNoMobileCharge;
+        // kGoesOn: the world area (top holds the larger y) that covers the charge and its
+        // vectors before and after the step. Empty otherwise.
+        CRect area;
+    };
+
+    // One animation step. The forces are recomputed at the current position and the charge
+    // moves kMobileStep along the resultant; a zero resultant has no direction, so it stays and
+    // nothing is recorded. The new position, truncated, is appended to the trajectory, unless
+    // more than ten points are recorded and it repeats one of the last four: then the charge is
+    // caught between forces, the step is taken back and nothing is recorded. The walk ends when
+    // the truncated y falls below 0 (the charge goes back to its start, its forces are
+    // recomputed there and the trajectory is emptied) or when the charge lies in a fixed
+    // charge's hit square (it stays on that charge's centre and the trajectory stays).
+    MobileStep StepMobileCharge();
+    // Starts a walk: appends the mobile charge's start position, truncated, to the trajectory as
+    // its first point. Does nothing without a mobile charge.
+    void BeginMobileWalk();
+    // Empties the trajectory and puts the mobile charge, if any, back at its start position. The
+    // forces are not recomputed.
+    void RestartMobileWalk();
+
     // ---- Drawing -----------------------------------------------------------------------
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,

@@ -11,7 +11,7 @@ jobs=$(nproc)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: whole test suite"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=address \
-      -DQUORVANE_BUILD_TESTS=ON >/dev/null
+      -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
@@ -21,7 +21,7 @@ build/asan/tests/test_interaction --gtest_filter='InteractionFuzzTest.*'
 
 echo "== ThreadSanitizer: the model's tests and its randomized stress run"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=thread \
-      -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON >/dev/null
+      -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
 cmake --build build/tsan -j "$jobs"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -E 'Seeds/StressTest'

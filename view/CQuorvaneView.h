@@ -36,7 +36,6 @@ public:
         kToolMobile = 5,
     };
     static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
-    static constexpr double ANIMATION_STEP = 60.0;
 
     CQuorvaneView();
     ~CQuorvaneView() override;
@@ -138,8 +137,9 @@ private:
     void LeftPress(CQuorvaneDoc* doc, CPoint p);
     void RightPress(CQuorvaneDoc* doc, CPoint p);
     void Escape(CQuorvaneDoc* doc);
-    // One animation step of the mobile charge.
-    void AnimationStep(CQuorvaneDoc* doc, CMobileCharge* mobile);
+    // One animation step of the document's mobile charge, then its repaint: the area around the
+    // charge, or everything when the walk ended (which stops the animation).
+    void AnimationStep(CQuorvaneDoc* doc);
     // Invalidates the device area of a world rectangle, grown by margin pixels, without erasing.
     void InvalidateWorldRect(const CRect& world, int margin);
     // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.

@@ -1,8 +1,8 @@
 // A seeded randomized run of what the view does (placing, dragging, editing and deleting charges,
-// creating, dragging and deleting lines, rebuild and retrace requests, painting) while the
-// workers run. Once they settle, the grid must be the superposition of the charges and every
-// line a fresh trace. Run under ThreadSanitizer and AddressSanitizer it also shows that the
-// sharing is free of races and of use after free.
+// creating, dragging and deleting lines, rebuild and retrace requests, animating the mobile
+// charge, painting) while the workers run. Once they settle, the grid must be the superposition
+// of the charges and every line a fresh trace. Run under ThreadSanitizer and AddressSanitizer it
+// also shows that the sharing is free of races and of use after free.
 #include "ModelTestSupport.h"
 
 #include "platform/core/CRecordingDC.h"
@@ -138,13 +138,19 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             case 10:
                 doc.RequestGridRecompute(nullptr, RandomPoint());
                 break;
-            case 11: // the mobile charge
+            case 11: // the mobile charge, placed and then animated for a while
                 if (Chance(30))
                     doc.CreateMobileCharge();
                 if (doc.m_mobileCharge) {
                     doc.m_mobileCharge->PlaceAt(RandomPoint());
                     doc.ComputeMobileForces();
                     doc.ChargeHitByMobile();
+                    doc.BeginMobileWalk();
+                    for (int tick = Uniform(0, 20); tick > 0; --tick)
+                        if (doc.StepMobileCharge().outcome != CQuorvaneDoc::MobileStep::kGoesOn)
+                            break;
+                    if (Chance(30))
+                        doc.RestartMobileWalk();
                 }
                 break;
             }
