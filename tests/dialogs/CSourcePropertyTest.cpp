@@ -6,6 +6,7 @@
 #include "platform/core/AfxHooks.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/QuorvaneResources.h"
 #include "resources/Resource.h"
@@ -27,15 +28,12 @@ protected:
             return IDOK;
         });
     }
-    void TearDown() override {
-        CDialog::SetModalTestHook(nullptr);
-        AfxSetMessageBoxHandler(nullptr);
-    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
 
-    // Runs the dialog with a hook that acts on it; the hook must close it.
-    int Run(CSourceProperty& dlg, std::function<void(CDialog&)> hook) {
-        CDialog::SetModalTestHook(std::move(hook));
-        return static_cast<int>(dlg.DoModal());
+    // Runs the dialog with steps that act on it from inside its modal loop; a dialog that they
+    // leave open is cancelled.
+    int Run(CSourceProperty& dlg, std::function<void(CDialog&)> steps) {
+        return RunModalWith(dlg, std::move(steps));
     }
 
     std::vector<std::string> messages;
@@ -80,8 +78,8 @@ TEST_F(SourcePropertyTest, EnterAcceptsTheShownValuesOfAMobileCharge) {
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
         ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
         EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
-        EXPECT_EQ(d.GetFocusedControlId(), IDOK);
-        d.PressKey(VK_RETURN);
+        EXPECT_EQ(FocusedDialogControl(d), IDOK);
+        PressDialogKey(d, VK_RETURN);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.m_nanoCoulombs, 1);
@@ -103,7 +101,7 @@ TEST_F(SourcePropertyTest, FixedChargeHasItsWeightDisabledAtZero) {
         EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.m_nanoCoulombs, 3);
@@ -128,9 +126,9 @@ TEST_F(SourcePropertyTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
         const int result = Run(dlg, [&](CDialog& d) {
             d.SetDlgItemText(IDC_NANOCOULOMBS, e.charge);
             d.SetDlgItemText(IDC_WEIGHT, e.weight);
-            d.ClickButton(IDOK);
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            ClickDialogButton(d, IDOK);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(dlg.m_nanoCoulombs, e.expectedCharge);
@@ -162,16 +160,16 @@ TEST_F(SourcePropertyTest, RefusedValuesKeepTheDialogOpenOnTheField) {
         const int result = Run(dlg, [&](CDialog& d) {
             d.SetDlgItemText(other, other == IDC_WEIGHT ? "60" : "6");
             d.SetDlgItemText(r.field, r.text);
-            d.ClickButton(IDOK);
-            EXPECT_TRUE(d.IsOpen());
+            ClickDialogButton(d, IDOK);
+            EXPECT_TRUE(IsDialogOpen(d));
             EXPECT_EQ(messages.size(), 1u);
-            EXPECT_EQ(d.GetFocusedControlId(), r.field);
+            EXPECT_EQ(FocusedDialogControl(d), r.field);
             EXPECT_EQ(d.GetDlgItemText(r.field), r.text);
             EXPECT_EQ(d.GetDlgItemText(other), other == IDC_WEIGHT ? "60" : "6");
             d.SetDlgItemText(r.field, r.field == IDC_WEIGHT ? "70" : "7");
-            d.ClickButton(IDOK);
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            ClickDialogButton(d, IDOK);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(dlg.m_nanoCoulombs, r.field == IDC_WEIGHT ? 6 : 7);
@@ -196,17 +194,17 @@ TEST_F(SourcePropertyTest, SignButtonsRecolourThePreview) {
     COLORREF negativeCentre = 0;
     const int result = Run(dlg, [&](CDialog& d) {
         auto& self = static_cast<CSourceProperty&>(d);
-        d.ClickButton(IDC_NEGATIVE);
+        ClickDialogButton(d, IDC_NEGATIVE);
         signAfterNegative = self.m_sign;
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
         negativePixel = PreviewPixel(self, 280 - 13, 45);
         negativeCentre = PreviewPixel(self, 280, 45);
-        d.ClickButton(IDC_POSITIVE);
+        ClickDialogButton(d, IDC_POSITIVE);
         EXPECT_EQ(self.m_sign, 1);
         EXPECT_EQ(PreviewPixel(self, 280 - 13, 45), RGB(255, 0, 0));
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(signAfterNegative, 2);
     EXPECT_EQ(negativePixel, RGB(0, 0, 255));
@@ -222,13 +220,13 @@ TEST_F(SourcePropertyTest, CancelReturnsNothing) {
         dlg.m_nanoCoulombs = 2;
         dlg.m_weightGrams = 20;
         const int result = Run(dlg, [&](CDialog& d) {
-            d.ClickButton(IDC_NEGATIVE);
+            ClickDialogButton(d, IDC_NEGATIVE);
             d.SetDlgItemText(IDC_NANOCOULOMBS, "9");
             if (how == VK_ESCAPE)
-                d.PressKey(VK_ESCAPE);
+                PressDialogKey(d, VK_ESCAPE);
             else
-                d.ClickButton(IDCANCEL);
-            EXPECT_FALSE(d.IsOpen());
+                ClickDialogButton(d, IDCANCEL);
+            EXPECT_FALSE(IsDialogOpen(d));
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dlg.m_nanoCoulombs, 2);

@@ -11,6 +11,7 @@
 #include "InteractionFuzzer.h"
 #include "ModelChecks.h"
 #include "RunningApplication.h"
+#include "ViewStateChecks.h"
 
 #include "model/CQuorvaneDoc.h"
 #include "view/CQuorvaneView.h"

@@ -13,16 +13,13 @@ protected:
     // Opens the dialog through a right click and answers it with the hook; returns how many
     // dialogs were shown.
     int RightClickWith(int x, int y, std::function<void(CSourceProperty&)> answer) {
-        int shown = 0;
-        CDialog::SetModalTestHook([&](CDialog& d) {
-            ++shown;
+        ModalDialogAnswer answering([&](CDialog& d) {
             answer(static_cast<CSourceProperty&>(d));
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         RightClick(x, y);
-        CDialog::SetModalTestHook(nullptr);
-        return shown;
+        return answering.Shown();
     }
 };
 
@@ -317,8 +314,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
         EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
         d.SetDlgItemText(IDC_NANOCOULOMBS, "7");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDCANCEL);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 1.0);
@@ -328,8 +325,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     CEquipotentiel* line = PlaceLine(5050, 8050);
     shown = RightClickWith(5100, 5000, [](CSourceProperty& d) {
         d.SetDlgItemText(IDC_NANOCOULOMBS, "3");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 3.0);
@@ -349,8 +346,8 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
         EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         d.SetDlgItemText(IDC_NANOCOULOMBS, "4");
         d.SetDlgItemText(IDC_WEIGHT, "250");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mobile->m_charge, 4.0);
@@ -361,10 +358,12 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
                      CQuorvaneView::kToolEquipotential}) {
         view->m_toolMode = tool;
-        EXPECT_EQ(RightClickWith(5000, 5000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+        EXPECT_EQ(
+            RightClickWith(5000, 5000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }), 0);
     }
     view->m_toolMode = CQuorvaneView::kToolMove;
-    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }),
+              0);
 }
 
 TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
