@@ -104,6 +104,14 @@ protected:
         return ui;
     }
 
+    // Shows or hides the seed points through their command, as the user does, so that view and
+    // document agree.
+    void ShowControlPoints(bool show) {
+        if ((view->m_showControlPoints != FALSE) != show)
+            Command(ID_SHOW_CONTROL_POINTS);
+        ASSERT_EQ(doc->m_showControlPoints != FALSE, show);
+    }
+
     // Tests that call OnTimer themselves set the real timer so far apart that it never ticks.
     void QuietTimer() { view->m_timerInterval = 600000; }
 

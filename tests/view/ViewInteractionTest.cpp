@@ -125,7 +125,7 @@ TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileC
     CEquipotentiel* overCharge = PlaceLine(3060, 3060);
     PlaceMobile(7000, 7000);
     CEquipotentiel* overMobile = PlaceLine(7010, 7010);
-    view->m_showControlPoints = FALSE; // a hidden seed is still grabbed
+    ShowControlPoints(false); // a hidden seed is still grabbed
     Press(3060, 3060);
     EXPECT_EQ(view->m_dragCharge, charge);
     Release(3060, 3060);
@@ -237,12 +237,12 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     // A hidden seed point is not deleted, and it shields the mobile charge under it.
     PlaceLine(2010, 8010);
     Command(ID_TOOL_DELETE);
-    view->m_showControlPoints = FALSE;
+    ShowControlPoints(false);
     Click(2010, 8010);
     EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
     EXPECT_EQ(doc->m_mobileCharge, mobile);
 
-    view->m_showControlPoints = TRUE;
+    ShowControlPoints(true);
     Click(5050, 7050);
     Click(2010, 8010);
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
