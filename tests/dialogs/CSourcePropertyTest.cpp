@@ -64,49 +64,46 @@ TEST_F(SourcePropertyTest, StartsWithItsDefaults) {
     EXPECT_EQ(dlg.m_weightGrams, 1);
 }
 
-// Opening for the mobile charge with its defaults: the values are shown, "Positivo" is selected,
-// the focus is on "Aceptar", and Enter accepts what is shown.
-TEST_F(SourcePropertyTest, EnterAcceptsTheShownValuesOfAMobileCharge) {
-    CSourceProperty dlg;
-    dlg.m_nanoCoulombs = 1;
-    dlg.m_weightGrams = 100;
-    dlg.m_sign = 1;
-    const int result = Run(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "1");
-        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "100");
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
-        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
-        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
-        EXPECT_EQ(FocusedDialogControl(d), IDOK);
-        PressDialogKey(d, VK_RETURN);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 1);
-    EXPECT_EQ(dlg.m_weightGrams, 100);
-    EXPECT_EQ(dlg.m_sign, 1);
-    EXPECT_TRUE(messages.empty());
-}
-
-// A fixed charge: the weight shows 0 and is disabled; "Aceptar" takes it since 0 is in range.
-TEST_F(SourcePropertyTest, FixedChargeHasItsWeightDisabledAtZero) {
-    CSourceProperty dlg;
-    dlg.m_nanoCoulombs = 3;
-    dlg.m_weightGrams = 0;
-    dlg.m_sign = 2;
-    dlg.m_weightDisabled = TRUE;
-    const int result = Run(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "0");
-        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
-        EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
-        ClickDialogButton(d, IDOK);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 3);
-    EXPECT_EQ(dlg.m_weightGrams, 0);
-    EXPECT_EQ(dlg.m_sign, 2);
+// Opening shows the values and the sign it was given; the weight is enabled for the mobile
+// charge and shows 0, disabled, for a fixed one. Enter (the focus is on "Aceptar") or a click on
+// "Aceptar" takes what is shown, 0 g included since it is in range.
+TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
+    struct Case {
+        const char* what;
+        int charge, weight, sign;
+        BOOL weightDisabled;
+        bool byEnter;
+    } cases[] = {
+        {"mobile charge with its defaults", 1, 100, 1, FALSE, true},
+        {"fixed charge", 3, 0, 2, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = c.charge;
+        dlg.m_weightGrams = c.weight;
+        dlg.m_sign = c.sign;
+        dlg.m_weightDisabled = c.weightDisabled;
+        const int result = Run(dlg, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), std::to_string(c.charge));
+            EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), std::to_string(c.weight));
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), c.sign == 1 ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), c.sign == 2 ? 1u : 0u);
+            ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+            EXPECT_EQ(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled() != FALSE, !c.weightDisabled);
+            EXPECT_EQ(FocusedDialogControl(d), IDOK);
+            if (c.byEnter)
+                PressDialogKey(d, VK_RETURN);
+            else
+                ClickDialogButton(d, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(dlg.m_nanoCoulombs, c.charge);
+        EXPECT_EQ(dlg.m_weightGrams, c.weight);
+        EXPECT_EQ(dlg.m_sign, c.sign);
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 struct Entry {
