@@ -6,19 +6,16 @@
 #include "platform/ui/CDialogGroupBox.h"
 #include "platform/ui/CDialogImpl.h"
 #include "platform/ui/CDialogWidget.h"
-#include "platform/ui/CKeyMapping.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceCatalogue.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -66,11 +63,6 @@ QFont DialogFont(const DialogResource& resource) {
     if (average > kBaseUnitX + 0.05)
         font.setStretch(static_cast<int>(std::lround(100.0 * kBaseUnitX / average)));
     return font;
-}
-
-std::function<void(CDialog&)>& ModalTestHook() {
-    static std::function<void(CDialog&)> hook;
-    return hook;
 }
 
 CDialogImpl* DialogImpl(const CDialog* dialog) {
@@ -187,10 +179,6 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId) {
 }
 
 CDialog::~CDialog() = default;
-
-void CDialog::SetModalTestHook(std::function<void(CDialog&)> hook) {
-    ModalTestHook() = std::move(hook);
-}
 
 int CDialog::DoModal() {
     const auto& dialogs = AfxGetResourceCatalogue().dialogs;
@@ -344,18 +332,8 @@ int CDialog::DoModal() {
             }
         }
     }
-    if (!impl->ended) {
-        if (ModalTestHook()) {
-            QTimer::singleShot(0, dialog, [this] {
-                if (ModalTestHook())
-                    ModalTestHook()(*this);
-                // A test that leaves the dialog open must not block the program.
-                if (IsOpen())
-                    EndDialog(IDCANCEL);
-            });
-        }
+    if (!impl->ended)
         dialog->exec();
-    }
     int result = m_result;
     AttachImpl(nullptr);
     return result;
@@ -449,59 +427,6 @@ std::string CDialog::GetDlgItemText(int id) const {
     return control ? control->GetWindowText() : std::string();
 }
 
-int CDialog::GetFocusedControlId() const {
-    CDialogImpl* impl = DialogImpl(this);
-    if (impl == nullptr || impl->Dialog() == nullptr)
-        return 0;
-    QWidget* focus = impl->Dialog()->focusWidget();
-    for (const CDialogImpl::Control& c : impl->controls) {
-        if (c.wnd->GetImpl() && c.wnd->GetImpl()->widget == focus)
-            return c.id;
-    }
-    return 0;
-}
-
-CRect CDialog::GetControlRect(int id) const {
-    CDialogImpl* impl = DialogImpl(this);
-    QWidget* w = impl ? impl->WidgetOf(id) : nullptr;
-    if (w == nullptr)
-        return {};
-    QRect g = w->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
-
-void CDialog::ClickButton(int id) {
-    CDialogImpl* impl = DialogImpl(this);
-    if (auto* button = impl ? qobject_cast<QAbstractButton*>(impl->WidgetOf(id)) : nullptr)
-        button->click();
-}
-
-void CDialog::PressKey(UINT virtualKey) {
-    CDialogImpl* impl = DialogImpl(this);
-    if (impl == nullptr || impl->Dialog() == nullptr)
-        return;
-    QWidget* target = impl->Dialog()->focusWidget();
-    if (target == nullptr)
-        target = impl->Dialog();
-    int key = CKeyMapping::QtKeyFromVirtualKey(virtualKey);
-    QString text;
-    if (virtualKey == 0x0D)
-        text = QStringLiteral("\r");
-    else if (virtualKey == 0x1B)
-        text = QString(QChar(0x1B));
-    else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == ' ')
-        text = QString(QChar(static_cast<char16_t>(virtualKey)));
-    else if (virtualKey >= 'A' && virtualKey <= 'Z')
-        text = QString(QChar(static_cast<char16_t>(virtualKey - 'A' + 'a')));
-    QPointer<QWidget> guard(target);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    if (guard) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(guard.data(), &release);
-    }
-}
-
 void CDialog::SetAccessiblePicture(int id, const CRect& clientRect, const std::string& name,
                                    const std::string& description) {
     CDialogImpl* impl = DialogImpl(this);
@@ -521,10 +446,4 @@ void CDialog::SetAccessiblePicture(int id, const CRect& clientRect, const std::s
     picture->setGeometry(r.left, r.top, r.Width(), r.Height());
     picture->setAccessibleName(QString::fromStdString(name));
     picture->setAccessibleDescription(QString::fromStdString(description));
-}
-
-bool CDialog::IsOpen() const {
-    CDialogImpl* impl = DialogImpl(this);
-    return impl != nullptr && !impl->ended && impl->Dialog() != nullptr &&
-           impl->Dialog()->isVisible();
 }

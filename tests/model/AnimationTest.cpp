@@ -1,7 +1,8 @@
 // The mobile charge's walk, step by step, on the document alone: the fixed step along the
 // resultant, the trajectory, the stuck rule, the two ends of a walk and the area each step leaves
 // to repaint. Also the visible block that a view's size asks for.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
 

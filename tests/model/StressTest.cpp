@@ -1,10 +1,13 @@
 // A seeded randomized run of what the view does (placing, dragging, editing and deleting charges,
 // creating, dragging and deleting lines, rebuild and retrace requests, animating the mobile
-// charge, painting) while the workers run. Once they settle, the grid must be the superposition
-// of the charges and every line a fresh trace. Run under ThreadSanitizer and AddressSanitizer it
-// also shows that the sharing is free of races and of use after free.
-#include "ModelTestSupport.h"
+// charge, painting) while the workers run. Once they settle, every table must be fresh, the grid
+// the superposition of the charges and every line a fresh trace. Run under ThreadSanitizer and
+// AddressSanitizer it also shows that the sharing is free of races and of use after free.
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <random>
@@ -45,9 +48,8 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             switch (Uniform(0, 11)) {
             case 0: // place a charge
                 if (charges < 10) {
-                    auto* c = new CElectricCharge(Uniform(1, 2), RandomPoint(), 1.0);
-                    doc.AddCharge(c);
-                    doc.AddToGrid(c);
+                    const CFloatPoint at = RandomPoint();
+                    PlaceCharge(doc, Uniform(1, 2), at.x, at.y);
                     doc.RetraceAllEquipotentials(nullptr);
                     doc.ComputeMobileForces();
                 }
@@ -156,9 +158,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             }
         }
         doc.WaitForIdleForTesting();
-        ExpectGridIsSuperposition(doc);
-        ExpectLinesAreFreshTraces(doc);
-        if (HasFailure())
+        if (!ExpectModelSettled(doc))
             return;
     }
 }

@@ -13,16 +13,13 @@ protected:
     // Opens the dialog through a right click and answers it with the hook; returns how many
     // dialogs were shown.
     int RightClickWith(int x, int y, std::function<void(CSourceProperty&)> answer) {
-        int shown = 0;
-        CDialog::SetModalTestHook([&](CDialog& d) {
-            ++shown;
+        ModalDialogAnswer answering([&](CDialog& d) {
             answer(static_cast<CSourceProperty&>(d));
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         RightClick(x, y);
-        CDialog::SetModalTestHook(nullptr);
-        return shown;
+        return answering.Shown();
     }
 };
 
@@ -128,7 +125,7 @@ TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileC
     CEquipotentiel* overCharge = PlaceLine(3060, 3060);
     PlaceMobile(7000, 7000);
     CEquipotentiel* overMobile = PlaceLine(7010, 7010);
-    view->m_showControlPoints = FALSE; // a hidden seed is still grabbed
+    ShowControlPoints(false); // a hidden seed is still grabbed
     Press(3060, 3060);
     EXPECT_EQ(view->m_dragCharge, charge);
     Release(3060, 3060);
@@ -242,12 +239,12 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     // A hidden seed point is not deleted, and it shields the mobile charge under it.
     PlaceLine(2010, 8010);
     Command(ID_TOOL_DELETE);
-    view->m_showControlPoints = FALSE;
+    ShowControlPoints(false);
     Click(2010, 8010);
     EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
     EXPECT_EQ(doc->m_mobileCharge, mobile);
 
-    view->m_showControlPoints = TRUE;
+    ShowControlPoints(true);
     Click(5050, 7050);
     Click(2010, 8010);
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
@@ -319,8 +316,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
         EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
         d.SetDlgItemText(IDC_NANOCOULOMBS, "7");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDCANCEL);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 1.0);
@@ -330,8 +327,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     CEquipotentiel* line = PlaceLine(5050, 8050);
     shown = RightClickWith(5100, 5000, [](CSourceProperty& d) {
         d.SetDlgItemText(IDC_NANOCOULOMBS, "3");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 3.0);
@@ -351,8 +348,8 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
         EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         d.SetDlgItemText(IDC_NANOCOULOMBS, "4");
         d.SetDlgItemText(IDC_WEIGHT, "250");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mobile->m_charge, 4.0);
@@ -363,10 +360,12 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
                      CQuorvaneView::kToolEquipotential}) {
         view->m_toolMode = tool;
-        EXPECT_EQ(RightClickWith(5000, 5000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+        EXPECT_EQ(
+            RightClickWith(5000, 5000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }), 0);
     }
     view->m_toolMode = CQuorvaneView::kToolMove;
-    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }),
+              0);
 }
 
 TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {

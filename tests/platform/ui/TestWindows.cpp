@@ -1,11 +1,12 @@
 #include "TestWindows.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CSingleDocTemplate.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::vector<std::string>& TestLog() {
@@ -60,8 +61,13 @@ void TestView::OnKeyDown(UINT virtualKey, UINT, UINT) {
     TestLog().push_back("key " + std::to_string(virtualKey));
 }
 
-void TestView::OnTimer(UINT_PTR) {
+void TestView::OnTimer(UINT_PTR id) {
     ++ticks;
+    tickIds.push_back(id);
+}
+
+int TestView::TicksOf(UINT_PTR id) const {
+    return static_cast<int>(std::count(tickIds.begin(), tickIds.end(), id));
 }
 
 BOOL TestView::OnSetCursor(CWnd*, UINT hitTest, UINT message) {
@@ -133,7 +139,6 @@ void InterfaceTest::SetUp() {
 }
 
 void InterfaceTest::TearDown() {
-    CDialog::SetModalTestHook(nullptr);
     m_app.reset();
     AfxSetMessageBoxHandler(nullptr);
     AfxPumpMessages();

@@ -49,6 +49,8 @@ public:
     UINT cursor = 0; // resource shown over the view, 0 for the standard arrow
     int draws = 0;
     int ticks = 0;
+    std::vector<UINT_PTR> tickIds; // the timer of each tick, in order
+    int TicksOf(UINT_PTR id) const;
     std::function<void(CDC*)> drawer;
     std::vector<CSize> sizes;
 };

@@ -1,4 +1,4 @@
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CFrameImpl.h"
@@ -162,6 +162,16 @@ void AfxResizeClient(CWnd* wnd, int width, int height) {
     // A child laid out by its window (the view in a frame): the window grows or shrinks by
     // the difference, and the layout gives the child the asked size.
     QWidget* window = widget->window();
+    // A window shrunk below its bars leaves the child with no room; the child then keeps its
+    // last size on record, which tells nothing. The window first gets room again, so that its
+    // layout places the child anew.
+    const QRect placed(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (!window->rect().contains(placed)) {
+        window->resize(window->size().expandedTo(QSize(width, height) + QSize(400, 400)));
+        if (window->layout())
+            window->layout()->activate();
+        AfxPumpMessages();
+    }
     for (int attempt = 0; attempt < 20 && widget->size() != QSize(width, height); ++attempt) {
         QSize delta = QSize(width, height) - widget->size();
         window->resize(window->size() + delta);

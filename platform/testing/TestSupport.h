@@ -1,8 +1,9 @@
 // Test support for interface tests on the toolkit's offscreen platform: starting the toolkit
 // without an application object's InitInstance, running pending events, feeding real input
 // events through the application-wide filter to a window, and reading what the user would see
-// of menus, toolbar buttons and status panes (texts, states, accessible names) without touching
-// the toolkit from the tests. Interface thread only.
+// of menus, toolbar buttons, status panes and cursors (texts, states, accessible names) without
+// touching the toolkit from the tests. Built only with the tests, never into the program.
+// Interface thread only.
 #pragma once
 
 #include "platform/core/CPoint.h"
