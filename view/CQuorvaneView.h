@@ -22,10 +22,10 @@
 #include <memory>
 
 class CCmdUI;
-class CInterfacePost;
 class CDC;
 class CElectricCharge;
 class CEquipotentiel;
+class CInterfacePost;
 class CMobileCharge;
 class CQuorvaneDoc;
 
