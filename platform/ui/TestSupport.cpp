@@ -190,6 +190,13 @@ BOOL AfxGrabClient(CWnd* wnd, CBitmap* into) {
     return TRUE;
 }
 
+bool AfxSamePixels(const CBitmap& a, const CBitmap& b) {
+    const QImage& left = a.GetImpl()->image;
+    const QImage& right = b.GetImpl()->image;
+    return left.size() == right.size() && left.convertToFormat(QImage::Format_RGB32) ==
+                                              right.convertToFormat(QImage::Format_RGB32);
+}
+
 std::vector<std::string> AfxGetMenuTitles(CFrameWnd* frame) {
     std::vector<std::string> titles;
     CFrameImpl* impl = FrameImplOf(frame);

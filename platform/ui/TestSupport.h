@@ -36,6 +36,8 @@ void AfxResizeClient(CWnd* wnd, int width, int height);
 // What the screen shows of a window's client area, as the paints so far have left it: no paint
 // is made for it. FALSE when the platform keeps no picture of the window (it is not shown yet).
 BOOL AfxGrabClient(CWnd* wnd, CBitmap* into);
+// True when both pictures have the same size and every pixel the same colour.
+bool AfxSamePixels(const CBitmap& a, const CBitmap& b);
 
 // One item of a menu as it is shown.
 struct TestMenuItem {

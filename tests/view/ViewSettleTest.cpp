@@ -7,17 +7,6 @@
 
 namespace {
 
-bool SamePixels(const CBitmap& a, const CBitmap& b) {
-    const CSize size = a.GetSize();
-    if (size != b.GetSize())
-        return false;
-    for (int y = 0; y < size.cy; ++y)
-        for (int x = 0; x < size.cx; ++x)
-            if (a.GetPixel(x, y) != b.GetPixel(x, y))
-                return false;
-    return true;
-}
-
 // A fast drag among 30 charges and 6 lines ends without a pause, and no input follows: within a
 // second the screen shows the cells and lines of the settled scene.
 TEST_F(ViewTest, AfterAFastDragTheScreenSettlesWithoutFurtherInput) {
@@ -48,7 +37,7 @@ TEST_F(ViewTest, AfterAFastDragTheScreenSettlesWithoutFurtherInput) {
     bool same = false;
     while (!same && std::chrono::steady_clock::now() - dragEnd < std::chrono::seconds(1)) {
         AfxPumpMessages(10);
-        same = AfxGrabClient(view, &screen) && SamePixels(screen, *settled);
+        same = AfxGrabClient(view, &screen) && AfxSamePixels(screen, *settled);
     }
     EXPECT_TRUE(same) << "the screen still shows an older grid or older lines";
 }
