@@ -21,6 +21,25 @@ CQuorvaneApp::CQuorvaneApp() {
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
 }
 
+BOOL CQuorvaneApp::InitApplication() {
+    InstallQuorvaneResources();
+    return TRUE;
+}
+
+std::string CQuorvaneApp::GetUsageText() const {
+    return "Uso: quorvane [opciones] [archivo]\n"
+           "Simulador electrostático: cargas fijas, campo, voltaje en color, líneas\n"
+           "equipotenciales y una carga móvil con peso.\n"
+           "\n"
+           "  archivo              abre ese documento al empezar\n"
+           "  --help               muestra esta ayuda y termina\n"
+           "  --version            muestra la versión y termina\n"
+           "  --                   lo que sigue es el nombre de un archivo\n"
+           "\n"
+           "Las opciones de Qt (-style, -platform, -display, -geometry...) se aceptan como\n"
+           "en cualquier programa Qt.\n";
+}
+
 BOOL CQuorvaneApp::InitInstance() {
     // Menus, strings, pictures and dialog templates must be in place before any window exists.
     InstallQuorvaneResources();

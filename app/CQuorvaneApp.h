@@ -11,7 +11,10 @@ class CQuorvaneApp : public CWinApp {
 public:
     CQuorvaneApp();
 
+    // Installs the resource catalogue, before the toolkit starts.
+    BOOL InitApplication() override;
     BOOL InitInstance() override;
+    std::string GetUsageText() const override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Shows the about box modally.

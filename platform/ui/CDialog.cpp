@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -108,6 +109,24 @@ QPixmap BitmapPicture(UINT resource) {
     const auto& bitmaps = AfxGetResourceCatalogue().bitmaps;
     auto it = bitmaps.find(resource);
     return it == bitmaps.end() ? QPixmap() : QPixmap(QString::fromStdString(it->second));
+}
+
+// A static text or picture whose box is smaller than what it shows (descenders of a font taller
+// than the template's, a picture a pixel wider than its box once dialog units are rounded) gets
+// the room it needs: the box grows right and down from its corner, or around its centre for a
+// centred picture, and the rest of the layout stays as the template has it.
+void ShowWhole(QLabel* label, bool centred) {
+    const QSize needed = label->sizeHint();
+    QRect box = label->geometry();
+    const QSize size(std::max(box.width(), needed.width()),
+                     std::max(box.height(), needed.height()));
+    if (size == box.size())
+        return;
+    const QPoint centre = box.center();
+    box.setSize(size);
+    if (centred)
+        box.moveCenter(centre);
+    label->setGeometry(box);
 }
 
 } // namespace
@@ -209,6 +228,8 @@ int CDialog::DoModal() {
         if (item.kind != DialogItemKind::AutoRadioButton && item.groupStart)
             radioGroup = nullptr;
         widget->setGeometry(ItemRect(item));
+        if (auto* label = qobject_cast<QLabel*>(widget))
+            ShowWhole(label, item.centerImage);
         bool focusable = item.kind != DialogItemKind::Static &&
                          item.kind != DialogItemKind::GroupBox &&
                          item.kind != DialogItemKind::Icon && item.kind != DialogItemKind::Bitmap;

@@ -15,6 +15,7 @@
 #include <QSettings>
 #include <QTranslator>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 
 namespace {
@@ -66,6 +67,35 @@ bool PromptForFile(bool open, std::string& path) {
     return true;
 }
 
+// An argument as it may be shown on one line of a terminal: bytes that are not printable
+// ASCII or part of valid UTF-8 become '?', and a long argument is cut.
+std::string Printable(const std::string& text) {
+    constexpr std::size_t kMaxShown = 60;
+    std::string out;
+    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    qsizetype shown = 0;
+    for (QChar c : decoded) {
+        if (shown == static_cast<qsizetype>(kMaxShown)) {
+            out += "...";
+            break;
+        }
+        if (c == QChar::ReplacementCharacter || !c.isPrint())
+            out += '?';
+        else
+            out += QString(c).toStdString();
+        ++shown;
+    }
+    return out;
+}
+
+bool IsHelpOption(const std::string& arg) {
+    return arg == "--help" || arg == "-h" || arg == "-help";
+}
+
+bool IsVersionOption(const std::string& arg) {
+    return arg == "--version";
+}
+
 } // namespace
 
 CWinApp* AfxGetApp() {
@@ -101,6 +131,10 @@ CWinApp::~CWinApp() {
         CurrentApp() = nullptr;
         AfxSetRecentFileHandler(nullptr);
     }
+}
+
+BOOL CWinApp::InitApplication() {
+    return TRUE;
 }
 
 BOOL CWinApp::InitInstance() {
@@ -142,6 +176,24 @@ const std::string& CWinApp::GetAppName() const {
     if (m_appName.empty())
         m_appName = AfxLoadString(AFX_IDS_APP_TITLE);
     return m_appName;
+}
+
+std::string CWinApp::GetUsageText() const {
+    const std::string name = GetAppName().empty() ? std::string("programa") : GetAppName();
+    return "Uso: " + name +
+           " [opciones] [archivo]\n"
+           "  archivo      abre ese documento al empezar\n"
+           "  --help       muestra esta ayuda y termina\n"
+           "  --version    muestra la versión y termina\n";
+}
+
+std::string CWinApp::GetVersionText() const {
+    const VersionResource& version = AfxGetResourceCatalogue().version;
+    auto text = [&](const char* key, const std::string& fallback) {
+        auto it = version.strings.find(key);
+        return it != version.strings.end() && !it->second.empty() ? it->second : fallback;
+    };
+    return text("ProductName", GetAppName()) + " " + text("ProductVersion", version.productVersion);
 }
 
 std::string CWinApp::GetProfileFileName() const {
@@ -248,13 +300,25 @@ void CWinApp::CloseAllDocuments() {
 void CWinApp::ParseCommandLine(CCommandLineInfo& info) {
     info.m_nShellCommand = CCommandLineInfo::FileNew;
     info.m_strFileName.clear();
+    bool optionsEnded = false;
     for (size_t i = 1; i < m_arguments.size(); ++i) {
         const std::string& arg = m_arguments[i];
-        if (arg.empty() || arg[0] == '-')
+        if (arg.empty())
             continue;
-        info.m_nShellCommand = CCommandLineInfo::FileOpen;
-        info.m_strFileName = arg;
-        break;
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (!optionsEnded && arg[0] == '-') {
+            std::fprintf(stderr, "%s: se ignora la opción desconocida «%s»\n", GetAppName().c_str(),
+                         Printable(arg).c_str());
+            continue;
+        }
+        // Only the first file is opened; the single document has room for one.
+        if (info.m_nShellCommand == CCommandLineInfo::FileNew) {
+            info.m_nShellCommand = CCommandLineInfo::FileOpen;
+            info.m_strFileName = arg;
+        }
     }
 }
 
@@ -287,8 +351,24 @@ CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
 
 int AfxWinMain(int argc, char** argv) {
     CWinApp* app = AfxGetApp();
-    if (app == nullptr)
+    if (app == nullptr || argc < 0 || argv == nullptr)
         return 1;
+    if (!app->InitApplication())
+        return 1;
+    // Help and version are answered before the toolkit starts: they need no display.
+    for (int i = 1; i < argc && argv[i] != nullptr; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        if (IsHelpOption(arg) || IsVersionOption(arg)) {
+            const std::string text =
+                IsHelpOption(arg) ? app->GetUsageText() : app->GetVersionText() + "\n";
+            std::fputs(text.c_str(), stdout);
+            return std::fflush(stdout) == 0 ? 0 : 1;
+        }
+    }
+
+    // The toolkit takes its own options out of argv and lowers the count to match.
     static int toolkitArgc = argc;
     CToolkitApplication toolkit(toolkitArgc, argv);
 
@@ -301,7 +381,9 @@ int AfxWinMain(int argc, char** argv) {
     AfxSetMessageBoxHandler(ShowMessageBox);
     AfxSetFilePromptHandler(PromptForFile);
 
-    app->m_arguments.assign(argv, argv + argc);
+    app->m_arguments.clear();
+    for (int i = 0; i < toolkitArgc && argv[i] != nullptr; ++i)
+        app->m_arguments.emplace_back(argv[i]);
     int code = 1;
     if (app->InitInstance()) {
         app->m_exitCode = QApplication::exec();

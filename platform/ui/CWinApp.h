@@ -54,6 +54,9 @@ public:
     explicit CWinApp(const char* appName = nullptr);
     ~CWinApp() override;
 
+    // Runs once before the toolkit starts, so nothing of the toolkit may be used here: the place
+    // to install the resource catalogue that the answers to --help and --version read.
+    virtual BOOL InitApplication();
     virtual BOOL InitInstance();
     // Returns the process exit code (by default the message loop's).
     virtual int ExitInstance();
@@ -72,12 +75,21 @@ public:
     // Loads settings and a recent-file list of at most maxRecent entries.
     void LoadStdProfileSettings(UINT maxRecent = 4);
     const std::string& GetAppName() const;
+    // The text printed for --help. The default names the program, the file argument and the
+    // two information options.
+    virtual std::string GetUsageText() const;
+    // "<product name> <product version>" from the version block of the resource catalogue.
+    std::string GetVersionText() const;
     const std::string& GetRegistryKey() const { return m_registryKey; }
 
     void AddDocTemplate(CSingleDocTemplate* docTemplate); // takes ownership
     CSingleDocTemplate* GetDocTemplate() const;
     // Destroys the template with its document, frame and view (before the toolkit ends).
     void CloseAllDocuments();
+    // The first argument that is not an option names the file to open ("--" ends the options,
+    // so that a file whose name starts with "-" can be named). An option the program does not
+    // know gets a one-line warning on standard error and is ignored; empty arguments are
+    // skipped. The toolkit's own options have been taken out before.
     void ParseCommandLine(CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
@@ -122,5 +134,8 @@ private:
 
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
-// Starts the toolkit, runs the application object and returns the process exit code.
+// Answers --help and --version (anywhere before "--") on standard output without starting the
+// toolkit or opening a window (exit code 0); otherwise starts the toolkit, which takes out its
+// own options (-style, -platform, -display ...), runs the application object and returns the
+// process exit code.
 int AfxWinMain(int argc, char** argv);

@@ -7,6 +7,7 @@
 #include "platform/ui/CWndWidget.h"
 #include "platform/ui/ResourceCatalogue.h"
 #include "platform/ui/VirtualKeys.h"
+#include "platform/ui/WindowPlacement.h"
 #include "platform/ui/WindowStyles.h"
 
 #include <QAbstractButton>
@@ -205,15 +206,10 @@ void CWnd::ShowWindow(int showCommand) {
         w->hide();
         break;
     case SW_SHOWMAXIMIZED:
-        if (w->isWindow()) {
-            // Take the screen's working area at once, so that the first layout already has
-            // the maximized size, then let the window system keep it maximized.
-            if (QScreen* screen = w->screen() ? w->screen() : QGuiApplication::primaryScreen())
-                w->setGeometry(screen->availableGeometry());
-            w->showMaximized();
-        } else {
+        if (w->isWindow())
+            AfxShowMaximized(w);
+        else
             w->show();
-        }
         break;
     case SW_SHOWNORMAL:
         if (w->isWindow())

@@ -2,7 +2,10 @@
 
 #include "platform/ui/CToolBarImpl.h"
 #include "platform/ui/CWndImpl.h"
+#include "platform/ui/WindowPlacement.h"
 
+#include <QApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -10,48 +13,109 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 namespace {
 
-void WriteReport(const std::string& path, CToolBar* toolBar, QWidget* view) {
+std::string Report(CToolBar* toolBar, QWidget* view) {
     auto* impl = static_cast<CToolBarImpl*>(toolBar->GetImpl());
-    if (impl == nullptr || view == nullptr)
-        return;
-    // Written to a side file and renamed, so that a reader never sees half a report.
-    const std::string partial = path + ".part";
-    {
-        std::ofstream out(partial, std::ios::trunc);
-        const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-        out << "view " << origin.x() << ' ' << origin.y() << ' ' << view->width() << ' '
-            << view->height() << '\n';
-        for (int i = 0; i < static_cast<int>(impl->entries.size()); ++i) {
-            QWidget* button = impl->ButtonWidget(i);
-            if (button == nullptr || !button->isVisible())
-                continue;
-            const QPoint centre = button->mapToGlobal(button->rect().center());
-            out << "button " << impl->entries[i].id << ' ' << centre.x() << ' ' << centre.y()
-                << '\n';
-        }
-        out << "end\n";
+    if (impl == nullptr)
+        return {};
+    std::ostringstream out;
+    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
+    out << "view " << origin.x() << ' ' << origin.y() << ' ' << view->width() << ' '
+        << view->height() << '\n';
+    const QRect frame = view->window()->frameGeometry();
+    out << "frame " << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' '
+        << frame.height() << '\n';
+    for (int i = 0; i < static_cast<int>(impl->entries.size()); ++i) {
+        QWidget* button = impl->ButtonWidget(i);
+        if (button == nullptr || !button->isVisible())
+            continue;
+        const QPoint centre = button->mapToGlobal(button->rect().center());
+        out << "button " << impl->entries[i].id << ' ' << centre.x() << ' ' << centre.y() << '\n';
     }
-    std::rename(partial.c_str(), path.c_str());
+    // The program's other windows on the screen (the splash picture, a dialog).
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top == view->window() || !top->isVisible())
+            continue;
+        const QRect g = top->frameGeometry();
+        out << "popup " << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << '\n';
+    }
+    out << "end\n";
+    return out.str();
 }
+
+// Writes the report after every paint of the view that changed it: the first one is written
+// once the view has painted at the size it keeps.
+class LayoutReporter : public QObject {
+public:
+    LayoutReporter(std::string path, CToolBar* toolBar, QWidget* view)
+        : QObject(view), m_path(std::move(path)), m_toolBar(toolBar),
+          m_bar(toolBar->GetImpl()->widget), m_view(view) {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        bool changed = false;
+        switch (event->type()) {
+        case QEvent::Paint:
+            if (object == m_view.data() && !AfxPaintHeld(m_view->window()))
+                changed = m_viewPainted = true;
+            break;
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            changed = object->isWidgetType() && static_cast<QWidget*>(object)->isWindow();
+            break;
+        default:
+            break;
+        }
+        if (changed && !m_queued) {
+            m_queued = true;
+            QTimer::singleShot(0, this, [this] { Write(); });
+        }
+        return false;
+    }
+
+private:
+    void Write() {
+        m_queued = false;
+        // Nothing before the view's first paint at the size it keeps.
+        if (!m_bar || !m_view || !m_viewPainted)
+            return;
+        const std::string report = Report(m_toolBar, m_view.data());
+        if (report.empty() || report == m_written)
+            return;
+        // Written to a side file and renamed, so that a reader never sees half a report.
+        const std::string partial = m_path + ".part";
+        {
+            std::ofstream out(partial, std::ios::trunc);
+            out << report;
+        }
+        std::rename(partial.c_str(), m_path.c_str());
+        m_written = report;
+    }
+
+    std::string m_path;
+    CToolBar* m_toolBar;
+    QPointer<QWidget> m_bar;
+    QPointer<QWidget> m_view;
+    std::string m_written;
+    bool m_queued = false;
+    bool m_viewPainted = false;
+};
 
 } // namespace
 
 void AfxScheduleLayoutReport(CToolBar* toolBar, CWnd* view) {
     const char* path = std::getenv("QUORVANE_LAYOUT_FILE");
     if (path == nullptr || *path == '\0' || toolBar == nullptr || view == nullptr ||
-        toolBar->GetImpl() == nullptr || view->GetImpl() == nullptr)
+        toolBar->GetImpl() == nullptr || view->GetImpl() == nullptr ||
+        view->GetImpl()->widget == nullptr)
         return;
-    QPointer<QWidget> bar = toolBar->GetImpl()->widget;
-    QPointer<QWidget> viewWidget = view->GetImpl()->widget;
-    const std::string file = path;
-    for (int delayMs : {500, 1500}) {
-        QTimer::singleShot(delayMs, bar.data(), [file, toolBar, bar, viewWidget] {
-            if (bar && viewWidget)
-                WriteReport(file, toolBar, viewWidget.data());
-        });
-    }
+    new LayoutReporter(path, toolBar, view->GetImpl()->widget.data());
 }

@@ -13,12 +13,15 @@
 #include <QAccessible>
 #include <QCursor>
 #include <QElapsedTimer>
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLayout>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <cmath>
 
 namespace {
 
@@ -319,4 +322,32 @@ TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index) {
     if (impl == nullptr || index < 0 || index >= static_cast<int>(impl->panes.size()))
         return {};
     return Describe(impl->panes[index].data());
+}
+
+std::vector<TestDialogStatic> AfxGetDialogStatics(CWnd* dialog) {
+    std::vector<TestDialogStatic> statics;
+    QWidget* window = WidgetOf(dialog);
+    if (window == nullptr)
+        return statics;
+    for (QLabel* label : window->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)) {
+        TestDialogStatic item;
+        const QRect g = label->geometry();
+        item.box = CRect(g.left(), g.top(), g.left() + g.width(), g.top() + g.height());
+        const QPixmap picture = label->pixmap();
+        if (!picture.isNull()) {
+            item.picture = true;
+            const QSizeF size = picture.deviceIndependentSize();
+            item.needed = CSize(static_cast<int>(std::ceil(size.width())),
+                                static_cast<int>(std::ceil(size.height())));
+        } else {
+            item.text = label->text().toStdString();
+            const QFontMetrics metrics(label->font());
+            const QMargins margins = label->contentsMargins();
+            item.needed =
+                CSize(metrics.horizontalAdvance(label->text()) + margins.left() + margins.right(),
+                      metrics.height() + margins.top() + margins.bottom());
+        }
+        statics.push_back(item);
+    }
+    return statics;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
 #include "platform/core/Types.h"
 
 #include <string>
@@ -81,3 +82,14 @@ struct TestCursor {
 };
 TestCursor AfxGetWindowCursor(CWnd* wnd);
 TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index);
+
+// A static text or picture of an open dialog: its text (empty for a picture), its box in the
+// dialog's client pixels and the size it needs to show whole (the font's line height for a
+// text, the picture's size).
+struct TestDialogStatic {
+    std::string text;
+    bool picture = false;
+    CRect box;
+    CSize needed;
+};
+std::vector<TestDialogStatic> AfxGetDialogStatics(CWnd* dialog);

@@ -1,249 +1,129 @@
-// End-to-end test: starts the built program in a real X server (Xvfb), clicks toolbar buttons
-// and the plane with synthetic X input (xdotool), and looks at pixels of screenshots (xwd).
-// The program writes where its toolbar buttons and its view are when QUORVANE_LAYOUT_FILE names
-// a file, so that the test needs no knowledge of fonts or themes.
-#include "XwdImage.h"
+// End-to-end tests: the built program in a real X server (Xvfb), with and without a window
+// manager, driven by toolbar buttons and clicks on the plane through synthetic X input, checked
+// on pixels of screenshots. The program writes where its toolbar buttons and its view are when
+// QUORVANE_LAYOUT_FILE names a file, so that the tests need no knowledge of fonts or themes.
+#include "Desktop.h"
+
+#include "platform/core/StandardIds.h"
+#include "resources/Resource.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
-#include <vector>
-
-#ifndef QUORVANE_PROGRAM
-#error "QUORVANE_PROGRAM must name the built program"
-#endif
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
 namespace {
 
-// A child process started with its own environment additions; killed when destroyed.
-class Child {
-public:
-    Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-          int stdoutFd = -1) {
-        m_pid = fork();
-        if (m_pid == 0) {
-            for (const auto& [k, v] : env)
-                setenv(k.c_str(), v.c_str(), 1);
-            if (stdoutFd >= 0)
-                dup2(stdoutFd, 1);
-            std::vector<char*> args;
-            for (const std::string& a : argv)
-                args.push_back(const_cast<char*>(a.c_str()));
-            args.push_back(nullptr);
-            execvp(args[0], args.data());
-            _exit(127);
-        }
-    }
-    ~Child() { Stop(); }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
+// 10000 world units are 1400 pixels: the plane shown is the view's part of these.
+constexpr int kPlanePixels = 1400;
 
-    bool Running() {
-        if (m_pid <= 0)
-            return false;
-        int status = 0;
-        if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-            m_pid = -1;
-            return false;
-        }
-        return true;
-    }
-    void Stop() {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            for (int i = 0; i < 50 && Running(); ++i)
-                std::this_thread::sleep_for(100ms);
-            if (m_pid > 0) {
-                kill(m_pid, SIGKILL);
-                waitpid(m_pid, nullptr, 0);
-                m_pid = -1;
-            }
-        }
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
-bool HaveCommand(const char* name) {
-    return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
+std::string TestFolder(const std::string& name) {
+    return (fs::temp_directory_path() / ("quorvane-e2e-" + std::to_string(getpid()) + "-" + name))
+        .string();
 }
 
-struct Layout {
-    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
-    std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
-};
+bool HaveDesktopTools() {
+    return HaveCommand("Xvfb") && HaveCommand("xdotool") && HaveCommand("xwd") &&
+           HaveCommand("xprop");
+}
+
+// QUORVANE_E2E_KEEP keeps the screenshots for a look after a failure.
+void RemoveFolder(const std::string& folder) {
+    std::error_code ec;
+    if (!std::getenv("QUORVANE_E2E_KEEP"))
+        fs::remove_all(folder, ec);
+}
+
+// A world point's screen position: y up from the view's top-left corner at world (0, 10000).
+std::pair<int, int> WorldToScreen(const Layout& l, int wx, int wy) {
+    return {l.viewX + int(wx * 0.14 + 0.5), l.viewY + int((10000 - wy) * 0.14 + 0.5)};
+}
+
+// Red disc pixels of a charge in a square around a screen point.
+int RedAround(const XwdImage& image, int x, int y, int radius) {
+    int red = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            red += IsRed(image.at(x + dx, y + dy));
+    return red;
+}
+
+// Red disc pixels anywhere on the visible plane.
+int RedOnPlane(const XwdImage& image, const Layout& l) {
+    int red = 0;
+    for (int y = l.viewY; y < l.viewY + std::min(l.viewH, kPlanePixels); y += 2)
+        for (int x = l.viewX; x < l.viewX + std::min(l.viewW, kPlanePixels); x += 2)
+            red += IsRed(image.at(x, y));
+    return red;
+}
 
 class EndToEnd : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HaveCommand("Xvfb") || !HaveCommand("xdotool") || !HaveCommand("xwd"))
-            GTEST_SKIP() << "Xvfb, xdotool or xwd is missing (scripts/setup.sh installs them)";
-        m_dir = fs::temp_directory_path() / ("quorvane-e2e-" + std::to_string(getpid()));
-        fs::create_directories(m_dir);
-
-        // Xvfb picks a free display and writes its number to the pipe.
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        m_xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1",
-                                                                  "-screen", "0", "1600x1200x24",
-                                                                  "-nolisten", "tcp"},
-                                         std::map<std::string, std::string>{}, fds[1]);
-        close(fds[1]);
-        std::string number;
-        char c;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        ASSERT_FALSE(number.empty()) << "Xvfb did not start";
-        m_display = ":" + number;
-
-        m_layoutFile = (m_dir / "layout.txt").string();
-        m_program = std::make_unique<Child>(
-            std::vector<std::string>{QUORVANE_PROGRAM},
-            std::map<std::string, std::string>{{"DISPLAY", m_display},
-                                               {"QT_QPA_PLATFORM", "xcb"},
-                                               {"QUORVANE_LAYOUT_FILE", m_layoutFile},
-                                               {"HOME", m_dir.string()},
-                                               {"XDG_CONFIG_HOME", (m_dir / "config").string()}});
-        for (int i = 0; i < 200 && !ReadLayout(); ++i)
-            std::this_thread::sleep_for(100ms);
-        ASSERT_GT(m_layout.viewW, 0) << "the program did not report its layout";
-        // The splash goes away by itself after about two seconds.
-        std::this_thread::sleep_for(3s);
+        if (!HaveDesktopTools())
+            GTEST_SKIP()
+                << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
+        m_folder = TestFolder("plain");
+        m_desktop = std::make_unique<Desktop>(1600, 1200, "", m_folder);
+        ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
+        ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
     }
-
     void TearDown() override {
-        m_program.reset();
-        m_xvfb.reset();
-        // QUORVANE_E2E_KEEP keeps the screenshots for a look after a failure.
-        std::error_code ec;
-        if (!std::getenv("QUORVANE_E2E_KEEP"))
-            fs::remove_all(m_dir, ec);
+        m_desktop.reset();
+        RemoveFolder(m_folder);
     }
 
-    bool ReadLayout() {
-        std::ifstream in(m_layoutFile);
-        std::string line;
-        Layout layout;
-        bool complete = false;
-        while (std::getline(in, line)) {
-            std::istringstream words(line);
-            std::string kind;
-            words >> kind;
-            if (kind == "view")
-                words >> layout.viewX >> layout.viewY >> layout.viewW >> layout.viewH;
-            else if (kind == "button") {
-                unsigned id;
-                int x, y;
-                words >> id >> x >> y;
-                layout.buttons[id] = {x, y};
-            } else if (kind == "end")
-                complete = true;
-        }
-        if (complete)
-            m_layout = layout;
-        return complete;
-    }
-
-    void Xdotool(const std::string& args) {
-        std::string cmd = "DISPLAY=" + m_display + " xdotool " + args + " >/dev/null 2>&1";
-        ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-        std::this_thread::sleep_for(300ms);
-    }
-    void ClickScreen(int x, int y) {
-        Xdotool("mousemove " + std::to_string(x) + " " + std::to_string(y) + " click 1");
-    }
-    void ClickButton(unsigned command) {
-        ASSERT_TRUE(m_layout.buttons.count(command)) << "no toolbar button " << command;
-        auto [x, y] = m_layout.buttons[command];
-        ClickScreen(x, y);
-    }
-    // A world point's screen position: 10000 world units are 1400 pixels, y up from the view's
-    // top-left corner at world (0, 10000).
-    std::pair<int, int> WorldToScreen(int wx, int wy) const {
-        return {m_layout.viewX + int(wx * 0.14 + 0.5),
-                m_layout.viewY + int((10000 - wy) * 0.14 + 0.5)};
-    }
-    void ClickWorld(int wx, int wy) {
-        auto [x, y] = WorldToScreen(wx, wy);
-        ClickScreen(x, y);
-    }
-    XwdImage Screenshot(const std::string& name) {
-        std::string file = (m_dir / (name + ".xwd")).string();
-        std::string cmd = "DISPLAY=" + m_display + " xwd -root -silent > '" + file + "'";
-        EXPECT_EQ(std::system(cmd.c_str()), 0);
-        XwdImage image = XwdImage::Load(file);
-        EXPECT_TRUE(image.valid()) << image.error();
-        return image;
+    const Layout& L() const { return m_desktop->CurrentLayout(); }
+    void ClickWorld(int wx, int wy, int button = 1) {
+        auto [x, y] = WorldToScreen(L(), wx, wy);
+        ASSERT_TRUE(m_desktop->Click(x, y, button));
     }
     Rgb AtWorld(const XwdImage& image, int wx, int wy, int dx = 0, int dy = 0) const {
-        auto [x, y] = WorldToScreen(wx, wy);
+        auto [x, y] = WorldToScreen(L(), wx, wy);
         return image.at(x + dx, y + dy);
     }
 
-    fs::path m_dir;
-    std::string m_display;
-    std::string m_layoutFile;
-    Layout m_layout;
-    std::unique_ptr<Child> m_xvfb;
-    std::unique_ptr<Child> m_program;
+    std::string m_folder;
+    std::unique_ptr<Desktop> m_desktop;
 };
-
-constexpr unsigned kPositive = 32771, kNegative = 32772, kEquipotential = 32774, kMobile = 32795,
-                   kAnimation = 32799, kSlowDown = 32797;
-
-bool IsRed(Rgb c) {
-    return c.r > 200 && c.g < 60 && c.b < 60;
-}
-bool IsBlue(Rgb c) {
-    return c.b > 200 && c.r < 60 && c.g < 60;
-}
-bool IsGreen(Rgb c) {
-    return c.g > 200 && c.r < 80 && c.b < 80;
-}
-bool IsDark(Rgb c) {
-    return c.r < 80 && c.g < 80 && c.b < 80;
-}
 
 TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     // The plane starts white.
-    XwdImage blank = Screenshot("blank");
+    XwdImage blank = m_desktop->Screenshot("blank");
     Rgb far = AtWorld(blank, 2000, 8000);
     EXPECT_EQ(far.r + far.g + far.b, 3 * 255);
 
     // With no fixed charge the mobile charge falls straight down under its weight and leaves a
-    // dotted trail. The animation is slowed down to a 50 ms period first, so that the screenshot
+    // dotted trail. The animation is slowed down to a 50 ms period first, so that a screenshot
     // catches the charge on its way.
-    ClickButton(kMobile);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_MOBILE));
     ClickWorld(8000, 5000);
-    XwdImage placed = Screenshot("placed");
-    EXPECT_TRUE(IsRed(AtWorld(placed, 8000, 5000, 6, 6)));
-    auto [slowX, slowY] = m_layout.buttons[kSlowDown];
-    Xdotool("mousemove " + std::to_string(slowX) + " " + std::to_string(slowY) +
-            " click --repeat 24 --delay 30 1");
-    ClickButton(kAnimation);
-    std::this_thread::sleep_for(200ms);
-    XwdImage moving = Screenshot("moving");
-    ClickButton(kAnimation); // stop: the charge goes back to its start and the trail is cleared
+    bool seen = false;
+    m_desktop->WaitForScreen(
+        "placed", [&](const XwdImage& i) { return IsRed(AtWorld(i, 8000, 5000, 6, 6)); }, 10s,
+        &seen);
+    EXPECT_TRUE(seen) << "the mobile charge did not appear";
+    auto [slowX, slowY] = L().buttons.at(ID_SLOW_DOWN);
+    ASSERT_TRUE(m_desktop->Xdotool("mousemove " + std::to_string(slowX) + " " +
+                                   std::to_string(slowY) + " click --repeat 24 --delay 30 1"));
+    ASSERT_TRUE(m_desktop->ClickButton(ID_ANIMATION));
     int discY = 0;
-    for (int wy = 4990; wy > 0 && discY == 0; wy -= 7)
-        if (IsRed(AtWorld(moving, 8000, wy, 6, 0)))
-            discY = wy;
+    XwdImage moving = m_desktop->WaitForScreen(
+        "moving",
+        [&](const XwdImage& i) {
+            discY = 0;
+            for (int wy = 4990; wy > 0 && discY == 0; wy -= 7)
+                if (IsRed(AtWorld(i, 8000, wy, 6, 0)))
+                    discY = wy;
+            return discY > 0 && discY < 4950;
+        },
+        10s);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_ANIMATION)); // stop: the charge goes back to its start
     ASSERT_GT(discY, 0) << "the mobile charge is not on its way down";
     EXPECT_LT(discY, 4950) << "the mobile charge did not move";
     int trail = 0;
@@ -252,9 +132,14 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     EXPECT_GT(trail, 2) << "no dotted trail between the start and the charge";
 
     // A positive charge: a red disc on a reddened map.
-    ClickButton(kPositive);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
     ClickWorld(2000, 8000);
-    XwdImage positive = Screenshot("positive");
+    XwdImage positive = m_desktop->WaitForScreen(
+        "positive",
+        [&](const XwdImage& i) {
+            return IsRed(AtWorld(i, 2000, 8000, 9, 9)) && IsReddened(AtWorld(i, 4800, 8000));
+        },
+        10s);
     EXPECT_TRUE(IsRed(AtWorld(positive, 2000, 8000, 9, 9)));
     Rgb map = AtWorld(positive, 2000 + 2800, 8000);
     EXPECT_EQ(map.r, 255);
@@ -262,21 +147,180 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     EXPECT_EQ(map.g, map.b);
 
     // A negative charge: a blue disc.
-    ClickButton(kNegative);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_NEGATIVE));
     ClickWorld(5000, 8000);
-    XwdImage negative = Screenshot("negative");
-    EXPECT_TRUE(IsBlue(AtWorld(negative, 5000, 8000, 9, 9)));
+    m_desktop->WaitForScreen(
+        "negative", [&](const XwdImage& i) { return IsBlue(AtWorld(i, 5000, 8000, 9, 9)); }, 10s,
+        &seen);
+    EXPECT_TRUE(seen) << "no blue disc of the negative charge";
 
     // A new equipotential line is green: seeded midway between the opposite charges, it is the
     // zero line that runs straight down between them.
-    ClickButton(kEquipotential);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_EQUIPOTENTIAL));
     ClickWorld(3500, 8000);
-    XwdImage line = Screenshot("line");
     int green = 0;
-    for (int y = m_layout.viewY; y < m_layout.viewY + m_layout.viewH; y += 1)
-        for (int x = m_layout.viewX; x < m_layout.viewX + m_layout.viewW; x += 1)
-            green += IsGreen(line.at(x, y));
+    m_desktop->WaitForScreen(
+        "line",
+        [&](const XwdImage& i) {
+            green = 0;
+            for (int y = L().viewY; y < L().viewY + L().viewH; y += 1)
+                for (int x = L().viewX; x < L().viewX + L().viewW; x += 1)
+                    green += IsGreen(i.at(x, y));
+            return green > 200;
+        },
+        10s);
     EXPECT_GT(green, 200);
 }
+
+// A charge dragged over the toolbar and released there stays on the plane, where the last move
+// inside the view put it.
+TEST_F(EndToEnd, AChargeDraggedOverTheToolbarStaysOnThePlane) {
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
+    ClickWorld(5000, 8000);
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_MOVE));
+    bool seen = false;
+    m_desktop->WaitForScreen(
+        "placed", [&](const XwdImage& i) { return RedOnPlane(i, L()) > 50; }, 10s, &seen);
+    ASSERT_TRUE(seen) << "the charge did not appear";
+
+    auto [x, y] = WorldToScreen(L(), 5000, 8000);
+    auto [barX, barY] = L().buttons.at(ID_TOOL_POSITIVE);
+    ASSERT_TRUE(m_desktop->Xdotool(
+        "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1" +
+        " mousemove --sync " + std::to_string(x) + " " + std::to_string(L().viewY + 40) +
+        " mousemove --sync " + std::to_string(barX) + " " + std::to_string(barY) + " mouseup 1"));
+    // The voltage map off and on again repaints the whole view from the model: the charge is
+    // where the last move inside the view put it.
+    ASSERT_TRUE(m_desktop->ClickButton(ID_SHOW_VOLTAGE));
+    ASSERT_TRUE(m_desktop->ClickButton(ID_SHOW_VOLTAGE));
+    m_desktop->WaitForScreen(
+        "dropped", [&](const XwdImage& i) { return RedAround(i, x, L().viewY + 40, 14) > 20; }, 10s,
+        &seen);
+    EXPECT_TRUE(seen) << "the charge left the plane";
+}
+
+// A double click with the positive-charge tool places one charge: one deletion leaves none.
+TEST_F(EndToEnd, ADoubleClickPlacesOneCharge) {
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
+    auto [x, y] = WorldToScreen(L(), 5000, 5000);
+    ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(x) + " " +
+                                   std::to_string(y) + " click --repeat 2 --delay 40 1"));
+    bool seen = false;
+    m_desktop->WaitForScreen(
+        "double", [&](const XwdImage& i) { return RedAround(i, x, y, 12) > 20; }, 10s, &seen);
+    ASSERT_TRUE(seen) << "no charge after the double click";
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_DELETE));
+    ASSERT_TRUE(m_desktop->Click(x, y));
+    m_desktop->WaitForScreen(
+        "deleted", [&](const XwdImage& i) { return RedOnPlane(i, L()) == 0; }, 10s, &seen);
+    EXPECT_TRUE(seen) << "a charge is left after one deletion";
+}
+
+// ---- On real desktops ------------------------------------------------------------------------
+
+struct DesktopCase {
+    const char* windowManager; // "" for none
+    int width, height;
+};
+
+std::string CaseName(const ::testing::TestParamInfo<DesktopCase>& info) {
+    const std::string wm = *info.param.windowManager ? info.param.windowManager : "none";
+    return wm + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class OnADesktop : public ::testing::TestWithParam<DesktopCase> {
+protected:
+    void SetUp() override {
+        if (!HaveDesktopTools())
+            GTEST_SKIP()
+                << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
+        const DesktopCase& c = GetParam();
+        if (*c.windowManager && !HaveCommand(c.windowManager))
+            GTEST_SKIP() << c.windowManager << " is missing (scripts/setup.sh installs it)";
+        m_folder = TestFolder(CaseName({c, 0}));
+        m_desktop = std::make_unique<Desktop>(c.width, c.height, c.windowManager, m_folder);
+        ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
+    }
+    void TearDown() override {
+        m_desktop.reset();
+        RemoveFolder(m_folder);
+    }
+
+    std::string m_folder;
+    std::unique_ptr<Desktop> m_desktop;
+};
+
+// Every launch: a charge near each corner of the visible plane shows the colour map around it,
+// whatever the window manager did to the window on its way to the maximized size.
+TEST_P(OnADesktop, EveryLaunchColoursTheWholeVisiblePlane) {
+    constexpr int kLaunches = 5;
+    constexpr int kInset = 45;  // pixels from the plane's corner to the charge
+    constexpr int kAround = 30; // pixels from the charge to the cells looked at
+    for (int launch = 1; launch <= kLaunches; ++launch) {
+        SCOPED_TRACE("launch " + std::to_string(launch));
+        ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
+        const Layout& l = m_desktop->CurrentLayout();
+        EXPECT_EQ(l.frameW, GetParam().width) << "the window is not maximized";
+        const int right = l.viewX + std::min(l.viewW, kPlanePixels) - 1;
+        const int bottom = l.viewY + std::min(l.viewH, kPlanePixels) - 1;
+        struct Corner {
+            int x, y, towardsX, towardsY;
+        };
+        const Corner corners[] = {{l.viewX + kInset, l.viewY + kInset, 1, 1},
+                                  {right - kInset, l.viewY + kInset, -1, 1},
+                                  {l.viewX + kInset, bottom - kInset, 1, -1},
+                                  {right - kInset, bottom - kInset, -1, -1}};
+        ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
+        for (const Corner& c : corners)
+            ASSERT_TRUE(m_desktop->Click(c.x, c.y));
+        // Cells on each side of every charge that lie inside the plane are reddened.
+        auto coloured = [&](const XwdImage& image) {
+            for (const Corner& c : corners) {
+                if (RedAround(image, c.x, c.y, 12) < 20)
+                    return false;
+                for (auto [dx, dy] : {std::pair{c.towardsX, 0}, std::pair{0, c.towardsY},
+                                      std::pair{c.towardsX, c.towardsY}})
+                    if (!IsReddened(image.at(c.x + dx * kAround, c.y + dy * kAround)))
+                        return false;
+            }
+            return true;
+        };
+        bool seen = false;
+        m_desktop->WaitForScreen("launch" + std::to_string(launch), coloured, 15s, &seen);
+        EXPECT_TRUE(seen) << "a charge near a corner of the plane has no colour map around it";
+        m_desktop->Quit();
+    }
+}
+
+// Un-maximizing (a double click on the title bar) gives a window that fits the screen.
+TEST_P(OnADesktop, TheRestoredWindowFitsTheScreen) {
+    if (!*GetParam().windowManager)
+        GTEST_SKIP() << "without a window manager there is no title bar";
+    ASSERT_TRUE(m_desktop->Launch());
+    const Layout maximized = m_desktop->CurrentLayout();
+    const int titleX = maximized.frameX + maximized.frameW / 2;
+    const int titleY = maximized.frameY + (maximized.viewY - maximized.frameY) / 8;
+    ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(titleX) + " " +
+                                   std::to_string(titleY) + " click --repeat 2 --delay 60 1"));
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m_desktop->ReadLayout() && m_desktop->CurrentLayout().frameW < maximized.frameW;
+        },
+        15s))
+        << "the window did not leave its maximized size";
+    const Layout& l = m_desktop->CurrentLayout();
+    EXPECT_GE(l.frameX, 0);
+    EXPECT_GE(l.frameY, 0);
+    EXPECT_LE(l.frameX + l.frameW, m_desktop->Width());
+    EXPECT_LE(l.frameY + l.frameH, m_desktop->Height());
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop,
+                         ::testing::Values(DesktopCase{"", 1700, 1700}, DesktopCase{"", 1366, 768},
+                                           DesktopCase{"openbox", 1700, 1700},
+                                           DesktopCase{"openbox", 1366, 768},
+                                           DesktopCase{"xfwm4", 1700, 1700},
+                                           DesktopCase{"xfwm4", 1366, 768}),
+                         CaseName);
 
 } // namespace

@@ -1,0 +1,222 @@
+#include "platform/ui/WindowPlacement.h"
+
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+#include <QtGui/qguiapplication_platform.h>
+#include <cstdlib>
+#include <memory>
+#include <xcb/xcb.h>
+
+namespace {
+
+const char* const kPaintHeldProperty = "quorvane_paint_held";
+const char* const kRestoreFitterProperty = "quorvane_restore_fitter";
+// Window managers that never report the maximized state get this long before the views paint.
+constexpr int kMaximizeTimeoutMs = 3000;
+
+xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
+    xcb_get_property_cookie_t cookie =
+        xcb_get_property(connection, 0, window, atom, XCB_ATOM_WINDOW, 0, 1);
+    std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> reply(
+        xcb_get_property_reply(connection, cookie, nullptr), &std::free);
+    if (!reply || reply->type != XCB_ATOM_WINDOW || reply->format != 32 ||
+        xcb_get_property_value_length(reply.get()) < 4)
+        return XCB_WINDOW_NONE;
+    return *static_cast<xcb_window_t*>(xcb_get_property_value(reply.get()));
+}
+
+// Holds the paints of a window's views until its frame fills the screen's working area while
+// the window system reports it exposed and maximized, or until the timeout.
+class MaximizeWatcher : public QObject {
+public:
+    explicit MaximizeWatcher(QWidget* window) : QObject(window), m_window(window) {
+        window->setProperty(kPaintHeldProperty, true);
+        window->installEventFilter(this);
+        QTimer::singleShot(kMaximizeTimeoutMs, this, [this] { Release(); });
+    }
+
+    void Watch() {
+        if (m_window && m_window->windowHandle())
+            m_window->windowHandle()->installEventFilter(this);
+        QueueCheck();
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::Expose:
+        case QEvent::Move:
+        case QEvent::Resize:
+        case QEvent::WindowStateChange:
+        case QEvent::Show:
+            QueueCheck();
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    // After the event is handled, when geometry and state are up to date.
+    void QueueCheck() {
+        QTimer::singleShot(0, this, [this] {
+            if (Reached())
+                Release();
+        });
+    }
+
+    bool Reached() const {
+        QWidget* w = m_window.data();
+        QWindow* handle = w ? w->windowHandle() : nullptr;
+        QScreen* screen = w ? w->screen() : nullptr;
+        return handle != nullptr && screen != nullptr && handle->isExposed() &&
+               (handle->windowStates() & Qt::WindowMaximized) &&
+               w->frameGeometry() == screen->availableGeometry();
+    }
+
+    void Release() {
+        if (m_released)
+            return;
+        m_released = true;
+        if (QWidget* w = m_window.data()) {
+            w->setProperty(kPaintHeldProperty, false);
+            if (w->windowHandle())
+                w->windowHandle()->removeEventFilter(this);
+            w->removeEventFilter(this);
+            // The views paint now, at the size the frame has reached.
+            for (QWidget* child : w->findChildren<QWidget*>())
+                child->update();
+            w->update();
+        }
+        deleteLater();
+    }
+
+    QPointer<QWidget> m_window;
+    bool m_released = false;
+};
+
+// The size a window goes back to when it is un-maximized: three quarters of the working area,
+// centred, which leaves room for any frame.
+QRect NormalGeometry(const QRect& area) {
+    QRect normal(0, 0, area.width() * 3 / 4, area.height() * 3 / 4);
+    normal.moveCenter(area.center());
+    return normal;
+}
+
+// Keeps an un-maximized window on the screen: some window managers give back the size the
+// window was first mapped with, which can be the whole working area plus the frame. For a
+// moment after leaving the maximized state, a frame that does not fit the working area is
+// placed at the normal size.
+class RestoreFitter : public QObject {
+public:
+    explicit RestoreFitter(QWidget* window) : QObject(window), m_window(window) {
+        window->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        QWidget* w = m_window.data();
+        if (w == nullptr)
+            return false;
+        const Qt::WindowStates state = w->windowState();
+        if (state & (Qt::WindowMinimized | Qt::WindowFullScreen))
+            return false;
+        if (event->type() == QEvent::WindowStateChange) {
+            const auto* change = static_cast<QWindowStateChangeEvent*>(event);
+            if ((change->oldState() & Qt::WindowMaximized) && !(state & Qt::WindowMaximized))
+                m_restored.start();
+        }
+        const bool settling = m_restored.isValid() && m_restored.elapsed() < kSettleMs;
+        switch (event->type()) {
+        case QEvent::WindowStateChange:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (settling && !(state & Qt::WindowMaximized))
+                QTimer::singleShot(0, this, [this] { Fit(); });
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    static constexpr int kSettleMs = 2000;
+
+    void Fit() {
+        QWidget* w = m_window.data();
+        QScreen* screen = w ? w->screen() : nullptr;
+        if (screen == nullptr || w->isMaximized() || w->isMinimized())
+            return;
+        const QRect area = screen->availableGeometry();
+        if (area.isEmpty() || area.contains(w->frameGeometry()))
+            return;
+        const QRect normal = NormalGeometry(area);
+        const QMargins frame(w->geometry().left() - w->frameGeometry().left(),
+                             w->geometry().top() - w->frameGeometry().top(),
+                             w->frameGeometry().right() - w->geometry().right(),
+                             w->frameGeometry().bottom() - w->geometry().bottom());
+        w->setGeometry(normal.marginsRemoved(frame));
+    }
+
+    QPointer<QWidget> m_window;
+    QElapsedTimer m_restored;
+};
+
+} // namespace
+
+bool AfxWindowManagerRunning() {
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (connection == nullptr)
+        return false;
+    static const char kCheck[] = "_NET_SUPPORTING_WM_CHECK";
+    xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 1, sizeof kCheck - 1, kCheck);
+    std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, cookie, nullptr), &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return false;
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    if (screen == nullptr)
+        return false;
+    // The root names a check window, which names itself: a stale property of a window manager
+    // that has gone names a window that no longer exists or no longer says so.
+    const xcb_window_t check = WindowProperty(connection, screen->root, atom->atom);
+    return check != XCB_WINDOW_NONE && WindowProperty(connection, check, atom->atom) == check;
+}
+
+void AfxShowMaximized(QWidget* window) {
+    QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect();
+    if (area.isEmpty()) {
+        window->showMaximized();
+        return;
+    }
+    if (!AfxWindowManagerRunning()) {
+        // Nobody else maximizes it: the window takes the working area at once, so that the
+        // first layout already has the maximized size.
+        window->setGeometry(area);
+        window->showMaximized();
+        return;
+    }
+    window->setGeometry(NormalGeometry(area));
+    if (!window->property(kRestoreFitterProperty).toBool()) {
+        window->setProperty(kRestoreFitterProperty, true);
+        new RestoreFitter(window);
+    }
+    auto* watcher = new MaximizeWatcher(window);
+    window->showMaximized();
+    watcher->Watch();
+}
+
+bool AfxPaintHeld(const QWidget* window) {
+    return window != nullptr && window->property(kPaintHeldProperty).toBool();
+}

@@ -1,0 +1,19 @@
+// Showing a top-level window maximized on a desktop with or without a window manager.
+//
+// Without a window manager nobody maximizes a window: it is given the screen's working area
+// itself. With one, the window gets a normal size that fits the working area with room for the
+// frame (what un-maximizing gives back) and the window manager maximizes it; until the frame
+// has reached its maximized size, or a few seconds have passed for window managers that never
+// do, the paint handlers of the window's views are held back and the view area stays white, so
+// that nothing is drawn, nor sized for good, at a passing size. Interface thread only.
+#pragma once
+
+class QWidget;
+
+// True when an X11 window manager announces itself on the display (the EWMH check window).
+bool AfxWindowManagerRunning();
+
+void AfxShowMaximized(QWidget* window);
+
+// True while the paints of the windows inside top-level window are held back.
+bool AfxPaintHeld(const QWidget* window);

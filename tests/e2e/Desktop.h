@@ -1,0 +1,99 @@
+// Desktop: what the end-to-end tests run the built program in. An X server (Xvfb) of a given
+// size, optionally with a window manager (openbox or xfwm4, the latter in a session bus of its
+// own), the program started in it with its layout report, synthetic input through xdotool and
+// screenshots through xwd. Every wait has a deadline.
+#pragma once
+
+#include "XwdImage.h"
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <sys/types.h>
+#include <vector>
+
+// A child process with its own environment additions; ended when destroyed.
+class Child {
+public:
+    Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
+          int stdoutFd = -1, int stderrFd = -1);
+    ~Child();
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    bool Running();
+    // Waits for the process to end by itself; false when it still runs at the deadline.
+    bool WaitForExit(std::chrono::milliseconds deadline);
+    // The wait status once ended (see waitpid).
+    int Status() const { return m_status; }
+    void Stop();
+
+private:
+    pid_t m_pid = -1;
+    int m_status = 0;
+};
+
+bool HaveCommand(const char* name);
+
+// Polls condition until it holds or the deadline passes; returns its last answer.
+bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline);
+
+struct Layout {
+    int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
+    int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
+    int popups = 0;
+    std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
+};
+
+class Desktop {
+public:
+    // windowManager: "" (none), "openbox" or "xfwm4". Check Ready() (and Error()) afterwards.
+    Desktop(int width, int height, const std::string& windowManager, std::string folder);
+    ~Desktop();
+
+    bool Ready() const { return m_ready; }
+    const std::string& Error() const { return m_error; }
+    const std::string& DisplayName() const { return m_display; }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+    // Starts the program (arguments after the program's name) and waits until its view has
+    // painted and its splash picture is gone (a click on it takes it down). False on timeout.
+    bool Launch(const std::vector<std::string>& arguments = {});
+    void Quit();
+    const Layout& CurrentLayout() const { return m_layout; }
+    // Reads the layout report again; false while there is none.
+    bool ReadLayout();
+
+    // Runs xdotool with the given arguments on this display.
+    bool Xdotool(const std::string& args);
+    bool Click(int x, int y, int button = 1);
+    bool ClickButton(unsigned command);
+    XwdImage Screenshot(const std::string& name);
+    // Takes screenshots until check accepts one, or the deadline passes; returns the last.
+    XwdImage WaitForScreen(const std::string& name,
+                           const std::function<bool(const XwdImage&)>& check,
+                           std::chrono::milliseconds deadline, bool* accepted = nullptr);
+
+private:
+    int m_width, m_height;
+    std::string m_folder;
+    std::string m_display;
+    std::string m_layoutFile;
+    Layout m_layout;
+    bool m_ready = false;
+    std::string m_error;
+    std::unique_ptr<Child> m_xvfb;
+    std::unique_ptr<Child> m_windowManager;
+    std::unique_ptr<Child> m_program;
+};
+
+bool IsRed(Rgb c);
+bool IsBlue(Rgb c);
+bool IsGreen(Rgb c);
+bool IsDark(Rgb c);
+// A cell of the colour map reddened by a positive charge: full red, equal green and blue, below
+// white.
+bool IsReddened(Rgb c);
