@@ -12,6 +12,7 @@
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
+#include "platform/core/IInterfacePost.h"
 
 #include <algorithm>
 #include <cmath>
@@ -116,7 +117,10 @@ bool IsAmongLastPoints(CList<CPoint, CPoint>& list, int x, int y, int count) {
 // ---- Construction and destruction ---------------------------------------------------------
 
 CQuorvaneDoc::CQuorvaneDoc()
-    : m_grid{}, m_rebuildWorker([this](std::uint64_t request) { RecomputeGrid(request); }),
+    : m_grid{}, m_rebuildWorker([this](std::uint64_t request) {
+          if (RecomputeGrid(request) && !m_rebuildWorker.IsSuperseded(request))
+              PostRepaint();
+      }),
       m_retraceWorker([this](std::uint64_t request) { RetraceJobRun(request); }) {
     InitGridGlobalsOnce();
     try {
@@ -171,6 +175,27 @@ void CQuorvaneDoc::Serialize(CArchive&) {}
 void CQuorvaneDoc::WaitForIdleForTesting() {
     m_rebuildWorker.WaitForIdleForTesting();
     m_retraceWorker.WaitForIdleForTesting();
+}
+
+void CQuorvaneDoc::SetLineTracedHookForTesting(std::function<void(std::uint64_t)> hook) {
+    m_lineTracedHook = std::move(hook);
+}
+
+// ---- Repaint after background work --------------------------------------------------------
+
+void CQuorvaneDoc::SetRepaintPost(std::shared_ptr<IInterfacePost> post) {
+    std::lock_guard<std::mutex> lock(m_repaintMutex);
+    m_repaintPost = std::move(post);
+}
+
+void CQuorvaneDoc::PostRepaint() {
+    std::shared_ptr<IInterfacePost> post;
+    {
+        std::lock_guard<std::mutex> lock(m_repaintMutex);
+        post = m_repaintPost;
+    }
+    if (post)
+        post->Post();
 }
 
 // ---- Fixed charges and the grid -----------------------------------------------------------
@@ -423,14 +448,28 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
     if (!job)
         return;
     CEquipotentiel& scratch = *m_scratchLine;
-    for (const RetraceLine& entry : job->lines) {
-        if (m_retraceWorker.IsSuperseded(job->request))
-            return; // a newer job retraces everything again
+    // Start at the first line that the job which gave way left untraced (lines are listed in
+    // creation order, so in increasing number; a deleted one is skipped) and wrap round: a fast
+    // drag whose jobs each trace only a few lines still refreshes every line in turn.
+    const std::size_t count = job->lines.size();
+    std::size_t first = 0;
+    while (first < count && job->lines[first].id < m_retraceResumeId)
+        ++first;
+    if (first == count)
+        first = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const RetraceLine& entry = job->lines[(first + k) % count];
+        if (m_retraceWorker.IsSuperseded(job->request)) {
+            m_retraceResumeId = entry.id; // a newer job goes on from here
+            return;
+        }
         const CFloatPoint start(double(entry.seedX), double(entry.seedY), 0.0);
         scratch.m_seedX = entry.seedX;
         scratch.m_seedY = entry.seedY;
         scratch.m_potential = ::PotentialAt(job->charges, start);
         TraceEquipotential(job->charges, scratch, start);
+        if (m_lineTracedHook)
+            m_lineTracedHook(entry.id);
 
         // Publish only into a line that still exists and was not retraced since the snapshot.
         std::lock_guard<CCriticalSection> lock(m_traceLock);
@@ -446,6 +485,8 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
             break;
         }
     }
+    if (!m_retraceWorker.IsSuperseded(job->request))
+        PostRepaint();
 }
 
 CEquipotentiel* CQuorvaneDoc::EquipotentialAt(const CPoint& point) const {

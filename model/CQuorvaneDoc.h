@@ -15,7 +15,9 @@
 // for one short pass. The lines' traced points are guarded by m_traceLock. Everything else
 // (charge positions, signs and charges, seeds, the mobile charge, the trajectory, the flags) is
 // touched by the interface thread only. The interface thread never waits for a rebuild or a
-// retrace, only for one short critical section.
+// retrace, only for one short critical section. When the rebuild or the retrace worker finishes
+// the newest request, it raises the repaint post (SetRepaintPost), so that what it finished
+// reaches the screen without further input; a job that gives way to a newer one raises nothing.
 #pragma once
 
 #include "geometry/CFloatPoint.h"
@@ -29,6 +31,7 @@
 #include "platform/core/CRect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +40,7 @@ class CDC;
 class CElectricCharge;
 class CEquipotentiel;
 class CMobileCharge;
+class IInterfacePost;
 class IInvalidateTarget;
 struct CFieldNode;
 
@@ -101,7 +105,9 @@ public:
     void RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel* line);
     // Asks the retrace worker to retrace every line from the charges and seeds as they are now,
     // and invalidates view (may be null); returns at once. A newer request supersedes an older
-    // one that has not finished. Each line is published whole, under m_traceLock.
+    // one that has not finished. Each line is published whole, under m_traceLock. A job starts
+    // at the line where the one it superseded stopped and wraps round, so that during a drag,
+    // however fast the moves come, every line is refreshed about as often as the others.
     void RetraceAllEquipotentials(IInvalidateTarget* view);
     // The first line, oldest first, whose seed lies less than 20 units from the point on both
     // axes; null if none.
@@ -173,11 +179,21 @@ public:
     // only the potential cells are limited to it.
     void DrawScene(CDC* dc, CRect* invalid);
 
+    // ---- Repaint after background work -------------------------------------------------
+
+    // The post that the rebuild and retrace workers raise when they finish the newest request;
+    // null for none. The view registers its own, whose action repaints it.
+    void SetRepaintPost(std::shared_ptr<IInterfacePost> post);
+
     // ---- Test support ------------------------------------------------------------------
 
     // Blocks until every worker has served every request made so far. For tests and benchmarks
     // only: the program's interface thread must never call it.
     void WaitForIdleForTesting();
+    // Called by the retrace worker after it has traced a line and before it publishes it, with
+    // the line's number in creation order (1 for the first line the document made). Set it
+    // while the workers are idle; for tests only.
+    void SetLineTracedHookForTesting(std::function<void(std::uint64_t lineNumber)> hook);
 
     // ---- The model ---------------------------------------------------------------------
 
@@ -224,6 +240,8 @@ private:
     void RetraceJobRun(std::uint64_t request);
     // Stops and joins every worker.
     void StopWorkers();
+    // Worker side: raises the repaint post, if any.
+    void PostRepaint();
 
     mutable CCriticalSection m_gridLock;
     std::uint64_t m_nextLineId = 1;
@@ -231,6 +249,13 @@ private:
     std::mutex m_retraceMutex; // guards m_pendingRetrace
     std::unique_ptr<RetraceJob> m_pendingRetrace;
     std::unique_ptr<CEquipotentiel> m_scratchLine; // the retrace worker's trace buffer
+    // Retrace worker only: the number of the first line that a job which gave way left
+    // untraced; the next job starts there.
+    std::uint64_t m_retraceResumeId = 0;
+    std::function<void(std::uint64_t)> m_lineTracedHook;
+
+    std::mutex m_repaintMutex; // guards m_repaintPost
+    std::shared_ptr<IInterfacePost> m_repaintPost;
 
     // Drawing scratch: the visible block's colours and directions copied under the grid lock.
     std::vector<COLORREF> m_drawColors;

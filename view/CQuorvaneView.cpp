@@ -5,6 +5,7 @@
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CInterfacePost.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 
@@ -60,12 +61,24 @@ CQuorvaneView::CQuorvaneView()
 }
 
 CQuorvaneView::~CQuorvaneView() {
+    // The document may outlive the view: a worker that raises the post from now on runs nothing.
+    if (m_repaintPost)
+        m_repaintPost->Cancel();
     if (IsWindow())
         KillTimer(ANIMATION_TIMER_ID);
 }
 
 CQuorvaneDoc* CQuorvaneView::GetDocument() const {
     return dynamic_cast<CQuorvaneDoc*>(CView::GetDocument());
+}
+
+void CQuorvaneView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    // What the workers finish after the last input reaches the screen by itself.
+    if (!m_repaintPost)
+        m_repaintPost = CInterfacePost::Create([this] { InvalidateAll(); });
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->SetRepaintPost(m_repaintPost);
 }
 
 // ---- Mapping and painting -------------------------------------------------------------------

@@ -8,6 +8,8 @@
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
+// When a worker has finished the newest rebuild or retrace, it raises the view's repaint post,
+// whose queued action repaints the whole view on the interface thread.
 #pragma once
 
 #include "geometry/CFloatPoint.h"
@@ -18,10 +20,13 @@
 
 #include "model/IInvalidateTarget.h"
 
+#include <memory>
+
 class CCmdUI;
 class CDC;
 class CElectricCharge;
 class CEquipotentiel;
+class CInterfacePost;
 class CMobileCharge;
 class CQuorvaneDoc;
 
@@ -42,6 +47,8 @@ public:
 
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
+    // Registers the view's repaint post with its document.
+    void OnInitialUpdate() override;
 
     // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
     // (0, 0)-(1400, 1400).
@@ -160,4 +167,6 @@ private:
     // repaint), so that no invalidated area is left out of the copy.
     bool m_fullRepaintPending = false;
     bool m_partialRepaintPending = false;
+    // Raised by the document's workers; cancelled when the view is destroyed.
+    std::shared_ptr<CInterfacePost> m_repaintPost;
 };

@@ -325,8 +325,10 @@ BOOL CWnd::OnEraseBkgnd(CDC*) {
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnLButtonDown(UINT, CPoint) {}
 void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnMouseMove(UINT, CPoint) {}
 void CWnd::OnRButtonDown(UINT, CPoint) {}
+void CWnd::OnRButtonDblClk(UINT, CPoint) {}
 void CWnd::OnKeyDown(UINT, UINT, UINT) {}
 void CWnd::OnTimer(UINT_PTR) {}
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {

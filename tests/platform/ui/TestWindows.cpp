@@ -52,6 +52,11 @@ void TestView::OnLButtonDown(UINT flags, CPoint point) {
                         ((flags & MK_LBUTTON) ? " left" : ""));
 }
 
+void TestView::OnLButtonDblClk(UINT flags, CPoint point) {
+    TestLog().push_back("double " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                        ((flags & MK_LBUTTON) ? " left" : ""));
+}
+
 void TestView::OnMouseMove(UINT flags, CPoint point) {
     TestLog().push_back("move " + std::to_string(point.x) + "," + std::to_string(point.y) +
                         ((flags & MK_LBUTTON) ? " left" : ""));

@@ -39,6 +39,7 @@ public:
     void OnDraw(CDC* dc) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
     void OnTimer(UINT_PTR id) override;

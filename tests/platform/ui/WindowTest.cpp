@@ -166,6 +166,32 @@ TEST_F(WindowTest, TheCursorIsAskedForBeforeEachMove) {
     EXPECT_TRUE(AfxGetWindowCursor(View()).arrow);
 }
 
+// While the button is held the toolkit reports every move to the window where the press began;
+// only those over its client area reach it. The second press of a double click reaches it as a
+// double click, to the window and to the application's filter alike.
+TEST_F(WindowTest, MovesOverTheClientOnlyAndDoubleClicksAsSuch) {
+    CRect client;
+    View()->GetClientRect(&client);
+    const int w = client.Width();
+    const int h = client.Height();
+    AfxSimulateMouse(View(), TestMouse::LeftDown, {3, 4});
+    const CPoint outside[] = {{-1, 4}, {3, -1}, {w, 4}, {3, h}, {-200, h + 300}};
+    for (const CPoint& p : outside)
+        AfxSimulateMouse(View(), TestMouse::Move, p);
+    AfxSimulateMouse(View(), TestMouse::Move, {w - 1, h - 1});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {-5, -5});
+    AfxSimulateMouse(View(), TestMouse::LeftDown, {5, 6});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {5, 6});
+    m_app->messages.clear();
+    AfxSimulateMouse(View(), TestMouse::LeftDoubleClick, {5, 6});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {5, 6});
+    const std::string last = "move " + std::to_string(w - 1) + "," + std::to_string(h - 1);
+    EXPECT_THAT(TestLog(), ElementsAre("down 3,4 left", "cursor 1 512", last + " left",
+                                       "down 5,6 left", "double 5,6 left"));
+    ASSERT_FALSE(m_app->messages.empty());
+    EXPECT_EQ(m_app->messages[0].message, WM_LBUTTONDBLCLK);
+}
+
 TEST_F(WindowTest, WindowsWithoutToolkitWindowAnswerQuietly) {
     TestView view;
     EXPECT_FALSE(view.IsWindow());
