@@ -3,21 +3,10 @@
 // the mobile charge and its trajectory, and the display flags that scene drawing reads. It keeps
 // nothing in files: Save writes an empty file and Open reads nothing.
 //
-// Threads. Every public operation is for the interface thread. Two background workers share
-// the model with it, one long-lived thread each, stopped and joined by the destructor before the
-// model is freed:
-//  - the grid rebuild worker (RequestGridRecompute) rebuilds the visible block of the grid from
-//    the charges' tables, column by column, giving way as soon as a newer request arrives;
-//  - the retrace worker (RetraceAllEquipotentials) retraces every line from a snapshot of the
-//    charges and seeds, and publishes each line under m_traceLock.
-// The grid nodes, the structure of m_charges and every listed charge's table, m_tableSign and
-// m_inGrid are guarded by the grid lock; interface-thread operations that change them take it
-// for one short pass. The lines' traced points are guarded by m_traceLock. Everything else
-// (charge positions, signs and charges, seeds, the mobile charge, the trajectory, the flags) is
-// touched by the interface thread only. The interface thread never waits for a rebuild or a
-// retrace, only for one short critical section. When the rebuild or the retrace worker finishes
-// the newest request, it raises the repaint post (SetRepaintPost), so that what it finished
-// reaches the screen without further input; a job that gives way to a newer one raises nothing.
+// Threads: every public operation is for the interface thread; two long-lived workers (the grid
+// rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
+// raise the repaint post when they finish the newest request. The rules in full are in
+// docs/DESIGN.md, "Threads".
 #pragma once
 
 #include "geometry/CFloatPoint.h"
