@@ -79,6 +79,8 @@ void CQuorvaneView::OnInitialUpdate() {
         m_repaintPost = CInterfacePost::Create([this] { InvalidateAll(); });
     if (CQuorvaneDoc* doc = GetDocument())
         doc->SetRepaintPost(m_repaintPost);
+    SetAccessibleName("Plano de trabajo");
+    UpdateSceneDescription();
 }
 
 // ---- Mapping and painting -------------------------------------------------------------------
@@ -164,19 +166,13 @@ void CQuorvaneView::InvalidateAll() {
     UpdateSceneDescription();
 }
 
-void CQuorvaneView::OnInitialUpdate() {
-    CView::OnInitialUpdate();
-    SetAccessibleName("Plano de trabajo");
-    UpdateSceneDescription();
-}
-
 void CQuorvaneView::UpdateSceneDescription() {
     const CQuorvaneDoc* doc = GetDocument();
     if (!doc || !IsWindow())
         return;
     SceneCounts counts;
     for (POSITION pos = doc->m_charges.GetHeadPosition(); pos;) {
-        if (doc->m_charges.GetNext(pos)->m_sign == 1)
+        if (doc->m_charges.GetNext(pos)->m_sign == kPositiveSign)
             ++counts.positiveCharges;
         else
             ++counts.negativeCharges;

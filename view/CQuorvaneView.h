@@ -47,7 +47,8 @@ public:
 
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
-    // Registers the view's repaint post with its document.
+    // Registers the view's repaint post with its document, names the view for screen readers and
+    // describes the scene.
     void OnInitialUpdate() override;
 
     // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
@@ -65,8 +66,6 @@ public:
     // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
     // The scene's description for screen readers follows.
     void InvalidateAll() override;
-    // Names the view for screen readers and describes the scene.
-    void OnInitialUpdate() override;
 
     // Window messages.
     void OnSize(UINT type, int cx, int cy) override;

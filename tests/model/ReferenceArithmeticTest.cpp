@@ -4,6 +4,10 @@
 // them and off the grid, of both signs and several sizes.
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
+#include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
+#include "model/EquipotentialTracing.h"
+#include "model/PotentialColor.h"
 
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"

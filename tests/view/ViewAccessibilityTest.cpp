@@ -66,11 +66,13 @@ TEST_F(ViewAccessibilityTest, DescriptionFollowsEveryChange) {
     Command(ID_ANIMATION);
 
     // A sign changed in the properties dialog.
-    CDialog::SetModalTestHook([](CDialog& d) {
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
-    });
-    RightClick(3050, 4050);
+    {
+        ModalDialogAnswer answering([](CDialog& d) {
+            ClickDialogButton(d, IDC_NEGATIVE);
+            ClickDialogButton(d, IDOK);
+        });
+        RightClick(3050, 4050);
+    }
     expect("1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil detenida");
 
     Command(ID_DELETE_EQUIPOTENTIALS);
