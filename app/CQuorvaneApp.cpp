@@ -16,6 +16,8 @@ CQuorvaneApp theApp;
 
 CQuorvaneApp::CQuorvaneApp() {
     SetAppID("Quorvane.AppID.NoVersion");
+    // The id of the installed desktop entry, metainfo and icons (set by the build).
+    SetDesktopFileName(QUORVANE_APP_ID);
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });

@@ -5,6 +5,14 @@
 #include "platform/ui/CDataExchange.h"
 #include "resources/Resource.h"
 
+namespace {
+
+// The preview disc as screen readers see it (the dialog's own picture id).
+constexpr int kPreviewPicture = 1;
+constexpr int kPreviewRadius = 15;
+
+} // namespace
+
 CSourceProperty::CSourceProperty()
     : CDialogEx(IDD_SOURCE_PROPERTY, nullptr), m_positiveColor(RGB(255, 0, 0)),
       m_negativeColor(RGB(0, 0, 255)), m_previewX(280), m_previewY(45), m_sign(1),
@@ -30,6 +38,7 @@ BOOL CSourceProperty::OnInitDialog() {
         if (CWnd* weight = GetDlgItem(IDC_WEIGHT))
             weight->EnableWindow(FALSE);
     }
+    DescribePreview();
     // TRUE: the focus goes to the first control in tab order, "Aceptar", so that Enter accepts
     // the values as shown.
     return TRUE;
@@ -59,12 +68,21 @@ void CSourceProperty::DrawPreview(CDC* dc) const {
     dc->LineTo(m_previewX, m_previewY - 9);
 }
 
+void CSourceProperty::DescribePreview() {
+    const CRect disc(m_previewX - kPreviewRadius, m_previewY - kPreviewRadius,
+                     m_previewX + kPreviewRadius, m_previewY + kPreviewRadius);
+    SetAccessiblePicture(kPreviewPicture, disc, m_sign == 2 ? "Carga negativa" : "Carga positiva",
+                         "Vista previa del signo");
+}
+
 void CSourceProperty::OnPositive() {
     m_sign = 1;
+    DescribePreview();
     Invalidate(TRUE);
 }
 
 void CSourceProperty::OnNegative() {
     m_sign = 2;
+    DescribePreview();
     Invalidate(TRUE);
 }

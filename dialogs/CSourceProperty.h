@@ -29,6 +29,8 @@ public:
     // Radio buttons "Positivo" and "Negativo": set the sign and redraw the preview.
     void OnPositive();
     void OnNegative();
+    // Tells screen readers which sign the preview disc shows.
+    void DescribePreview();
 
     COLORREF m_positiveColor; // preview colour of a positive charge
     COLORREF m_negativeColor; // preview colour of a negative charge

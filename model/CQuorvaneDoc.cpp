@@ -12,9 +12,11 @@
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
+#include "platform/core/IInterfacePost.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,12 +96,31 @@ void UnitVectors(const double* x, const double* y, double* ux, double* uy, int l
     }
 }
 
+// The stuck rule of the animation: a new position that repeats one of the last four recorded
+// points, once more than ten are recorded, is taken back.
+constexpr int kStuckHistory = 4;
+constexpr std::size_t kStuckThreshold = 10;
+
+bool IsAmongLastPoints(CList<CPoint, CPoint>& list, int x, int y, int count) {
+    POSITION pos = list.GetTailPosition();
+    for (int k = 0; k < count && pos; ++k) {
+        const CPoint& pt = list.GetAt(pos);
+        if (pt.x == x && pt.y == y)
+            return true;
+        list.GetPrev(pos);
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- Construction and destruction ---------------------------------------------------------
 
 CQuorvaneDoc::CQuorvaneDoc()
-    : m_grid{}, m_rebuildWorker([this](std::uint64_t request) { RecomputeGrid(request); }),
+    : m_grid{}, m_rebuildWorker([this](std::uint64_t request) {
+          if (RecomputeGrid(request) && !m_rebuildWorker.IsSuperseded(request))
+              PostRepaint();
+      }),
       m_retraceWorker([this](std::uint64_t request) { RetraceJobRun(request); }) {
     InitGridGlobalsOnce();
     try {
@@ -154,6 +175,27 @@ void CQuorvaneDoc::Serialize(CArchive&) {}
 void CQuorvaneDoc::WaitForIdleForTesting() {
     m_rebuildWorker.WaitForIdleForTesting();
     m_retraceWorker.WaitForIdleForTesting();
+}
+
+void CQuorvaneDoc::SetLineTracedHookForTesting(std::function<void(std::uint64_t)> hook) {
+    m_lineTracedHook = std::move(hook);
+}
+
+// ---- Repaint after background work --------------------------------------------------------
+
+void CQuorvaneDoc::SetRepaintPost(std::shared_ptr<IInterfacePost> post) {
+    std::lock_guard<std::mutex> lock(m_repaintMutex);
+    m_repaintPost = std::move(post);
+}
+
+void CQuorvaneDoc::PostRepaint() {
+    std::shared_ptr<IInterfacePost> post;
+    {
+        std::lock_guard<std::mutex> lock(m_repaintMutex);
+        post = m_repaintPost;
+    }
+    if (post)
+        post->Post();
 }
 
 // ---- Fixed charges and the grid -----------------------------------------------------------
@@ -406,14 +448,28 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
     if (!job)
         return;
     CEquipotentiel& scratch = *m_scratchLine;
-    for (const RetraceLine& entry : job->lines) {
-        if (m_retraceWorker.IsSuperseded(job->request))
-            return; // a newer job retraces everything again
+    // Start at the first line that the job which gave way left untraced (lines are listed in
+    // creation order, so in increasing number; a deleted one is skipped) and wrap round: a fast
+    // drag whose jobs each trace only a few lines still refreshes every line in turn.
+    const std::size_t count = job->lines.size();
+    std::size_t first = 0;
+    while (first < count && job->lines[first].id < m_retraceResumeId)
+        ++first;
+    if (first == count)
+        first = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        const RetraceLine& entry = job->lines[(first + k) % count];
+        if (m_retraceWorker.IsSuperseded(job->request)) {
+            m_retraceResumeId = entry.id; // a newer job goes on from here
+            return;
+        }
         const CFloatPoint start(double(entry.seedX), double(entry.seedY), 0.0);
         scratch.m_seedX = entry.seedX;
         scratch.m_seedY = entry.seedY;
         scratch.m_potential = ::PotentialAt(job->charges, start);
         TraceEquipotential(job->charges, scratch, start);
+        if (m_lineTracedHook)
+            m_lineTracedHook(entry.id);
 
         // Publish only into a line that still exists and was not retraced since the snapshot.
         std::lock_guard<CCriticalSection> lock(m_traceLock);
@@ -429,6 +485,8 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
             break;
         }
     }
+    if (!m_retraceWorker.IsSuperseded(job->request))
+        PostRepaint();
 }
 
 CEquipotentiel* CQuorvaneDoc::EquipotentialAt(const CPoint& point) const {
@@ -533,6 +591,66 @@ CMobileCharge* CQuorvaneDoc::MobileChargeAt(const CPoint& point) const {
     if (s.x - r < point.x && point.x < s.x + r && s.y - r < point.y && point.y < s.y + r)
         return m;
     return nullptr;
+}
+
+// ---- Animation of the mobile charge --------------------------------------------------------
+
+CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
+    MobileStep result;
+    CMobileCharge* mobile = m_mobileCharge;
+    if (!mobile)
+        return result;
+    const CRect before = mobile->MobileChargeBounds();
+    ComputeMobileForces();
+
+    CFloatPoint step = mobile->m_resultantForce;
+    const bool moves = step.x != 0.0 || step.y != 0.0;
+    if (moves) {
+        step.ScaleUnit(kMobileStep);
+        mobile->m_position += step;
+    }
+    const int ix = TruncateToInt(mobile->m_position.x);
+    const int iy = TruncateToInt(mobile->m_position.y);
+    if (moves) {
+        if (m_trajectory.GetCount() > kStuckThreshold &&
+            IsAmongLastPoints(m_trajectory, ix, iy, kStuckHistory))
+            mobile->m_position -= step;
+        else
+            m_trajectory.AddTail(CPoint(ix, iy));
+    }
+
+    CElectricCharge* hit = ChargeHitByMobile();
+    if (iy < 0) {
+        // It left the plane through the bottom edge.
+        mobile->m_position = mobile->m_startPosition;
+        ComputeMobileForces();
+        m_trajectory.RemoveAll();
+        result.outcome = MobileStep::kEnded;
+        return result;
+    }
+    if (hit) {
+        mobile->m_position = hit->m_position;
+        result.outcome = MobileStep::kEnded;
+        return result;
+    }
+
+    const CRect after = mobile->MobileChargeBounds();
+    result.outcome = MobileStep::kGoesOn;
+    result.area = CRect(std::min(before.left, after.left), std::max(before.top, after.top),
+                        std::max(before.right, after.right), std::min(before.bottom, after.bottom));
+    return result;
+}
+
+void CQuorvaneDoc::BeginMobileWalk() {
+    if (const CMobileCharge* mobile = m_mobileCharge)
+        m_trajectory.AddTail(CPoint(TruncateToInt(mobile->m_startPosition.x),
+                                    TruncateToInt(mobile->m_startPosition.y)));
+}
+
+void CQuorvaneDoc::RestartMobileWalk() {
+    m_trajectory.RemoveAll();
+    if (CMobileCharge* mobile = m_mobileCharge)
+        mobile->m_position = mobile->m_startPosition;
 }
 
 // ---- Drawing ------------------------------------------------------------------------------

@@ -3,19 +3,10 @@
 // the mobile charge and its trajectory, and the display flags that scene drawing reads. It keeps
 // nothing in files: Save writes an empty file and Open reads nothing.
 //
-// Threads. Every public operation is for the interface thread. Two background workers share
-// the model with it, one long-lived thread each, stopped and joined by the destructor before the
-// model is freed:
-//  - the grid rebuild worker (RequestGridRecompute) rebuilds the visible block of the grid from
-//    the charges' tables, column by column, giving way as soon as a newer request arrives;
-//  - the retrace worker (RetraceAllEquipotentials) retraces every line from a snapshot of the
-//    charges and seeds, and publishes each line under m_traceLock.
-// The grid nodes, the structure of m_charges and every listed charge's table, m_tableSign and
-// m_inGrid are guarded by the grid lock; interface-thread operations that change them take it
-// for one short pass. The lines' traced points are guarded by m_traceLock. Everything else
-// (charge positions, signs and charges, seeds, the mobile charge, the trajectory, the flags) is
-// touched by the interface thread only. The interface thread never waits for a rebuild or a
-// retrace, only for one short critical section.
+// Threads: every public operation is for the interface thread; two long-lived workers (the grid
+// rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
+// raise the repaint post when they finish the newest request. The rules in full are in
+// docs/DESIGN.md, "Threads".
 #pragma once
 
 #include "geometry/CFloatPoint.h"
@@ -29,6 +20,7 @@
 #include "platform/core/CRect.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -37,6 +29,7 @@ class CDC;
 class CElectricCharge;
 class CEquipotentiel;
 class CMobileCharge;
+class IInterfacePost;
 class IInvalidateTarget;
 struct CFieldNode;
 
@@ -101,7 +94,9 @@ public:
     void RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel* line);
     // Asks the retrace worker to retrace every line from the charges and seeds as they are now,
     // and invalidates view (may be null); returns at once. A newer request supersedes an older
-    // one that has not finished. Each line is published whole, under m_traceLock.
+    // one that has not finished. Each line is published whole, under m_traceLock. A job starts
+    // at the line where the one it superseded stopped and wraps round, so that during a drag,
+    // however fast the moves come, every line is refreshed about as often as the others.
     void RetraceAllEquipotentials(IInvalidateTarget* view);
     // The first line, oldest first, whose seed lies less than 20 units from the point on both
     // axes; null if none.
@@ -130,6 +125,41 @@ public:
     // around its start position; null otherwise.
     CMobileCharge* MobileChargeAt(const CPoint& point) const;
 
+    // ---- Animation of the mobile charge ------------------------------------------------
+
+    // World units that one animation step moves the mobile charge along the resultant force,
+    // whatever the force's size.
+    static constexpr double kMobileStep = 60.0;
+
+    // What one animation step did, and what it leaves to repaint.
+    struct MobileStep {
+        enum Outcome {
+            kNoMobileCharge, // there is no mobile charge: nothing changed
+            kGoesOn,         // the walk goes on: repaint area
+            kEnded,          // the walk ended: stop the animation and repaint everything
+        };
+        Outcome outcome = kNoMobileCharge;
+        // kGoesOn: the world area (top holds the larger y) that covers the charge and its
+        // vectors before and after the step. Empty otherwise.
+        CRect area;
+    };
+
+    // One animation step. The forces are recomputed at the current position and the charge
+    // moves kMobileStep along the resultant; a zero resultant has no direction, so it stays and
+    // nothing is recorded. The new position, truncated, is appended to the trajectory, unless
+    // more than ten points are recorded and it repeats one of the last four: then the charge is
+    // caught between forces, the step is taken back and nothing is recorded. The walk ends when
+    // the truncated y falls below 0 (the charge goes back to its start, its forces are
+    // recomputed there and the trajectory is emptied) or when the charge lies in a fixed
+    // charge's hit square (it stays on that charge's centre and the trajectory stays).
+    MobileStep StepMobileCharge();
+    // Starts a walk: appends the mobile charge's start position, truncated, to the trajectory as
+    // its first point. Does nothing without a mobile charge.
+    void BeginMobileWalk();
+    // Empties the trajectory and puts the mobile charge, if any, back at its start position. The
+    // forces are not recomputed.
+    void RestartMobileWalk();
+
     // ---- Drawing -----------------------------------------------------------------------
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
@@ -138,11 +168,21 @@ public:
     // only the potential cells are limited to it.
     void DrawScene(CDC* dc, CRect* invalid);
 
+    // ---- Repaint after background work -------------------------------------------------
+
+    // The post that the rebuild and retrace workers raise when they finish the newest request;
+    // null for none. The view registers its own, whose action repaints it.
+    void SetRepaintPost(std::shared_ptr<IInterfacePost> post);
+
     // ---- Test support ------------------------------------------------------------------
 
     // Blocks until every worker has served every request made so far. For tests and benchmarks
     // only: the program's interface thread must never call it.
     void WaitForIdleForTesting();
+    // Called by the retrace worker after it has traced a line and before it publishes it, with
+    // the line's number in creation order (1 for the first line the document made). Set it
+    // while the workers are idle; for tests only.
+    void SetLineTracedHookForTesting(std::function<void(std::uint64_t lineNumber)> hook);
 
     // ---- The model ---------------------------------------------------------------------
 
@@ -189,6 +229,8 @@ private:
     void RetraceJobRun(std::uint64_t request);
     // Stops and joins every worker.
     void StopWorkers();
+    // Worker side: raises the repaint post, if any.
+    void PostRepaint();
 
     mutable CCriticalSection m_gridLock;
     std::uint64_t m_nextLineId = 1;
@@ -196,6 +238,13 @@ private:
     std::mutex m_retraceMutex; // guards m_pendingRetrace
     std::unique_ptr<RetraceJob> m_pendingRetrace;
     std::unique_ptr<CEquipotentiel> m_scratchLine; // the retrace worker's trace buffer
+    // Retrace worker only: the number of the first line that a job which gave way left
+    // untraced; the next job starts there.
+    std::uint64_t m_retraceResumeId = 0;
+    std::function<void(std::uint64_t)> m_lineTracedHook;
+
+    std::mutex m_repaintMutex; // guards m_repaintPost
+    std::shared_ptr<IInterfacePost> m_repaintPost;
 
     // Drawing scratch: the visible block's colours and directions copied under the grid lock.
     std::vector<COLORREF> m_drawColors;

@@ -1,5 +1,7 @@
 #include "model/GridGlobals.h"
 
+#include <algorithm>
+
 int g_worldSize = 10000;
 int g_nodeSpacing = 100;
 int g_gridCellsX = 100;
@@ -16,4 +18,9 @@ void InitGridGlobals() {
     // The program's value of pi here is 3.14159, not the exact constant.
     for (int k = 0; k <= 16; ++k)
         g_directionAngles[k] = k * (3.14159 / 8);
+}
+
+void SetVisibleBlockForArea(int worldWidth, int worldHeight) {
+    g_visibleColumns = std::clamp(worldWidth / g_gridCellsX + 4, 0, kGridNodes);
+    g_visibleRows = std::clamp(worldHeight / g_gridCellsY + 1, 0, kGridNodes);
 }

@@ -22,3 +22,9 @@ extern double g_directionAngles[17];
 
 // Fills the constants and the angle table (the document does it when it is built).
 void InitGridGlobals();
+
+// Sets the visible counts for a view whose client area spans worldWidth by worldHeight world
+// units: one column per 100 units of width and four more, one row per 100 units of height and
+// one more, each within 0..kGridNodes (a wider or higher view shows no potential cells beyond
+// the world's edge).
+void SetVisibleBlockForArea(int worldWidth, int worldHeight);

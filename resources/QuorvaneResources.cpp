@@ -297,9 +297,9 @@ CResourceCatalogue Build() {
     catalogue.bitmaps[IDB_LOGO] = kImages + "about_logo.png";
     catalogue.bitmaps[IDB_EMBLEM] = kImages + "about_emblem.png";
     catalogue.bitmaps[IDB_SPLASH] = kImages + "splash.png";
-    catalogue.icons[IDI_MAINFRAME] = {kImages + "icon_16.png", kImages + "icon_32.png",
-                                      kImages + "icon_48.png", kImages + "icon_64.png",
-                                      kImages + "icon_256.png"};
+    catalogue.icons[IDI_MAINFRAME] = {kImages + "icon_16.png",  kImages + "icon_32.png",
+                                      kImages + "icon_48.png",  kImages + "icon_64.png",
+                                      kImages + "icon_128.png", kImages + "icon_256.png"};
     catalogue.version = Version();
     return catalogue;
 }

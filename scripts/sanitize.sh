@@ -11,17 +11,19 @@ jobs=$(nproc)
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer: whole test suite"
 cmake -S . -B build/asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=address \
-      -DQUORVANE_BUILD_TESTS=ON >/dev/null
+      -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
 cmake --build build/asan -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -E 'InteractionFuzzTest'
-echo "== AddressSanitizer: the randomized interaction run"
-build/asan/tests/test_interaction --gtest_filter='InteractionFuzzTest.*'
+# The test command has run all 100 000 events of the randomized interaction run in Release; under
+# the sanitizers, a quarter of them (seeds 1 to 25) keeps this script's time in bounds.
+echo "== AddressSanitizer: the randomized interaction run, seeds 1 to 25"
+build/asan/tests/test_interaction --gtest_filter='Parts/InteractionFuzzTest.*/0'
 
 echo "== ThreadSanitizer: the model's tests and its randomized stress run"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=thread \
-      -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON >/dev/null
+      -DQUORVANE_WITH_UI=OFF -DQUORVANE_BUILD_TESTS=ON -DQUORVANE_WERROR=ON
 cmake --build build/tsan -j "$jobs"
 export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 ctest --test-dir build/tsan --output-on-failure -j "$jobs" -E 'Seeds/StressTest'

@@ -5,6 +5,7 @@
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CInterfacePost.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 
@@ -19,6 +20,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
+#include "view/SceneDescription.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -27,10 +29,6 @@ namespace {
 
 // Device pixels that the side of the world spans under the fixed mapping, on each axis.
 constexpr int kViewportPixels = 1400;
-// The stuck rule: a new position that repeats one of the last four recorded points, once more
-// than ten are recorded, is taken back.
-constexpr int kStuckHistory = 4;
-constexpr std::size_t kStuckThreshold = 10;
 // Animation period bounds, milliseconds, and the step of the speed commands.
 constexpr UINT kFastestPeriodLimit = 6;
 constexpr UINT kSlowestPeriodLimit = 100;
@@ -44,17 +42,6 @@ constexpr int kRedrawMargin = 2;
 // World coordinates of an animated area are kept within this range before they are mapped to
 // pixels, so that a force of a charge almost on top of another cannot overflow the conversion.
 constexpr int kWorldClamp = 1000000;
-
-bool IsAmongLastPoints(CList<CPoint, CPoint>& list, int x, int y, int count) {
-    POSITION pos = list.GetTailPosition();
-    for (int k = 0; k < count && pos; ++k) {
-        const CPoint& pt = list.GetAt(pos);
-        if (pt.x == x && pt.y == y)
-            return true;
-        list.GetPrev(pos);
-    }
-    return false;
-}
 
 CRect ClampWorld(CRect r) {
     r.left = std::clamp(r.left, -kWorldClamp, kWorldClamp);
@@ -77,12 +64,26 @@ CQuorvaneView::CQuorvaneView()
 }
 
 CQuorvaneView::~CQuorvaneView() {
+    // The document may outlive the view: a worker that raises the post from now on runs nothing.
+    if (m_repaintPost)
+        m_repaintPost->Cancel();
     if (IsWindow())
         KillTimer(ANIMATION_TIMER_ID);
 }
 
 CQuorvaneDoc* CQuorvaneView::GetDocument() const {
     return dynamic_cast<CQuorvaneDoc*>(CView::GetDocument());
+}
+
+void CQuorvaneView::OnInitialUpdate() {
+    CView::OnInitialUpdate();
+    // What the workers finish after the last input reaches the screen by itself.
+    if (!m_repaintPost)
+        m_repaintPost = CInterfacePost::Create([this] { InvalidateAll(); });
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->SetRepaintPost(m_repaintPost);
+    SetAccessibleName("Plano de trabajo");
+    UpdateSceneDescription();
 }
 
 // ---- Mapping and painting -------------------------------------------------------------------
@@ -176,6 +177,24 @@ void CQuorvaneView::InvalidateAll() {
     m_invalidRect.SetRectEmpty();
     m_fullRepaintPending = true;
     Invalidate(FALSE);
+    UpdateSceneDescription();
+}
+
+void CQuorvaneView::UpdateSceneDescription() {
+    const CQuorvaneDoc* doc = GetDocument();
+    if (!doc || !IsWindow())
+        return;
+    SceneCounts counts;
+    for (POSITION pos = doc->m_charges.GetHeadPosition(); pos;) {
+        if (doc->m_charges.GetNext(pos)->m_sign == kPositiveSign)
+            ++counts.positiveCharges;
+        else
+            ++counts.negativeCharges;
+    }
+    counts.equipotentialLines = static_cast<int>(doc->m_equipotentials.GetCount());
+    counts.mobileCharge = doc->m_mobileCharge != nullptr;
+    counts.animating = m_animating != FALSE;
+    SetAccessibleDescription(DescribeScene(counts));
 }
 
 void CQuorvaneView::InvalidateWorldRect(const CRect& world, int margin) {
@@ -208,13 +227,10 @@ void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
         CClientDC dc(this);
         PrepareMapping(&dc);
         dc.DPtoLP(&client);
-        const int columns = (client.right - client.left) / g_gridCellsX + 4;
-        const int rows = (client.top - client.bottom) / g_gridCellsY + 1;
-        // The grid has 101 nodes per axis: a window wider than about 1372 pixels or higher than
-        // about 1414 would ask for more, so the counts stop there (the grid lines still cover
-        // the whole window; there are no potential cells beyond the world's edge).
-        g_visibleColumns = std::clamp(columns, 0, kGridNodes);
-        g_visibleRows = std::clamp(rows, 0, kGridNodes);
+        // A window wider than about 1372 pixels or higher than about 1414 would ask for more
+        // than the grid's 101 nodes per axis, so the counts stop there; the grid lines still
+        // cover the whole window.
+        SetVisibleBlockForArea(client.right - client.left, client.top - client.bottom);
     }
     // A size change stops a running animation completely: the flag and the timer always agree.
     if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
@@ -471,14 +487,12 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
     if (virtualKey == VK_F5) {
         // Restart from the start position, whatever the tool; without a mobile charge the
         // timer runs and the ticks do nothing.
-        if (doc) {
-            doc->m_trajectory.RemoveAll();
-            if (CMobileCharge* mobile = doc->m_mobileCharge)
-                mobile->m_position = mobile->m_startPosition;
-        }
+        if (doc)
+            doc->RestartMobileWalk();
         InvalidateAll();
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
         m_animating = TRUE;
+        UpdateSceneDescription();
     } else if (virtualKey == VK_ESCAPE && doc) {
         Escape(doc);
     }
@@ -521,9 +535,7 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
     }
     if (previousTool == kToolMove) {
         // The move tool with no drag: stop the animation and put everything back at the start.
-        doc->m_trajectory.RemoveAll();
-        if (CMobileCharge* mobile = doc->m_mobileCharge)
-            mobile->m_position = mobile->m_startPosition;
+        doc->RestartMobileWalk();
         doc->ComputeMobileForces();
         StopAnimationTimer();
         InvalidateAll();
@@ -535,62 +547,26 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
 void CQuorvaneView::StopAnimationTimer() {
     m_animating = FALSE;
     KillTimer(ANIMATION_TIMER_ID);
+    UpdateSceneDescription();
 }
 
 void CQuorvaneView::OnTimer(UINT_PTR id) {
-    if (CQuorvaneDoc* doc = GetDocument()) {
-        if (CMobileCharge* mobile = doc->m_mobileCharge)
-            AnimationStep(doc, mobile);
-    }
+    if (CQuorvaneDoc* doc = GetDocument())
+        AnimationStep(doc);
     CView::OnTimer(id);
 }
 
-void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc, CMobileCharge* mobile) {
-    const CRect before = mobile->MobileChargeBounds();
-    doc->ComputeMobileForces();
-
-    // The charge moves a fixed distance along the resultant force: the force's size does not
-    // change the speed. A zero resultant has no direction, so the charge takes no step and
-    // nothing is recorded (a fixed charge on the mobile charge's own position adds no force).
-    CFloatPoint step = mobile->m_resultantForce;
-    const bool moves = step.x != 0.0 || step.y != 0.0;
-    if (moves) {
-        step.ScaleUnit(ANIMATION_STEP);
-        mobile->m_position += step;
-    }
-    const int ix = TruncateToInt(mobile->m_position.x);
-    const int iy = TruncateToInt(mobile->m_position.y);
-    if (moves) {
-        // Caught between forces: a position that repeats one of the last points is taken back
-        // and not recorded, so the charge stays put while the timer keeps running.
-        if (doc->m_trajectory.GetCount() > kStuckThreshold &&
-            IsAmongLastPoints(doc->m_trajectory, ix, iy, kStuckHistory))
-            mobile->m_position -= step;
-        else
-            doc->m_trajectory.AddTail(CPoint(ix, iy));
-    }
-
-    CElectricCharge* hit = doc->ChargeHitByMobile();
-    if (iy < 0) {
-        // It left the plane through the bottom edge: back to the start, trajectory cleared.
-        mobile->m_position = mobile->m_startPosition;
-        doc->ComputeMobileForces();
-        StopAnimationTimer();
-        doc->m_trajectory.RemoveAll();
-        InvalidateAll();
-        return;
-    }
-    if (hit) {
-        // It ran into a fixed charge: it stays on its centre and the trajectory stays.
-        mobile->m_position = hit->m_position;
+void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc) {
+    const CQuorvaneDoc::MobileStep step = doc->StepMobileCharge();
+    if (step.outcome == CQuorvaneDoc::MobileStep::kNoMobileCharge)
+        return; // the ticks do nothing until there is a mobile charge again
+    if (step.outcome == CQuorvaneDoc::MobileStep::kEnded) {
         StopAnimationTimer();
         InvalidateAll();
         return;
     }
 
-    const CRect after = mobile->MobileChargeBounds();
-    CRect area(std::min(before.left, after.left), std::max(before.top, after.top),
-               std::max(before.right, after.right), std::min(before.bottom, after.bottom));
+    CRect area = step.area;
     if (m_fullRepaintPending) {
         // The whole view is waiting to be copied already; the area stays empty.
         m_invalidRect.SetRectEmpty();
@@ -614,20 +590,17 @@ void CQuorvaneView::OnAnimation() {
     if (m_animating) {
         // Start: the start position is the first point of the trajectory; the position is not
         // reset, so a start after a collision goes on from the fixed charge's centre.
-        if (doc && doc->m_mobileCharge) {
-            const CFloatPoint& start = doc->m_mobileCharge->m_startPosition;
-            doc->m_trajectory.AddTail(CPoint(TruncateToInt(start.x), TruncateToInt(start.y)));
-        }
+        if (doc)
+            doc->BeginMobileWalk();
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        UpdateSceneDescription();
         return;
     }
-    if (doc && doc->m_mobileCharge) {
-        doc->m_mobileCharge->m_position = doc->m_mobileCharge->m_startPosition;
+    if (doc) {
+        doc->RestartMobileWalk();
         doc->ComputeMobileForces();
     }
     StopAnimationTimer();
-    if (doc)
-        doc->m_trajectory.RemoveAll();
     InvalidateAll();
 }
 
@@ -744,6 +717,7 @@ void CQuorvaneView::OnCreateMobileCharge() {
         m_dragMobile = nullptr;
     doc->CreateMobileCharge();
     m_toolMode = kToolMobile;
+    UpdateSceneDescription();
 }
 
 // ---- Update rules ---------------------------------------------------------------------------

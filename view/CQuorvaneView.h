@@ -3,10 +3,13 @@
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer.
+// the keys F5 and Escape and the animation timer. Screen readers read it as "Plano de trabajo"
+// with a description of the scene that follows every change.
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
+// When a worker has finished the newest rebuild or retrace, it raises the view's repaint post,
+// whose queued action repaints the whole view on the interface thread.
 #pragma once
 
 #include "geometry/CFloatPoint.h"
@@ -18,10 +21,13 @@
 
 #include "model/IInvalidateTarget.h"
 
+#include <memory>
+
 class CCmdUI;
 class CDC;
 class CElectricCharge;
 class CEquipotentiel;
+class CInterfacePost;
 class CMobileCharge;
 class CQuorvaneDoc;
 
@@ -36,13 +42,15 @@ public:
         kToolMobile = 5,
     };
     static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
-    static constexpr double ANIMATION_STEP = 60.0;
 
     CQuorvaneView();
     ~CQuorvaneView() override;
 
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
+    // Registers the view's repaint post with its document, names the view for screen readers and
+    // describes the scene.
+    void OnInitialUpdate() override;
 
     // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
     // (0, 0)-(1400, 1400).
@@ -57,6 +65,7 @@ public:
     // 0 for the standard arrow.
     UINT CursorFor(CPoint world) const;
     // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
+    // The scene's description for screen readers follows.
     void InvalidateAll() override;
 
     // Window messages.
@@ -139,8 +148,9 @@ private:
     void LeftPress(CQuorvaneDoc* doc, CPoint p);
     void RightPress(CQuorvaneDoc* doc, CPoint p);
     void Escape(CQuorvaneDoc* doc);
-    // One animation step of the mobile charge.
-    void AnimationStep(CQuorvaneDoc* doc, CMobileCharge* mobile);
+    // One animation step of the document's mobile charge, then its repaint: the area around the
+    // charge, or everything when the walk ended (which stops the animation).
+    void AnimationStep(CQuorvaneDoc* doc);
     // Invalidates the device area of a world rectangle, grown by margin pixels, without erasing.
     void InvalidateWorldRect(const CRect& world, int margin);
     // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.
@@ -149,6 +159,9 @@ private:
     void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
+    // Tells screen readers what the scene holds now (counts of charges and lines, the mobile
+    // charge and whether it moves); called after every change of those.
+    void UpdateSceneDescription();
     // Drag pointers that no longer name an object of the document are cleared.
     void ValidateDragObjects(CQuorvaneDoc* doc);
 
@@ -158,4 +171,6 @@ private:
     // repaint), so that no invalidated area is left out of the copy.
     bool m_fullRepaintPending = false;
     bool m_partialRepaintPending = false;
+    // Raised by the document's workers; cancelled when the view is destroyed.
+    std::shared_ptr<CInterfacePost> m_repaintPost;
 };

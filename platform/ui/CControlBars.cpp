@@ -1,17 +1,23 @@
 #include "platform/ui/CControlBars.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CEventFilter.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CStatusBarImpl.h"
 #include "platform/ui/CToolBarImpl.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWndImpl.h"
 #include "platform/ui/ResourceCatalogue.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -46,6 +52,58 @@ void SplitCommandString(const std::string& text, std::string& prompt, std::strin
     tooltip = newline == std::string::npos ? std::string() : text.substr(newline + 1);
 }
 
+// A key for a toolbar button that has the focus. The arrows, Home and End move the focus along
+// the bar's buttons that can take it; Enter runs the button as Space does; Escape hands the focus
+// back to the frame's view. True: the key was used.
+bool ToolbarButtonKey(QToolBar* bar, QWidget* button, const QKeyEvent* key) {
+    if (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
+        return false;
+    std::vector<QWidget*> buttons;
+    for (QAction* action : bar->actions()) {
+        QWidget* w = bar->widgetForAction(action);
+        if (w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus))
+            buttons.push_back(w);
+    }
+    const auto at = std::find(buttons.begin(), buttons.end(), button);
+    if (at == buttons.end())
+        return false;
+    const std::ptrdiff_t index = at - buttons.begin();
+    const std::ptrdiff_t last = static_cast<std::ptrdiff_t>(buttons.size()) - 1;
+    std::ptrdiff_t target = -1;
+    switch (key->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        target = index == 0 ? last : index - 1;
+        break;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        target = index == last ? 0 : index + 1;
+        break;
+    case Qt::Key_Home:
+        target = 0;
+        break;
+    case Qt::Key_End:
+        target = last;
+        break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        if (auto* pressable = qobject_cast<QAbstractButton*>(button))
+            pressable->click();
+        return true;
+    case Qt::Key_Escape: {
+        auto* self = dynamic_cast<CToolBar*>(CWnd::Impl::OwnerOf(bar));
+        CFrameWnd* frame = self ? self->GetParentFrame() : nullptr;
+        if (CView* view = frame ? frame->GetActiveView() : nullptr)
+            view->SetFocus();
+        return true;
+    }
+    default:
+        return false;
+    }
+    buttons[static_cast<std::size_t>(target)]->setFocus(Qt::TabFocusReason);
+    return true;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -75,6 +133,8 @@ BOOL CToolBar::CreateEx(CWnd* parent, DWORD, DWORD style, const CRect&, UINT id)
         return FALSE;
     auto* bar = new QToolBar(window);
     bar->setObjectName(QStringLiteral("toolbar_%1").arg(id));
+    // A screen reader's action on a button runs its command, as a click does.
+    AfxMakeChildButtonsAccessibleClick(bar);
     bar->setMovable((style & CBRS_GRIPPER) != 0);
     bar->setFloatable(true);
     bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -142,8 +202,14 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
         });
         if (QWidget* button = bar->widgetForAction(action)) {
             button->setAccessibleName(tooltip);
+            // Tab reaches the buttons from the view, so that every command runs from the
+            // keyboard alone; a click leaves the focus where it was.
+            button->setFocusPolicy(Qt::TabFocus);
             // Leaving a button brings back the idle text of the status bar.
-            button->installEventFilter(new CEventFilter(button, [guard](QObject*, QEvent* e) {
+            button->installEventFilter(new CEventFilter(button, [guard](QObject* o, QEvent* e) {
+                if (e->type() == QEvent::KeyPress && guard)
+                    return ToolbarButtonKey(guard.data(), static_cast<QWidget*>(o),
+                                            static_cast<QKeyEvent*>(e));
                 if (e->type() == QEvent::Leave) {
                     auto* self = dynamic_cast<CToolBar*>(CWnd::Impl::OwnerOf(guard.data()));
                     if (CFrameWnd* frame = self ? self->GetParentFrame() : nullptr)

@@ -1,8 +1,9 @@
 // CControlBar, CToolBar and CStatusBar: the frame's bars. The toolbar takes its buttons, images,
 // tooltips and status prompts from the resource catalogue; it can float and dock on every side
 // the frame allows. The status bar shows a message pane (pane 0) and indicator panes.
-// Both expose their texts and states to the desktop accessibility interface.
-// Interface thread only.
+// Both expose their texts and states to the desktop accessibility interface. The toolbar's
+// buttons are in the keyboard's Tab order (the arrows, Home and End move along the bar, Space and
+// Enter run a button, Escape goes back to the view). Interface thread only.
 #pragma once
 
 #include "platform/ui/CWnd.h"

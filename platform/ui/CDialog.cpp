@@ -1,24 +1,23 @@
 #include "platform/ui/CDialog.h"
 
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialogControl.h"
 #include "platform/ui/CDialogGroupBox.h"
 #include "platform/ui/CDialogImpl.h"
 #include "platform/ui/CDialogWidget.h"
-#include "platform/ui/CKeyMapping.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceCatalogue.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QTimer>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace {
@@ -66,11 +65,6 @@ QFont DialogFont(const DialogResource& resource) {
     return font;
 }
 
-std::function<void(CDialog&)>& ModalTestHook() {
-    static std::function<void(CDialog&)> hook;
-    return hook;
-}
-
 CDialogImpl* DialogImpl(const CDialog* dialog) {
     return static_cast<CDialogImpl*>(dialog->GetImpl());
 }
@@ -90,6 +84,55 @@ QString WithoutMnemonic(const QString& text) {
         out += text[i];
     }
     return out;
+}
+
+// The name a static text gives the control it labels: without mnemonic, blanks and colon.
+QString LabelName(const DialogItem& label) {
+    QString text = QString::fromStdString(label.text);
+    if (!label.noPrefix)
+        text = WithoutMnemonic(text);
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// What a screen reader needs beyond the controls' own texts. An edit field is named by the
+// static text on its row that lies closest to its left (and that text points to it); a radio
+// button inside a group frame is described by the frame's title.
+void DescribeControls(const DialogResource& resource, CDialogImpl* impl) {
+    const std::vector<DialogItem>& items = resource.items;
+    auto widgetAt = [impl](size_t index) { return impl->controls[index].wnd->GetImpl()->widget; };
+    for (size_t i = 0; i < items.size() && i < impl->controls.size(); ++i) {
+        const QRect box = ItemRect(items[i]);
+        if (items[i].kind == DialogItemKind::Edit) {
+            size_t label = items.size();
+            int closest = INT_MAX;
+            for (size_t j = 0; j < items.size(); ++j) {
+                const QRect text = ItemRect(items[j]);
+                if (items[j].kind != DialogItemKind::Static || text.right() >= box.left() ||
+                    text.bottom() < box.top() || text.top() > box.bottom())
+                    continue;
+                if (box.left() - text.right() < closest) {
+                    closest = box.left() - text.right();
+                    label = j;
+                }
+            }
+            if (label == items.size())
+                continue;
+            widgetAt(i)->setAccessibleName(LabelName(items[label]));
+            auto* labelWidget = qobject_cast<QLabel*>(widgetAt(label).data());
+            if (labelWidget && labelWidget->buddy() == nullptr)
+                labelWidget->setBuddy(widgetAt(i));
+        } else if (items[i].kind == DialogItemKind::AutoRadioButton) {
+            for (const DialogItem& frame : items) {
+                if (frame.kind == DialogItemKind::GroupBox && ItemRect(frame).contains(box)) {
+                    widgetAt(i)->setAccessibleDescription(LabelName(frame));
+                    break;
+                }
+            }
+        }
+    }
 }
 
 QPixmap IconPicture(UINT resource, QSize box) {
@@ -137,10 +180,6 @@ CDialog::CDialog(UINT templateId, CWnd* parent) : m_templateId(templateId) {
 
 CDialog::~CDialog() = default;
 
-void CDialog::SetModalTestHook(std::function<void(CDialog&)> hook) {
-    ModalTestHook() = std::move(hook);
-}
-
 int CDialog::DoModal() {
     const auto& dialogs = AfxGetResourceCatalogue().dialogs;
     auto found = dialogs.find(m_templateId);
@@ -152,6 +191,8 @@ int CDialog::DoModal() {
     CWnd* ownerWnd = GetParent() ? GetParent() : AfxGetMainWnd();
     QWidget* owner = ownerWnd && ownerWnd->GetImpl() ? ownerWnd->GetImpl()->widget.data() : nullptr;
     auto* dialog = new CDialogWidget(owner ? owner->window() : nullptr);
+    // A screen reader's action on a radio button selects it as a click does, handler included.
+    AfxMakeChildButtonsAccessibleClick(dialog);
     dialog->setWindowTitle(QString::fromStdString(resource.caption));
     dialog->setFont(DialogFont(resource));
     dialog->setFixedSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy));
@@ -277,6 +318,7 @@ int CDialog::DoModal() {
     // Group frames lie under the controls they surround.
     for (QWidget* frame : frames)
         frame->lower();
+    DescribeControls(resource, impl);
 
     AttachImpl(std::move(implOwned));
     m_result = IDCANCEL;
@@ -290,18 +332,8 @@ int CDialog::DoModal() {
             }
         }
     }
-    if (!impl->ended) {
-        if (ModalTestHook()) {
-            QTimer::singleShot(0, dialog, [this] {
-                if (ModalTestHook())
-                    ModalTestHook()(*this);
-                // A test that leaves the dialog open must not block the program.
-                if (IsOpen())
-                    EndDialog(IDCANCEL);
-            });
-        }
+    if (!impl->ended)
         dialog->exec();
-    }
     int result = m_result;
     AttachImpl(nullptr);
     return result;
@@ -395,61 +427,23 @@ std::string CDialog::GetDlgItemText(int id) const {
     return control ? control->GetWindowText() : std::string();
 }
 
-int CDialog::GetFocusedControlId() const {
-    CDialogImpl* impl = DialogImpl(this);
-    if (impl == nullptr || impl->Dialog() == nullptr)
-        return 0;
-    QWidget* focus = impl->Dialog()->focusWidget();
-    for (const CDialogImpl::Control& c : impl->controls) {
-        if (c.wnd->GetImpl() && c.wnd->GetImpl()->widget == focus)
-            return c.id;
-    }
-    return 0;
-}
-
-CRect CDialog::GetControlRect(int id) const {
-    CDialogImpl* impl = DialogImpl(this);
-    QWidget* w = impl ? impl->WidgetOf(id) : nullptr;
-    if (w == nullptr)
-        return {};
-    QRect g = w->geometry();
-    return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
-}
-
-void CDialog::ClickButton(int id) {
-    CDialogImpl* impl = DialogImpl(this);
-    if (auto* button = impl ? qobject_cast<QAbstractButton*>(impl->WidgetOf(id)) : nullptr)
-        button->click();
-}
-
-void CDialog::PressKey(UINT virtualKey) {
+void CDialog::SetAccessiblePicture(int id, const CRect& clientRect, const std::string& name,
+                                   const std::string& description) {
     CDialogImpl* impl = DialogImpl(this);
     if (impl == nullptr || impl->Dialog() == nullptr)
         return;
-    QWidget* target = impl->Dialog()->focusWidget();
-    if (target == nullptr)
-        target = impl->Dialog();
-    int key = CKeyMapping::QtKeyFromVirtualKey(virtualKey);
-    QString text;
-    if (virtualKey == 0x0D)
-        text = QStringLiteral("\r");
-    else if (virtualKey == 0x1B)
-        text = QString(QChar(0x1B));
-    else if ((virtualKey >= '0' && virtualKey <= '9') || virtualKey == ' ')
-        text = QString(QChar(static_cast<char16_t>(virtualKey)));
-    else if (virtualKey >= 'A' && virtualKey <= 'Z')
-        text = QString(QChar(static_cast<char16_t>(virtualKey - 'A' + 'a')));
-    QPointer<QWidget> guard(target);
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(target, &press);
-    if (guard) {
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(guard.data(), &release);
+    QPointer<QWidget>& picture = impl->pictures[id];
+    if (!picture) {
+        // Paints nothing and takes no input: the dialog's own painting shows through.
+        picture = new QWidget(impl->Dialog());
+        picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+        picture->setFocusPolicy(Qt::NoFocus);
+        AfxSetAccessibleRole(picture, QAccessible::Graphic);
+        picture->show();
     }
-}
-
-bool CDialog::IsOpen() const {
-    CDialogImpl* impl = DialogImpl(this);
-    return impl != nullptr && !impl->ended && impl->Dialog() != nullptr &&
-           impl->Dialog()->isVisible();
+    CRect r = clientRect;
+    r.NormalizeRect();
+    picture->setGeometry(r.left, r.top, r.Width(), r.Height());
+    picture->setAccessibleName(QString::fromStdString(name));
+    picture->setAccessibleDescription(QString::fromStdString(description));
 }

@@ -11,7 +11,6 @@
 #include "platform/core/AfxHooks.h"
 #include "platform/ui/CWnd.h"
 
-#include <functional>
 #include <string>
 
 class CDataExchange;
@@ -39,19 +38,12 @@ public:
     UINT IsDlgButtonChecked(int id) const;
     void SetDlgItemText(int id, const std::string& text);
     std::string GetDlgItemText(int id) const;
-    // The control that has the keyboard focus, or 0.
-    int GetFocusedControlId() const;
-    // Client area position of a control in device pixels (client area of the dialog).
-    CRect GetControlRect(int id) const;
     UINT GetTemplateId() const { return m_templateId; }
-
-    // Tests: called once each time a dialog has been shown by DoModal, to type, click and close.
-    static void SetModalTestHook(std::function<void(CDialog&)> hook);
-    // Clicks a button of the dialog as the user would (runs its handler, IDOK/IDCANCEL included).
-    void ClickButton(int id);
-    // Presses a key in the dialog as the user would (VK_RETURN, VK_ESCAPE ...).
-    void PressKey(UINT virtualKey);
-    bool IsOpen() const;
+    // A picture that the paint handler draws at clientRect (client pixels), as a screen reader
+    // reads it: an image with a name and a description. The same id again updates it. Only
+    // while the dialog is open (from OnInitDialog on).
+    void SetAccessiblePicture(int id, const CRect& clientRect, const std::string& name,
+                              const std::string& description = {});
 
     // A click on a button or radio button of the dialog: the command registered for its id, or
     // OnOK / OnCancel for IDOK / IDCANCEL.

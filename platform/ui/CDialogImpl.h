@@ -1,6 +1,6 @@
 // CDialogImpl: what a dialog keeps of its toolkit window while DoModal runs: the controls as
-// CWnd objects by control id (in template order), the groups of radio buttons, and whether the
-// dialog has been ended. Interface thread only.
+// CWnd objects by control id (in template order), the groups of radio buttons, the accessible
+// stand-ins of painted pictures, and whether the dialog has been ended. Interface thread only.
 #pragma once
 
 #include "platform/ui/CDialog.h"
@@ -9,6 +9,7 @@
 #include <QButtonGroup>
 #include <QDialog>
 #include <QPointer>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -40,5 +41,7 @@ public:
 
     std::vector<Control> controls;
     std::vector<QPointer<QButtonGroup>> radioGroups;
+    // Pictures drawn by the paint handler, as screen readers see them, by the dialog's own ids.
+    std::map<int, QPointer<QWidget>> pictures;
     bool ended = false;
 };

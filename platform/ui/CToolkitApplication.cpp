@@ -57,14 +57,16 @@ bool CToolkitApplication::MakeMessage(QObject* receiver, QEvent* event, MSG* msg
     case QEvent::MouseMove: {
         auto* mouse = static_cast<QMouseEvent*>(event);
         bool release = event->type() == QEvent::MouseButtonRelease;
+        // The second press of a double click is a double-click message, not a second press.
+        bool twice = event->type() == QEvent::MouseButtonDblClick;
         if (event->type() == QEvent::MouseMove) {
             msg->message = WM_MOUSEMOVE;
         } else if (mouse->button() == Qt::LeftButton) {
-            msg->message = release ? WM_LBUTTONUP : WM_LBUTTONDOWN;
+            msg->message = release ? WM_LBUTTONUP : twice ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
         } else if (mouse->button() == Qt::RightButton) {
-            msg->message = release ? WM_RBUTTONUP : WM_RBUTTONDOWN;
+            msg->message = release ? WM_RBUTTONUP : twice ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
         } else if (mouse->button() == Qt::MiddleButton && !release) {
-            msg->message = WM_MBUTTONDOWN;
+            msg->message = twice ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
         } else {
             return false;
         }

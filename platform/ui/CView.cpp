@@ -1,6 +1,7 @@
 #include "platform/ui/CView.h"
 
 #include "platform/core/CDocument.h"
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CFrameImpl.h"
 #include "platform/ui/CFrameWnd.h"
@@ -36,6 +37,8 @@ BOOL CView::Create(CFrameWnd* frame, CDocument* document) {
     widget->setAttribute(Qt::WA_NoSystemBackground);
     widget->setMouseTracking(true);
     widget->setFocusPolicy(Qt::StrongFocus);
+    // Screen readers see a drawing surface; the view names and describes what it shows.
+    AfxSetAccessibleRole(widget, QAccessible::Canvas);
     // A right click is the view's own; it opens no toolkit menu.
     widget->setContextMenuPolicy(Qt::PreventContextMenu);
     SetParentWnd(frame);

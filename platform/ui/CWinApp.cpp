@@ -371,6 +371,8 @@ int AfxWinMain(int argc, char** argv) {
     // The toolkit takes its own options out of argv and lowers the count to match.
     static int toolkitArgc = argc;
     CToolkitApplication toolkit(toolkitArgc, argv);
+    if (!app->GetDesktopFileName().empty())
+        QGuiApplication::setDesktopFileName(QString::fromStdString(app->GetDesktopFileName()));
 
     // The toolkit's own dialogs and buttons speak Spanish when its translation is installed.
     QTranslator translator;

@@ -24,9 +24,12 @@ inline constexpr UINT WM_SYSKEYDOWN = 0x0104;
 inline constexpr UINT WM_MOUSEMOVE = 0x0200;
 inline constexpr UINT WM_LBUTTONDOWN = 0x0201;
 inline constexpr UINT WM_LBUTTONUP = 0x0202;
+inline constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr UINT WM_RBUTTONDOWN = 0x0204;
 inline constexpr UINT WM_RBUTTONUP = 0x0205;
+inline constexpr UINT WM_RBUTTONDBLCLK = 0x0206;
 inline constexpr UINT WM_MBUTTONDOWN = 0x0207;
+inline constexpr UINT WM_MBUTTONDBLCLK = 0x0209;
 inline constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 
 struct MSG {
@@ -66,6 +69,10 @@ public:
 
     void SetAppID(const std::string& id) { m_appId = id; }
     const std::string& GetAppID() const { return m_appId; }
+    // The desktop entry the program is installed under (its application id, without
+    // ".desktop"): the desktop shows the windows with that entry's name and icon.
+    void SetDesktopFileName(const std::string& name) { m_desktopFileName = name; }
+    const std::string& GetDesktopFileName() const { return m_desktopFileName; }
     void EnableTaskbarInteraction(BOOL enable = TRUE);
     // Profile settings go to an INI file under organisation key and application name.
     void SetRegistryKey(const std::string& key);
@@ -122,6 +129,7 @@ private:
 
     mutable std::string m_appName;
     std::string m_appId;
+    std::string m_desktopFileName;
     std::string m_registryKey;
     UINT m_maxRecent = 4;
     std::vector<std::string> m_recentFiles;

@@ -187,6 +187,26 @@ void CWnd::SetFocus() {
         w->setFocus(Qt::OtherFocusReason);
 }
 
+void CWnd::SetAccessibleName(const std::string& name) {
+    if (QWidget* w = WidgetOf(this))
+        w->setAccessibleName(QString::fromStdString(name));
+}
+
+std::string CWnd::GetAccessibleName() const {
+    QWidget* w = WidgetOf(this);
+    return w ? w->accessibleName().toStdString() : std::string();
+}
+
+void CWnd::SetAccessibleDescription(const std::string& description) {
+    if (QWidget* w = WidgetOf(this))
+        w->setAccessibleDescription(QString::fromStdString(description));
+}
+
+std::string CWnd::GetAccessibleDescription() const {
+    QWidget* w = WidgetOf(this);
+    return w ? w->accessibleDescription().toStdString() : std::string();
+}
+
 void CWnd::EnableWindow(BOOL enable) {
     if (QWidget* w = WidgetOf(this))
         w->setEnabled(enable != FALSE);
@@ -305,8 +325,10 @@ BOOL CWnd::OnEraseBkgnd(CDC*) {
 void CWnd::OnSize(UINT, int, int) {}
 void CWnd::OnLButtonDown(UINT, CPoint) {}
 void CWnd::OnLButtonUp(UINT, CPoint) {}
+void CWnd::OnLButtonDblClk(UINT, CPoint) {}
 void CWnd::OnMouseMove(UINT, CPoint) {}
 void CWnd::OnRButtonDown(UINT, CPoint) {}
+void CWnd::OnRButtonDblClk(UINT, CPoint) {}
 void CWnd::OnKeyDown(UINT, UINT, UINT) {}
 void CWnd::OnTimer(UINT_PTR) {}
 BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {

@@ -62,6 +62,12 @@ public:
     BOOL IsWindowVisible() const;
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
+    // What the desktop accessibility interface (a screen reader) reports of the window: its
+    // name and its description. A change is announced to the readers listening.
+    void SetAccessibleName(const std::string& name);
+    std::string GetAccessibleName() const;
+    void SetAccessibleDescription(const std::string& description);
+    std::string GetAccessibleDescription() const;
     // Moves a pop-up to the centre of its owner's window (or of the screen without owner).
     void CenterWindow();
     // Places the window at rect (parent client pixels for a child, screen pixels otherwise).
@@ -83,8 +89,13 @@ public:
     virtual void OnSize(UINT type, int cx, int cy);
     virtual void OnLButtonDown(UINT flags, CPoint point);
     virtual void OnLButtonUp(UINT flags, CPoint point);
+    // The second press of a double click comes as a double click, not as another press.
+    virtual void OnLButtonDblClk(UINT flags, CPoint point);
+    // Moves over the client area. A move outside it while a button is held, which the toolkit
+    // still reports to the window where the press began, is not passed on.
     virtual void OnMouseMove(UINT flags, CPoint point);
     virtual void OnRButtonDown(UINT flags, CPoint point);
+    virtual void OnRButtonDblClk(UINT flags, CPoint point);
     virtual void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags);
     virtual void OnTimer(UINT_PTR id);
     // hitTest and message are 0 when the program asks for a fresh cursor itself.

@@ -58,16 +58,32 @@ void CWndWidget::mouseReleaseEvent(QMouseEvent* event) {
                          ClientPoint(event));
 }
 
+void CWndWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The toolkit's default would handle it as one more press: a double click would act twice.
+    CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    if (wnd == nullptr)
+        return;
+    UINT flags = CKeyMapping::MouseFlags(event->buttons(), event->modifiers());
+    if (event->button() == Qt::LeftButton)
+        wnd->OnLButtonDblClk(flags, ClientPoint(event));
+    else if (event->button() == Qt::RightButton)
+        wnd->OnRButtonDblClk(flags, ClientPoint(event));
+}
+
 void CWndWidget::mouseMoveEvent(QMouseEvent* event) {
     CWnd* wnd = CWnd::Impl::OwnerOf(this);
     if (wnd == nullptr)
+        return;
+    // With a button held the toolkit keeps reporting moves to this window wherever the pointer
+    // goes; only those over the client area are the window's.
+    const CPoint point = ClientPoint(event);
+    if (!rect().contains(point.x, point.y))
         return;
     // The cursor is chosen before the move is handled, for the point the pointer is at.
     wnd->GetImpl()->QueryCursor(1, WM_MOUSEMOVE);
     wnd = CWnd::Impl::OwnerOf(this);
     if (wnd != nullptr)
-        wnd->OnMouseMove(CKeyMapping::MouseFlags(event->buttons(), event->modifiers()),
-                         ClientPoint(event));
+        wnd->OnMouseMove(CKeyMapping::MouseFlags(event->buttons(), event->modifiers()), point);
 }
 
 void CWndWidget::keyPressEvent(QKeyEvent* event) {

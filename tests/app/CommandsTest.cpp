@@ -1,12 +1,12 @@
 // Commands of the running application: those that nobody answers stay disabled and inert, the
 // recent-file item, and File New on an opened document.
-#include "StartedApplication.h"
+#include "RunningApplication.h"
 
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
 #include "model/CQuorvaneDoc.h"
 #include "platform/core/StandardIds.h"
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"

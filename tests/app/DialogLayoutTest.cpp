@@ -4,7 +4,8 @@
 // when the toolkit starts, so each runs in a fresh process of its own.
 #include "app/CAboutDlg.h"
 #include "dialogs/CSourceProperty.h"
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "resources/QuorvaneResources.h"
 
 #include <cstdio>
@@ -18,7 +19,7 @@ namespace {
 int CutStatics(CDialog& dialog, const char* name) {
     int cut = 0;
     int seen = 0;
-    CDialog::SetModalTestHook([&](CDialog& d) {
+    RunModalWith(dialog, [&](CDialog& d) {
         for (const TestDialogStatic& s : AfxGetDialogStatics(&d)) {
             ++seen;
             if (s.box.Height() < s.needed.cy || s.box.Width() < s.needed.cx) {
@@ -31,8 +32,6 @@ int CutStatics(CDialog& dialog, const char* name) {
         }
         d.EndDialog(IDCANCEL);
     });
-    dialog.DoModal();
-    CDialog::SetModalTestHook(nullptr);
     if (seen == 0) {
         std::fprintf(stderr, "%s: no static text or picture found\n", name);
         return 1;

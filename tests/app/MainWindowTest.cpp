@@ -1,11 +1,13 @@
 // The main window that start-up builds: caption, menu bar, toolbar, status bar, the View menu's
 // bars and the about box, read through what the user sees.
-#include "StartedApplication.h"
+#include "RunningApplication.h"
+#include "WaitFor.h"
 
 #include "app/CMainFrame.h"
 #include "platform/core/StandardIds.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/WindowStyles.h"
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
@@ -127,8 +129,7 @@ TEST_F(MainWindowTest, RestingOnAButtonShowsItsPromptAndLeavingItGivesBackListo)
     AfxHoverToolbarButton(&ToolBar(), index, true);
     EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), "Comando de creación de cargas negativas");
     AfxHoverToolbarButton(&ToolBar(), index, false);
-    AfxPumpMessages(20);
-    EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), "Listo");
+    EXPECT_TRUE(WaitFor([&] { return Frame()->GetStatusBar().GetPaneText(0) == "Listo"; }));
 }
 
 TEST_F(MainWindowTest, StatusBarHasTheMessagePaneAndTheThreeLockIndicators) {
@@ -139,9 +140,9 @@ TEST_F(MainWindowTest, StatusBarHasTheMessagePaneAndTheThreeLockIndicators) {
     EXPECT_EQ(bar.GetPaneText(3), "SCRL");
     EXPECT_EQ(AfxAccessibleStatusPane(&bar, 3).name, "SCRL");
 
+    bar.SetPaneText(0, "");
     View()->Invalidate(FALSE);
-    AfxPumpMessages(50);
-    EXPECT_EQ(bar.GetPaneText(0), "PANTALLA");
+    EXPECT_TRUE(WaitFor([&] { return bar.GetPaneText(0) == "PANTALLA"; }));
 }
 
 TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
@@ -160,8 +161,8 @@ TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
         // A repaint still writes its text into the hidden status bar.
         Frame()->GetStatusBar().SetPaneText(0, "");
         View()->Invalidate(FALSE);
-        AfxPumpMessages(50);
-        EXPECT_EQ(Frame()->GetStatusBar().GetPaneText(0), "PANTALLA") << c.id;
+        EXPECT_TRUE(WaitFor([&] { return Frame()->GetStatusBar().GetPaneText(0) == "PANTALLA"; }))
+            << c.id;
 
         ASSERT_TRUE(AfxChooseMenuItem(Frame(), c.id));
         EXPECT_TRUE(c.bar->IsBarVisible()) << c.id;
@@ -176,14 +177,15 @@ TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndFromTheToolbarAndAcepta
         bool closed = false;
     };
     std::vector<Shown> shown;
-    CDialog::SetModalTestHook([&shown](CDialog& dialog) {
-        shown.push_back({dialog.GetTemplateId(), dialog.GetWindowText()});
-        dialog.ClickButton(IDOK);
-        shown.back().closed = !dialog.IsOpen();
-    });
-    EXPECT_TRUE(AfxChooseMenuItem(Frame(), ID_APP_ABOUT));
-    AfxClickToolbarButton(&ToolBar(), ButtonIndex(ID_APP_ABOUT));
-    CDialog::SetModalTestHook(nullptr);
+    {
+        ModalDialogAnswer answer([&shown](CDialog& dialog) {
+            shown.push_back({dialog.GetTemplateId(), dialog.GetWindowText()});
+            ClickDialogButton(dialog, IDOK);
+            shown.back().closed = !IsDialogOpen(dialog);
+        });
+        EXPECT_TRUE(AfxChooseMenuItem(Frame(), ID_APP_ABOUT));
+        AfxClickToolbarButton(&ToolBar(), ButtonIndex(ID_APP_ABOUT));
+    }
 
     ASSERT_EQ(shown.size(), 2u);
     for (const Shown& s : shown) {

@@ -1,15 +1,19 @@
 // The splash picture over the running application's frame: its picture, the messages it
 // swallows and its own end.
-#include "StartedApplication.h"
+#include "RunningApplication.h"
+#include "ViewInput.h"
+#include "WaitFor.h"
 
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 #include "splash/CSplashWnd.h"
 #include "view/CQuorvaneView.h"
+
+#include <chrono>
 
 namespace {
 
@@ -80,7 +84,11 @@ TEST_F(SplashTest, WaitsForItsOwnerToAppearAndSwallowsNothingMeanwhile) {
     Frame()->ShowWindow(SW_HIDE);
     CSplashWnd::EnableSplashScreen(TRUE);
     CSplashWnd::ShowSplashScreen(IDB_SPLASH, Frame());
-    AfxPumpMessages(4 * CSplashWnd::kFollowMs);
+    {
+        // The splash looks for its owner every kFollowMs: it has looked a few times.
+        TimerClock clock(Frame(), CSplashWnd::kFollowMs);
+        ASSERT_TRUE(WaitFor([&] { return clock.Ticks() >= 4; }));
+    }
     CSplashWnd* splash = CSplashWnd::GetSplashWnd();
     ASSERT_NE(splash, nullptr);
     EXPECT_FALSE(splash->IsWindowVisible());
@@ -89,18 +97,21 @@ TEST_F(SplashTest, WaitsForItsOwnerToAppearAndSwallowsNothingMeanwhile) {
     EXPECT_EQ(CSplashWnd::GetSplashWnd(), splash);
 
     Frame()->ShowWindow(SW_SHOWMAXIMIZED);
-    AfxPumpMessages(4 * CSplashWnd::kFollowMs);
-    EXPECT_TRUE(splash->IsWindowVisible());
+    EXPECT_TRUE(WaitFor([&] { return splash->IsWindowVisible() != FALSE; }));
     EXPECT_TRUE(theApp.PreTranslateMessage(&click));
     EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
 }
 
+// It stays its display time, two seconds, and then goes by itself: not sooner (a busy machine
+// can only make it later).
 TEST_F(SplashTest, GoesAwayByItselfAfterAboutTwoSeconds) {
+    EXPECT_EQ(CSplashWnd::kDisplayMs, 2000u);
+    const auto shown = std::chrono::steady_clock::now();
     ShowSplash();
-    AfxPumpMessages(CSplashWnd::kDisplayMs / 2);
-    EXPECT_NE(CSplashWnd::GetSplashWnd(), nullptr);
-    AfxPumpMessages(CSplashWnd::kDisplayMs);
-    EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+    ASSERT_TRUE(WaitFor([] { return CSplashWnd::GetSplashWnd() == nullptr; },
+                        std::chrono::milliseconds(CSplashWnd::kDisplayMs) + kWaitDeadline));
+    const auto stayed = std::chrono::steady_clock::now() - shown;
+    EXPECT_GE(stayed, std::chrono::milliseconds(CSplashWnd::kDisplayMs * 9 / 10));
 }
 
 TEST_F(SplashTest, ShowsNothingWhenDisabledOrWhenThePictureIsMissing) {

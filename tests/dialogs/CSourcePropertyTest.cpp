@@ -6,6 +6,7 @@
 #include "platform/core/AfxHooks.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/testing/DialogDriver.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/QuorvaneResources.h"
 #include "resources/Resource.h"
@@ -27,15 +28,12 @@ protected:
             return IDOK;
         });
     }
-    void TearDown() override {
-        CDialog::SetModalTestHook(nullptr);
-        AfxSetMessageBoxHandler(nullptr);
-    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
 
-    // Runs the dialog with a hook that acts on it; the hook must close it.
-    int Run(CSourceProperty& dlg, std::function<void(CDialog&)> hook) {
-        CDialog::SetModalTestHook(std::move(hook));
-        return static_cast<int>(dlg.DoModal());
+    // Runs the dialog with steps that act on it from inside its modal loop; a dialog that they
+    // leave open is cancelled.
+    int Run(CSourceProperty& dlg, std::function<void(CDialog&)> steps) {
+        return RunModalWith(dlg, std::move(steps));
     }
 
     std::vector<std::string> messages;
@@ -66,49 +64,46 @@ TEST_F(SourcePropertyTest, StartsWithItsDefaults) {
     EXPECT_EQ(dlg.m_weightGrams, 1);
 }
 
-// Opening for the mobile charge with its defaults: the values are shown, "Positivo" is selected,
-// the focus is on "Aceptar", and Enter accepts what is shown.
-TEST_F(SourcePropertyTest, EnterAcceptsTheShownValuesOfAMobileCharge) {
-    CSourceProperty dlg;
-    dlg.m_nanoCoulombs = 1;
-    dlg.m_weightGrams = 100;
-    dlg.m_sign = 1;
-    const int result = Run(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "1");
-        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "100");
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
-        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
-        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
-        EXPECT_EQ(d.GetFocusedControlId(), IDOK);
-        d.PressKey(VK_RETURN);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 1);
-    EXPECT_EQ(dlg.m_weightGrams, 100);
-    EXPECT_EQ(dlg.m_sign, 1);
-    EXPECT_TRUE(messages.empty());
-}
-
-// A fixed charge: the weight shows 0 and is disabled; "Aceptar" takes it since 0 is in range.
-TEST_F(SourcePropertyTest, FixedChargeHasItsWeightDisabledAtZero) {
-    CSourceProperty dlg;
-    dlg.m_nanoCoulombs = 3;
-    dlg.m_weightGrams = 0;
-    dlg.m_sign = 2;
-    dlg.m_weightDisabled = TRUE;
-    const int result = Run(dlg, [](CDialog& d) {
-        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "0");
-        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
-        EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
-        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
-        d.ClickButton(IDOK);
-    });
-    EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 3);
-    EXPECT_EQ(dlg.m_weightGrams, 0);
-    EXPECT_EQ(dlg.m_sign, 2);
+// Opening shows the values and the sign it was given; the weight is enabled for the mobile
+// charge and shows 0, disabled, for a fixed one. Enter (the focus is on "Aceptar") or a click on
+// "Aceptar" takes what is shown, 0 g included since it is in range.
+TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
+    struct Case {
+        const char* what;
+        int charge, weight, sign;
+        BOOL weightDisabled;
+        bool byEnter;
+    } cases[] = {
+        {"mobile charge with its defaults", 1, 100, 1, FALSE, true},
+        {"fixed charge", 3, 0, 2, TRUE, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages.clear();
+        CSourceProperty dlg;
+        dlg.m_nanoCoulombs = c.charge;
+        dlg.m_weightGrams = c.weight;
+        dlg.m_sign = c.sign;
+        dlg.m_weightDisabled = c.weightDisabled;
+        const int result = Run(dlg, [&](CDialog& d) {
+            EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), std::to_string(c.charge));
+            EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), std::to_string(c.weight));
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), c.sign == 1 ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), c.sign == 2 ? 1u : 0u);
+            ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+            EXPECT_EQ(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled() != FALSE, !c.weightDisabled);
+            EXPECT_EQ(FocusedDialogControl(d), IDOK);
+            if (c.byEnter)
+                PressDialogKey(d, VK_RETURN);
+            else
+                ClickDialogButton(d, IDOK);
+        });
+        EXPECT_EQ(result, IDOK);
+        EXPECT_EQ(dlg.m_nanoCoulombs, c.charge);
+        EXPECT_EQ(dlg.m_weightGrams, c.weight);
+        EXPECT_EQ(dlg.m_sign, c.sign);
+        EXPECT_TRUE(messages.empty());
+    }
 }
 
 struct Entry {
@@ -128,9 +123,9 @@ TEST_F(SourcePropertyTest, ValuesAtTheEdgesOfTheRangesAreAccepted) {
         const int result = Run(dlg, [&](CDialog& d) {
             d.SetDlgItemText(IDC_NANOCOULOMBS, e.charge);
             d.SetDlgItemText(IDC_WEIGHT, e.weight);
-            d.ClickButton(IDOK);
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            ClickDialogButton(d, IDOK);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(dlg.m_nanoCoulombs, e.expectedCharge);
@@ -162,16 +157,16 @@ TEST_F(SourcePropertyTest, RefusedValuesKeepTheDialogOpenOnTheField) {
         const int result = Run(dlg, [&](CDialog& d) {
             d.SetDlgItemText(other, other == IDC_WEIGHT ? "60" : "6");
             d.SetDlgItemText(r.field, r.text);
-            d.ClickButton(IDOK);
-            EXPECT_TRUE(d.IsOpen());
+            ClickDialogButton(d, IDOK);
+            EXPECT_TRUE(IsDialogOpen(d));
             EXPECT_EQ(messages.size(), 1u);
-            EXPECT_EQ(d.GetFocusedControlId(), r.field);
+            EXPECT_EQ(FocusedDialogControl(d), r.field);
             EXPECT_EQ(d.GetDlgItemText(r.field), r.text);
             EXPECT_EQ(d.GetDlgItemText(other), other == IDC_WEIGHT ? "60" : "6");
             d.SetDlgItemText(r.field, r.field == IDC_WEIGHT ? "70" : "7");
-            d.ClickButton(IDOK);
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            ClickDialogButton(d, IDOK);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(dlg.m_nanoCoulombs, r.field == IDC_WEIGHT ? 6 : 7);
@@ -196,17 +191,17 @@ TEST_F(SourcePropertyTest, SignButtonsRecolourThePreview) {
     COLORREF negativeCentre = 0;
     const int result = Run(dlg, [&](CDialog& d) {
         auto& self = static_cast<CSourceProperty&>(d);
-        d.ClickButton(IDC_NEGATIVE);
+        ClickDialogButton(d, IDC_NEGATIVE);
         signAfterNegative = self.m_sign;
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 1u);
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 0u);
         negativePixel = PreviewPixel(self, 280 - 13, 45);
         negativeCentre = PreviewPixel(self, 280, 45);
-        d.ClickButton(IDC_POSITIVE);
+        ClickDialogButton(d, IDC_POSITIVE);
         EXPECT_EQ(self.m_sign, 1);
         EXPECT_EQ(PreviewPixel(self, 280 - 13, 45), RGB(255, 0, 0));
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(signAfterNegative, 2);
     EXPECT_EQ(negativePixel, RGB(0, 0, 255));
@@ -222,13 +217,13 @@ TEST_F(SourcePropertyTest, CancelReturnsNothing) {
         dlg.m_nanoCoulombs = 2;
         dlg.m_weightGrams = 20;
         const int result = Run(dlg, [&](CDialog& d) {
-            d.ClickButton(IDC_NEGATIVE);
+            ClickDialogButton(d, IDC_NEGATIVE);
             d.SetDlgItemText(IDC_NANOCOULOMBS, "9");
             if (how == VK_ESCAPE)
-                d.PressKey(VK_ESCAPE);
+                PressDialogKey(d, VK_ESCAPE);
             else
-                d.ClickButton(IDCANCEL);
-            EXPECT_FALSE(d.IsOpen());
+                ClickDialogButton(d, IDCANCEL);
+            EXPECT_FALSE(IsDialogOpen(d));
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dlg.m_nanoCoulombs, 2);

@@ -5,12 +5,14 @@
 // must name only objects that exist; after every sequence, once the workers are idle, the grid
 // must be the superposition of the charges, every line a fresh trace, and nothing NaN.
 //
-// The seeds and the length of the sequences come from the environment, for longer runs:
+// The test command runs seeds 1 to 100 with 1000 events each, in four parts. Other seeds and
+// lengths come from the environment, for longer runs:
 //   QUORVANE_FUZZ_SEEDS=1000-1099 QUORVANE_FUZZ_EVENTS=2000 test_interaction
 // A failure names its seed and the events that led to it; the same seed replays the same input.
 #include "InteractionFuzzer.h"
 #include "ModelChecks.h"
 #include "RunningApplication.h"
+#include "ViewStateChecks.h"
 
 #include "model/CQuorvaneDoc.h"
 #include "view/CQuorvaneView.h"
@@ -25,16 +27,27 @@
 
 namespace {
 
+// The run of the test command: seeds 1 to 100 with 1000 events each, in four parts of 25 seeds
+// that CTest runs side by side.
+constexpr unsigned kParts = 4;
+constexpr unsigned kSeedsPerPart = 25;
+constexpr long kEventsPerSequence = 1000;
+
 struct RunSettings {
     unsigned firstSeed = 1;
-    unsigned lastSeed = 50;
-    long events = 800; // per sequence
+    unsigned lastSeed = kSeedsPerPart;
+    long events = kEventsPerSequence; // per sequence
 };
 
-// "a-b" or "a" for the seeds, a count for the events; anything else keeps the default.
-RunSettings SettingsFromEnvironment() {
+// The part's seeds, unless the environment names others: "a-b" or "a" for the seeds, a count for
+// the events. Seeds from the environment are run by part 0 alone.
+RunSettings SettingsFor(unsigned part, bool& skip) {
     RunSettings settings;
+    settings.firstSeed = 1 + part * kSeedsPerPart;
+    settings.lastSeed = settings.firstSeed + kSeedsPerPart - 1;
+    skip = false;
     if (const char* seeds = std::getenv("QUORVANE_FUZZ_SEEDS")) {
+        skip = part != 0;
         unsigned first = 0, last = 0;
         char dash = 0;
         const int read = std::sscanf(seeds, "%u %c %u", &first, &dash, &last);
@@ -76,8 +89,13 @@ private:
     std::string m_path;
 };
 
-TEST(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
-    const RunSettings settings = SettingsFromEnvironment();
+class InteractionFuzzTest : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
+    bool skip = false;
+    const RunSettings settings = SettingsFor(GetParam(), skip);
+    if (skip)
+        GTEST_SKIP() << "the seeds of QUORVANE_FUZZ_SEEDS are run by part 0";
     ASSERT_TRUE(RunningApplication::Start());
     ScratchFolder folder;
     ASSERT_FALSE(folder.Path().empty());
@@ -120,5 +138,7 @@ TEST(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
     std::fflush(stdout);
     EXPECT_TRUE(failed.empty()) << failed.size() << " seeds failed, the first " << failed.front();
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, InteractionFuzzTest, ::testing::Range(0u, kParts));
 
 } // namespace

@@ -2,6 +2,8 @@
 
 #include "ModelChecks.h"
 #include "RunningApplication.h"
+#include "ViewStateChecks.h"
+#include "WaitFor.h"
 
 #include "app/CMainFrame.h"
 #include "model/CElectricCharge.h"
@@ -12,8 +14,9 @@
 #include "model/Truncate.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
@@ -136,14 +139,13 @@ struct ModelPicture {
 InteractionFuzzer::InteractionFuzzer(const std::string& folder)
     : m_folder(folder), m_savedFile((fs::path(folder) / "campo.qvn").string()),
       m_otherFile((fs::path(folder) / "otro.bin").string()),
-      m_missingFile((fs::path(folder) / "no-existe" / "campo.qvn").string()) {
-    CDialog::SetModalTestHook([this](CDialog& dialog) { AnswerDialog(dialog); });
+      m_missingFile((fs::path(folder) / "no-existe" / "campo.qvn").string()),
+      m_dialogs([this](CDialog& dialog) { AnswerDialog(dialog); }) {
     AfxSetFilePromptHandler(
         [this](bool open, std::string& path) { return AnswerPrompt(open, path); });
 }
 
 InteractionFuzzer::~InteractionFuzzer() {
-    CDialog::SetModalTestHook(nullptr);
     AfxSetFilePromptHandler(nullptr);
 }
 
@@ -201,19 +203,32 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     frame->SendCommand(ID_TOOL_MOVE);
     frame->SendCommand(ID_FILE_NEW);
 
-    // A view sized as at start-up: its first size before a paint fixes the visible block of the
-    // grid. The sizes give the whole grid, a block cut on both axes, and one cut on x only.
+    // A view sized as at start-up. It first takes its size while painted, so that no step on the
+    // way fixes anything; then it gets the size event of a start-up, before a first paint, which
+    // fixes the visible block of the grid; and the sequence starts from the painted view, as the
+    // user first sees it (no input can come earlier). The sizes give the whole grid, a block cut
+    // on both axes, and one cut on x only.
     static const CPoint kStartSizes[] = {{1400, 1400}, {1000, 700}, {700, 1420}};
     const CPoint size = kStartSizes[seed % 3];
+    AfxResizeClient(view, size.x, size.y);
     CRect client;
     view->GetClientRect(&client);
-    if (client.Width() == size.x && client.Height() == size.y) {
-        view->m_painted = FALSE;
-        AfxResizeClient(view, size.x + 1, size.y);
-    }
     view->m_painted = FALSE;
-    AfxResizeClient(view, size.x, size.y);
-    AfxPumpMessages(0);
+    view->OnSize(SIZE_RESTORED, client.Width(), client.Height());
+    if (!WaitFor([view] { return view->m_painted != FALSE; }))
+        Fail("the view was not painted at the start of the sequence");
+    // What the start size gives: 100 world units per column, four columns to spare, one row.
+    const CPoint corner = view->ClientToWorld(CPoint(client.Width(), client.Height()));
+    const int columns = std::clamp(corner.x / g_gridCellsX + 4, 0, kGridNodes);
+    const int rows = std::clamp((g_worldSize - corner.y) / g_gridCellsY + 1, 0, kGridNodes);
+    if (client.Width() != size.x || client.Height() != size.y ||
+        g_visibleColumns.load() != columns || g_visibleRows.load() != rows)
+        Fail("the sequence starts with a view of " + std::to_string(client.Width()) + " x " +
+             std::to_string(client.Height()) + " and a visible block of " +
+             std::to_string(g_visibleColumns.load()) + " x " +
+             std::to_string(g_visibleRows.load()) + "; " + std::to_string(size.x) + " x " +
+             std::to_string(size.y) + " gives " + std::to_string(columns) + " x " +
+             std::to_string(rows));
     doc->WaitForIdleForTesting();
 
     std::error_code ec;
@@ -766,9 +781,9 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
     m_recent.push_back("   dialog " + std::to_string(m_dialog.templateId) + " shown");
     if (m_dialog.templateId != IDD_SOURCE_PROPERTY) {
         if (Chance(50))
-            dialog.ClickButton(IDOK);
+            ClickDialogButton(dialog, IDOK);
         else
-            dialog.PressKey(VK_ESCAPE);
+            PressDialogKey(dialog, VK_ESCAPE);
         return;
     }
     m_dialog.chargeText = dialog.GetDlgItemText(IDC_NANOCOULOMBS);
@@ -788,7 +803,7 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
             dialog.SetDlgItemText(IDC_WEIGHT, std::to_string(Chance(20) ? (Chance(50) ? 0 : 1000)
                                                                         : Uniform(0, 1000)));
         if (Chance(60))
-            dialog.ClickButton(Chance(50) ? IDC_POSITIVE : IDC_NEGATIVE);
+            ClickDialogButton(dialog, Chance(50) ? IDC_POSITIVE : IDC_NEGATIVE);
     };
     // "Aceptar", by the button or by Enter; records the values it must take.
     auto accept = [&] {
@@ -796,10 +811,10 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
         const int weight = std::atoi(dialog.GetDlgItemText(IDC_WEIGHT).c_str());
         const int sign = dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? 2 : 1;
         if (Chance(70))
-            dialog.ClickButton(IDOK);
+            ClickDialogButton(dialog, IDOK);
         else
-            dialog.PressKey(VK_RETURN);
-        if (!dialog.IsOpen()) {
+            PressDialogKey(dialog, VK_RETURN);
+        if (!IsDialogOpen(dialog)) {
             m_dialog.accepted = true;
             m_dialog.charge = charge;
             m_dialog.weight = weight;
@@ -808,21 +823,21 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
     };
     auto cancel = [&] {
         if (Chance(50))
-            dialog.ClickButton(IDCANCEL);
+            ClickDialogButton(dialog, IDCANCEL);
         else
-            dialog.PressKey(VK_ESCAPE);
+            PressDialogKey(dialog, VK_ESCAPE);
     };
 
     const int choice = Uniform(0, 9);
     if (choice <= 3) {
         typeValid();
         accept();
-        if (dialog.IsOpen())
+        if (IsDialogOpen(dialog))
             Fail("valid values were refused: \"" + dialog.GetDlgItemText(IDC_NANOCOULOMBS) +
                  "\", \"" + dialog.GetDlgItemText(IDC_WEIGHT) + "\"");
     } else if (choice == 4) {
         accept();
-        if (dialog.IsOpen())
+        if (IsDialogOpen(dialog))
             Fail("the values as shown were refused");
     } else if (choice <= 6) {
         static const char* const kBadCharges[] = {"0", "11", "-3", "abc", "", "12345678901"};
@@ -836,10 +851,10 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
             dialog.SetDlgItemText(IDC_NANOCOULOMBS, bad);
         }
         const std::size_t messages = RunningApplication::Messages().size();
-        dialog.ClickButton(IDOK);
-        if (!dialog.IsOpen() || RunningApplication::Messages().size() != messages + 1) {
+        ClickDialogButton(dialog, IDOK);
+        if (!IsDialogOpen(dialog) || RunningApplication::Messages().size() != messages + 1) {
             Fail("the value \"" + bad + "\" was not refused with one message");
-            if (!dialog.IsOpen()) {
+            if (!IsDialogOpen(dialog)) {
                 m_dialog.accepted = true; // what it took is unknown: the check above reports
                 return;
             }

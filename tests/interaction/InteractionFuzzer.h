@@ -12,6 +12,7 @@
 
 #include "geometry/CFloatPoint.h"
 #include "platform/core/CPoint.h"
+#include "platform/testing/DialogDriver.h"
 
 #include <deque>
 #include <functional>
@@ -128,4 +129,7 @@ private:
     std::string m_savedFile;   // where Save writes
     std::string m_otherFile;   // a file of some bytes that Open may read
     std::string m_missingFile; // in a folder that does not exist
+
+    // Answers every dialog that the input opens, while the run lasts.
+    ModalDialogAnswer m_dialogs;
 };

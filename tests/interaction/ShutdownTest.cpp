@@ -5,11 +5,13 @@
 // and ends as the program does after its message loop; the process must end with exit code 0,
 // without a sanitizer report, and before a watchdog alarm would kill a hang.
 #include "RunningApplication.h"
+#include "ViewInput.h"
+#include "WaitFor.h"
 
 #include "app/CMainFrame.h"
 #include "model/CQuorvaneDoc.h"
 #include "platform/core/StandardIds.h"
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
@@ -63,8 +65,7 @@ std::vector<CPoint> PlaceScene(int charges, int lines) {
     for (int k = 0; k < charges; ++k) {
         const CPoint at((k % columns + 1) * client.Width() / (columns + 1),
                         (k / columns + 1) * client.Height() / (rows + 1));
-        Send(k % 2 == 0 ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
-        Click(at);
+        ClickCharge(*RunningApplication::Frame(), *RunningApplication::View(), at, k % 2 == 0);
         points.push_back(at);
     }
     Send(ID_TOOL_EQUIPOTENTIAL);
@@ -118,8 +119,7 @@ bool Dragging() {
         Send(ID_TOOL_MOBILE);
         Click(CPoint(client.Width() / 20, client.Height() / 10));
         AfxSimulateKey(view, VK_F5);
-        AfxPumpMessages(150);
-        inState = view->m_animating && !doc->m_trajectory.IsEmpty();
+        inState = WaitFor([&] { return doc->m_trajectory.GetCount() >= 3; }) && view->m_animating;
         break;
     }
     case Moment::DraggingCharge:

@@ -1,6 +1,12 @@
 // Fixed charges: hit squares, the colour rule, the field table and its use in the grid.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CFieldContribution.h"
+#include "model/CFieldNode.h"
+#include "model/PotentialColor.h"
+
+#include <cmath>
 #include <limits>
 
 namespace {

@@ -1,11 +1,14 @@
 // The document keeps nothing in files: New and Open leave the model alone, Save writes nothing.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CMobileCharge.h"
 #include "platform/core/AfxHooks.h"
 
 #include <filesystem>
 #include <fstream>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 

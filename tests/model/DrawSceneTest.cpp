@@ -1,11 +1,17 @@
 // Scene drawing, checked call by call on a recording device context.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/DrawArrowHead.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <numbers>
+
+#include <cmath>
+#include <vector>
 
 namespace {
 

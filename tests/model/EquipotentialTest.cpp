@@ -1,8 +1,12 @@
 // Equipotential lines: the tracer, the closure test, seed hits and the retrace paths.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CEquipotentiel.h"
+#include "model/EquipotentialTracing.h"
 #include "model/IInvalidateTarget.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {

@@ -1,5 +1,11 @@
 // The document's grid: construction, the visible block, adding and subtracting charges.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
+
+#include "model/CFieldNode.h"
+#include "model/CVisibleBlock.h"
+
+#include <cmath>
 
 namespace {
 
@@ -30,14 +36,10 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
 TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
     ScopedVisibleBlock block(60, 46); // columns 0..59, rows 100 down to 55
     CQuorvaneDoc doc;
-    CElectricCharge* a = new CElectricCharge(1, CFloatPoint(2345, 7777), 2.0);
-    CElectricCharge* b = new CElectricCharge(2, CFloatPoint(5100, 9050), 1.0);
-    doc.AddCharge(a);
-    doc.AddCharge(b);
-    doc.AddToGrid(a);
+    PlaceCharge(doc, 1, 2345, 7777, 2.0);
     const auto withA = CopyGrid(doc);
 
-    doc.AddToGrid(b);
+    CElectricCharge* b = PlaceCharge(doc, 2, 5100, 9050);
     doc.AddToGrid(b); // already in the grid: counted once
     ExpectGridIsSuperposition(doc);
     EXPECT_NE(doc.m_grid[51][90]->m_color, RGB(255, 255, 255));
@@ -62,9 +64,7 @@ TEST(GridTest, EmptyVisibleBlockChangesNothing) {
     for (auto [columns, rows] : {std::pair{0, 0}, std::pair{0, 101}, std::pair{101, 0}}) {
         ScopedVisibleBlock block(columns, rows);
         CQuorvaneDoc doc;
-        CElectricCharge* c = new CElectricCharge(1, CFloatPoint(5000, 5000), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
+        PlaceCharge(doc, 1, 5000, 5000);
         doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
         doc.WaitForIdleForTesting();
         for (auto& column : doc.m_grid)
@@ -79,16 +79,12 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
     CQuorvaneDoc clamped;
     {
         ScopedVisibleBlock block(kGridNodes, kGridNodes);
-        auto* c = new CElectricCharge(1, CFloatPoint(6010, 30), 1.0);
-        full.AddCharge(c);
-        full.AddToGrid(c);
+        PlaceCharge(full, 1, 6010, 30);
     }
     {
         ScopedVisibleBlock block(250, 1000);
         EXPECT_EQ(CVisibleBlock::Current().columns, kGridNodes);
-        auto* c = new CElectricCharge(1, CFloatPoint(6010, 30), 1.0);
-        clamped.AddCharge(c);
-        clamped.AddToGrid(c);
+        CElectricCharge* c = PlaceCharge(clamped, 1, 6010, 30);
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
         clamped.RecomputeFieldTable(c);
@@ -110,9 +106,7 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
 TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {
     ScopedVisibleBlock block(kGridNodes, kGridNodes);
     CQuorvaneDoc doc;
-    auto* listed = new CElectricCharge(1, CFloatPoint(100, 100), 1.0);
-    doc.AddCharge(listed);
-    doc.AddToGrid(listed);
+    PlaceCharge(doc, 1, 100, 100);
     const auto before = CopyGrid(doc);
     CElectricCharge stranger(2, CFloatPoint(100, 100), 1.0);
     doc.RemoveCharge(&stranger);

@@ -1,5 +1,6 @@
 // The mobile charge: forces, collision with fixed charges, hit test and bounds.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
 
@@ -13,9 +14,7 @@ protected:
     CQuorvaneDoc m_doc;
 
     CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
-        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
-        m_doc.AddCharge(c);
-        return c;
+        return PlaceCharge(m_doc, sign, x, y, charge);
     }
     CMobileCharge* Mobile(double x, double y) {
         CMobileCharge* m = m_doc.CreateMobileCharge();
@@ -50,7 +49,7 @@ TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
     } cases[] = {{1, 1, 1000, 900}, {2, 1, -1000, -1100}, {1, 2, -1000, -1100}, {2, 2, 1000, 900}};
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
-        doc.AddCharge(new CElectricCharge(k.fixedSign, CFloatPoint(5000, 4000), 1.0));
+        PlaceCharge(doc, k.fixedSign, 5000, 4000);
         CMobileCharge* m = doc.CreateMobileCharge();
         m->PlaceAt(CFloatPoint(5000, 5000));
         m->m_sign = k.mobileSign;

@@ -1,11 +1,15 @@
 // The background grid rebuild after a move or an edit, and the worker that runs it.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
+#include "WaitFor.h"
 
 #include "model/CCoalescingWorker.h"
+#include "model/CFieldNode.h"
 #include "model/IInvalidateTarget.h"
 
 #include <atomic>
-#include <chrono>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -14,10 +18,7 @@ protected:
     ScopedVisibleBlock m_block{kGridNodes, 46};
 
     static CElectricCharge* Place(CQuorvaneDoc& doc, int sign, double x, double y) {
-        auto* c = new CElectricCharge(sign, CFloatPoint(x, y), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
-        return c;
+        return PlaceCharge(doc, sign, x, y);
     }
 };
 
@@ -67,18 +68,24 @@ TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
         EXPECT_NEAR(doc.m_grid[50][j]->m_potential, 0.0, 1e-9);
 }
 
-// With no charge listed a rebuild leaves every node alone, even one that holds values.
+// With no charge listed a rebuild leaves every node alone, even one that holds values: a node
+// outside the visible block keeps what an earlier, wider block gave it, since removing the last
+// charge clears the visible block only.
 TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
     CQuorvaneDoc doc;
-    CElectricCharge unlisted(1, CFloatPoint(3000, 9000), 2.0);
-    doc.AddToGrid(&unlisted);
+    CElectricCharge* c = nullptr;
+    {
+        ScopedVisibleBlock wide(kGridNodes, kGridNodes);
+        c = Place(doc, 1, 3000, 3000);
+    }
+    doc.RemoveCharge(c);
     const auto before = CopyGrid(doc);
+    ASSERT_NE(doc.m_grid[30][20]->m_potential, 0.0); // below the block: still the charge's
     doc.RequestGridRecompute(nullptr, CFloatPoint(1, 2));
     doc.WaitForIdleForTesting();
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
-        ASSERT_TRUE(SameValues(after[k], before[k]));
-    doc.SubtractFromGrid(&unlisted);
+        ASSERT_TRUE(SameValues(after[k], before[k])) << "node " << k / 101 << ", " << k % 101;
 }
 
 // The last charge is deleted while the grid still holds the table of an earlier drag position
@@ -108,39 +115,67 @@ struct CountingTarget : IInvalidateTarget {
     void InvalidateAll() override { ++calls; }
 };
 
+// Both requests hand the work to a worker and invalidate the view before they return, without
+// waiting for the work: here the retrace cannot publish a single line while the test holds the
+// trace lock, yet the requests come back, and the lines are brought up to date once it is let go.
 TEST_F(RebuildTest, RequestsInvalidateTheViewAndReturnAtOnce) {
     CQuorvaneDoc doc;
     CountingTarget view;
-    Place(doc, 1, 5000, 5000);
-    doc.RequestGridRecompute(&view, CFloatPoint(5000, 5000));
-    doc.RetraceAllEquipotentials(&view);
-    doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
+    CElectricCharge* c = Place(doc, 1, 5000, 5000);
+    doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    doc.CreateEquipotential(CFloatPoint(2000, 9000));
+    c->m_position = CFloatPoint(4000, 5500);
+    doc.RecomputeFieldTable(c);
+
+    std::atomic<bool> returned{false};
+    std::unique_lock<CCriticalSection> hold(doc.m_traceLock);
+    // The requests come from a thread of their own, so that this one can let the lock go if they
+    // wait for the work after all.
+    std::thread caller([&] {
+        doc.RequestGridRecompute(&view, c->m_position);
+        doc.RetraceAllEquipotentials(&view);
+        doc.RequestGridRecompute(nullptr, c->m_position);
+        returned = true;
+    });
+    EXPECT_TRUE(WaitFor([&] { return returned.load(); }))
+        << "a request waited for a retrace that could not finish";
+    hold.unlock();
+    caller.join();
     EXPECT_EQ(view.calls, 2);
     doc.WaitForIdleForTesting();
+    ExpectModelSettled(doc);
 }
 
-// The worker merges a burst of requests into a few runs, always serves the latest one, and a
-// running job can see that it has been superseded.
+// The worker merges a burst of requests: every request made while a job runs is served by one
+// more run, for the latest of them; a running job can see that it has been superseded.
 TEST(CoalescingWorkerTest, MergesBurstsAndServesTheLatestRequest) {
     std::atomic<int> runs{0};
     std::atomic<std::uint64_t> lastServed{0};
+    std::atomic<bool> started{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> sawNewer{false};
     CCoalescingWorker* self = nullptr;
     CCoalescingWorker worker([&](std::uint64_t request) {
         ++runs;
-        auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2);
-        while (std::chrono::steady_clock::now() < until)
-            if (self->IsSuperseded(request))
-                break;
+        started = true;
+        // The first job holds on until the whole burst has been requested.
+        while (!release)
+            std::this_thread::yield();
+        sawNewer = sawNewer || self->IsSuperseded(request);
         lastServed = request;
     });
     self = &worker;
+    EXPECT_EQ(worker.Request(), 1u);
+    ASSERT_TRUE(WaitFor([&] { return started.load(); }));
     std::uint64_t last = 0;
-    for (int k = 0; k < 200; ++k)
+    for (int k = 0; k < 199; ++k)
         last = worker.Request();
+    release = true;
     worker.WaitForIdleForTesting();
     EXPECT_EQ(last, 200u);
+    EXPECT_EQ(runs.load(), 2); // the first request, then the 199 others as one
     EXPECT_EQ(lastServed.load(), 200u);
-    EXPECT_LT(runs.load(), 200);
+    EXPECT_TRUE(sawNewer.load());
     EXPECT_FALSE(worker.IsSuperseded(200));
     EXPECT_TRUE(worker.IsSuperseded(199));
 

@@ -2,7 +2,12 @@
 // per-node arithmetic on CFloatPoint gives: the way these values were first computed, one
 // entry, one node and one candidate at a time. Random scenes, with charges on nodes, between
 // them and off the grid, of both signs and several sizes.
-#include "ModelTestSupport.h"
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
+#include "model/CEquipotentiel.h"
+#include "model/CFieldNode.h"
+#include "model/EquipotentialTracing.h"
+#include "model/PotentialColor.h"
 
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"

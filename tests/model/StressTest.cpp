@@ -1,10 +1,13 @@
 // A seeded randomized run of what the view does (placing, dragging, editing and deleting charges,
-// creating, dragging and deleting lines, rebuild and retrace requests, painting) while the
-// workers run. Once they settle, the grid must be the superposition of the charges and every
-// line a fresh trace. Run under ThreadSanitizer and AddressSanitizer it also shows that the
-// sharing is free of races and of use after free.
-#include "ModelTestSupport.h"
+// creating, dragging and deleting lines, rebuild and retrace requests, animating the mobile
+// charge, painting) while the workers run. Once they settle, every table must be fresh, the grid
+// the superposition of the charges and every line a fresh trace. Run under ThreadSanitizer and
+// AddressSanitizer it also shows that the sharing is free of races and of use after free.
+#include "DocumentFixture.h"
+#include "ModelChecks.h"
 
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <random>
@@ -45,9 +48,8 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             switch (Uniform(0, 11)) {
             case 0: // place a charge
                 if (charges < 10) {
-                    auto* c = new CElectricCharge(Uniform(1, 2), RandomPoint(), 1.0);
-                    doc.AddCharge(c);
-                    doc.AddToGrid(c);
+                    const CFloatPoint at = RandomPoint();
+                    PlaceCharge(doc, Uniform(1, 2), at.x, at.y);
                     doc.RetraceAllEquipotentials(nullptr);
                     doc.ComputeMobileForces();
                 }
@@ -138,21 +140,25 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             case 10:
                 doc.RequestGridRecompute(nullptr, RandomPoint());
                 break;
-            case 11: // the mobile charge
+            case 11: // the mobile charge, placed and then animated for a while
                 if (Chance(30))
                     doc.CreateMobileCharge();
                 if (doc.m_mobileCharge) {
                     doc.m_mobileCharge->PlaceAt(RandomPoint());
                     doc.ComputeMobileForces();
                     doc.ChargeHitByMobile();
+                    doc.BeginMobileWalk();
+                    for (int tick = Uniform(0, 20); tick > 0; --tick)
+                        if (doc.StepMobileCharge().outcome != CQuorvaneDoc::MobileStep::kGoesOn)
+                            break;
+                    if (Chance(30))
+                        doc.RestartMobileWalk();
                 }
                 break;
             }
         }
         doc.WaitForIdleForTesting();
-        ExpectGridIsSuperposition(doc);
-        ExpectLinesAreFreshTraces(doc);
-        if (HasFailure())
+        if (!ExpectModelSettled(doc))
             return;
     }
 }

@@ -1,12 +1,16 @@
 // Entry point of the interface test programs: starts the toolkit on the offscreen platform, then
-// runs the tests on the interface thread. Settings and the toolkit's runtime files go to a fresh
-// folder of this run, so that tests never read or write the user's own settings.
-#include "platform/ui/TestSupport.h"
+// runs the tests on the interface thread, where WaitFor delivers the toolkit's events while it
+// waits. Settings and the toolkit's runtime files go to a fresh folder of this run, so that tests
+// never read or write the user's own settings.
+#include "WaitFor.h"
+
+#include "platform/testing/TestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
 #include <unistd.h>
 
 // Under the leak checker of address-sanitized builds: the font configuration library keeps a
@@ -31,6 +35,10 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     AfxInitToolkitForTests(argc, argv);
+    SetWaitForStep([] {
+        AfxPumpMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    });
     int result = RUN_ALL_TESTS();
     if (home != nullptr) {
         std::error_code ec;

@@ -204,13 +204,17 @@ TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
     EXPECT_TRUE(view->m_animating);
 }
 
+// With the real timer the charge falls tick by tick: each tick takes it 60 units further down
+// and records where it got to (F5 records no start point).
 TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
     view->m_timerInterval = 2;
     CMobileCharge* mobile = PlaceMobile(5000, 9000);
     Key(VK_F5);
-    AfxPumpMessages(200);
-    EXPECT_LT(mobile->m_position.y, 9000.0);
-    EXPECT_FALSE(doc->m_trajectory.IsEmpty());
+    ASSERT_TRUE(WaitFor([&] { return doc->m_trajectory.GetCount() >= 4; }));
+    const auto points = Trajectory();
+    for (int k = 0; k < 4; ++k)
+        EXPECT_EQ(points[k], CPoint(5000, 9000 - 60 * (k + 1))) << k;
+    EXPECT_LE(mobile->m_position.y, 9000.0 - 60 * 4);
 }
 
 TEST_F(ViewAnimationTest, AResizeStopsTheAnimation) {

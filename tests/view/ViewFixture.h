@@ -3,6 +3,9 @@
 // simulated mouse and key events and settle the model's workers before they look at the grid.
 #pragma once
 
+#include "ViewInput.h"
+#include "WaitFor.h"
+
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
@@ -13,11 +16,12 @@
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CSingleDocTemplate.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowStyles.h"
 #include "resources/QuorvaneResources.h"
@@ -70,7 +74,6 @@ protected:
     }
 
     void TearDown() override {
-        CDialog::SetModalTestHook(nullptr);
         if (doc)
             doc->WaitForIdleForTesting();
         m_template.reset();
@@ -102,6 +105,14 @@ protected:
         return ui;
     }
 
+    // Shows or hides the seed points through their command, as the user does, so that view and
+    // document agree.
+    void ShowControlPoints(bool show) {
+        if ((view->m_showControlPoints != FALSE) != show)
+            Command(ID_SHOW_CONTROL_POINTS);
+        ASSERT_EQ(doc->m_showControlPoints != FALSE, show);
+    }
+
     // Tests that call OnTimer themselves set the real timer so far apart that it never ticks.
     void QuietTimer() { view->m_timerInterval = 600000; }
 
@@ -111,11 +122,11 @@ protected:
         AfxPumpMessages();
     }
 
+    // A charge placed with the charge tool at a world point; null when none was placed.
     CElectricCharge* PlaceCharge(int x, int y, bool positive = true) {
-        Command(positive ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
-        Click(x, y);
-        Command(ID_TOOL_MOVE);
-        return doc->m_charges.IsEmpty() ? nullptr : doc->m_charges.GetTail();
+        const std::size_t before = doc->m_charges.GetCount();
+        ClickCharge(*frame, *view, Pixel(x, y), positive);
+        return doc->m_charges.GetCount() > before ? doc->m_charges.GetTail() : nullptr;
     }
     CEquipotentiel* PlaceLine(int x, int y) {
         const int previous = view->m_toolMode;

@@ -13,16 +13,13 @@ protected:
     // Opens the dialog through a right click and answers it with the hook; returns how many
     // dialogs were shown.
     int RightClickWith(int x, int y, std::function<void(CSourceProperty&)> answer) {
-        int shown = 0;
-        CDialog::SetModalTestHook([&](CDialog& d) {
-            ++shown;
+        ModalDialogAnswer answering([&](CDialog& d) {
             answer(static_cast<CSourceProperty&>(d));
-            if (d.IsOpen())
-                d.ClickButton(IDCANCEL);
+            if (IsDialogOpen(d))
+                ClickDialogButton(d, IDCANCEL);
         });
         RightClick(x, y);
-        CDialog::SetModalTestHook(nullptr);
-        return shown;
+        return answering.Shown();
     }
 };
 
@@ -128,7 +125,7 @@ TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileC
     CEquipotentiel* overCharge = PlaceLine(3060, 3060);
     PlaceMobile(7000, 7000);
     CEquipotentiel* overMobile = PlaceLine(7010, 7010);
-    view->m_showControlPoints = FALSE; // a hidden seed is still grabbed
+    ShowControlPoints(false); // a hidden seed is still grabbed
     Press(3060, 3060);
     EXPECT_EQ(view->m_dragCharge, charge);
     Release(3060, 3060);
@@ -206,6 +203,89 @@ TEST_F(ViewInteractionTest, ReleaseOutsideTheViewEndsTheDrag) {
     EXPECT_TRUE(charge->m_position == CFloatPoint(500, 500, 0));
 }
 
+// With the button held the pointer can leave the view, over the menu, the toolbar, the status
+// bar or another window: whatever is dragged stays where the last move inside the view put it,
+// on the plane, and the release out there still ends the drag.
+TEST_F(ViewInteractionTest, MovesOutsideTheViewLeaveTheDraggedObjectWhereItWas) {
+    CElectricCharge* charge = PlaceCharge(3050, 3050);
+    CEquipotentiel* line = PlaceLine(7050, 7050);
+    CMobileCharge* mobile = PlaceMobile(2050, 8050);
+    Settle();
+    struct Case {
+        const char* what;
+        CPoint press;
+        CPoint inside;
+        std::function<CPoint()> place;
+    };
+    const auto at = [](const CFloatPoint& p) { return CPoint(int(p.x), int(p.y)); };
+    const Case cases[] = {
+        {"charge", {3050, 3050}, {4050, 2050}, [&] { return at(charge->m_position); }},
+        {"seed point",
+         {7050, 7050},
+         {6050, 8050},
+         [&] { return CPoint(line->m_seedX, line->m_seedY); }},
+        {"mobile charge", {2050, 8050}, {1050, 9050}, [&] { return at(mobile->m_startPosition); }},
+    };
+    // Client pixels just past each edge of the 1400 x 1400 client area, and far away.
+    const CPoint outside[] = {{-1, 700},   {700, -1},   {1400, 700},
+                              {700, 1400}, {-300, -90}, {2500, 1900}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Press(c.press.x, c.press.y);
+        ASSERT_TRUE(view->m_dragging);
+        Move(c.inside.x, c.inside.y);
+        ASSERT_EQ(c.place(), c.inside);
+        for (const CPoint& p : outside) {
+            AfxSimulateMouse(view, TestMouse::Move, p);
+            EXPECT_EQ(c.place(), c.inside) << p.x << ", " << p.y;
+        }
+        AfxSimulateMouse(view, TestMouse::LeftUp, outside[4]);
+        EXPECT_FALSE(view->m_dragging);
+        Move(5000, 5000);
+        EXPECT_EQ(c.place(), c.inside);
+    }
+    Settle();
+    ExpectSettled();
+}
+
+// The second press of a double click is a double-click message: with every tool a double click
+// does what one click does.
+TEST_F(ViewInteractionTest, ADoubleClickActsAsOneClickWithEveryTool) {
+    CElectricCharge* first = PlaceCharge(2050, 2050);
+    struct Case {
+        UINT tool;
+        CPoint at;
+        bool stackAChargeFirst; // so that a second delete would find one more
+        int charges;            // after the double click
+        int lines;
+        bool mobileHere; // the mobile charge starts at the point afterwards
+    };
+    const Case cases[] = {
+        {ID_TOOL_POSITIVE, {4050, 4050}, false, 2, 0, false},
+        {ID_TOOL_NEGATIVE, {6050, 4050}, false, 3, 0, false},
+        {ID_TOOL_EQUIPOTENTIAL, {3050, 7050}, false, 3, 1, false},
+        {ID_TOOL_DELETE, {4050, 4050}, true, 3, 1, false},
+        {ID_TOOL_MOBILE, {5050, 8050}, false, 3, 1, true},
+        {ID_TOOL_MOVE, {2050, 2050}, false, 3, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        if (c.stackAChargeFirst)
+            PlaceCharge(c.at.x, c.at.y);
+        Command(c.tool);
+        Click(c.at.x, c.at.y);
+        AfxSimulateMouse(view, TestMouse::LeftDoubleClick, Pixel(c.at.x, c.at.y));
+        Release(c.at.x, c.at.y);
+        EXPECT_EQ(int(doc->m_charges.GetCount()), c.charges);
+        EXPECT_EQ(int(doc->m_equipotentials.GetCount()), c.lines);
+        EXPECT_EQ(doc->m_mobileCharge &&
+                      doc->m_mobileCharge->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
+                  c.mobileHere);
+        EXPECT_FALSE(view->m_dragging);
+    }
+    EXPECT_TRUE(first->m_position == CFloatPoint(2050, 2050, 0));
+}
+
 // A tool chosen during a drag (from the keyboard, say) does not leave the drag open: the release
 // ends it, so that the object never follows a pointer whose button is up.
 TEST_F(ViewInteractionTest, AReleaseWithAnotherToolStillEndsTheDrag) {
@@ -242,12 +322,12 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     // A hidden seed point is not deleted, and it shields the mobile charge under it.
     PlaceLine(2010, 8010);
     Command(ID_TOOL_DELETE);
-    view->m_showControlPoints = FALSE;
+    ShowControlPoints(false);
     Click(2010, 8010);
     EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
     EXPECT_EQ(doc->m_mobileCharge, mobile);
 
-    view->m_showControlPoints = TRUE;
+    ShowControlPoints(true);
     Click(5050, 7050);
     Click(2010, 8010);
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
@@ -319,8 +399,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
         EXPECT_FALSE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
         d.SetDlgItemText(IDC_NANOCOULOMBS, "7");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDCANCEL);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 1.0);
@@ -330,8 +410,8 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     CEquipotentiel* line = PlaceLine(5050, 8050);
     shown = RightClickWith(5100, 5000, [](CSourceProperty& d) {
         d.SetDlgItemText(IDC_NANOCOULOMBS, "3");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 3.0);
@@ -351,8 +431,8 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
         EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
         d.SetDlgItemText(IDC_NANOCOULOMBS, "4");
         d.SetDlgItemText(IDC_WEIGHT, "250");
-        d.ClickButton(IDC_NEGATIVE);
-        d.ClickButton(IDOK);
+        ClickDialogButton(d, IDC_NEGATIVE);
+        ClickDialogButton(d, IDOK);
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mobile->m_charge, 4.0);
@@ -363,10 +443,12 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
                      CQuorvaneView::kToolEquipotential}) {
         view->m_toolMode = tool;
-        EXPECT_EQ(RightClickWith(5000, 5000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+        EXPECT_EQ(
+            RightClickWith(5000, 5000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }), 0);
     }
     view->m_toolMode = CQuorvaneView::kToolMove;
-    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { d.ClickButton(IDOK); }), 0);
+    EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }),
+              0);
 }
 
 TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {

@@ -214,12 +214,12 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
                      std::to_string(c.at.y) + (c.points ? "" : " points hidden"));
         view->m_toolMode = c.tool;
         view->m_newChargeSign = c.sign;
-        view->m_showControlPoints = c.points;
+        ShowControlPoints(c.points != FALSE);
         EXPECT_EQ(view->CursorFor(c.at), c.cursor);
     }
     // A seed point over the charge: the charge still shows the hand with the points hidden.
     view->m_toolMode = CQuorvaneView::kToolMove;
-    view->m_showControlPoints = FALSE;
+    ShowControlPoints(false);
     PlaceLine(3050, 3070);
     EXPECT_EQ(view->CursorFor(charge), IDC_CURSOR_HAND_OPEN);
     // While a drag lasts the closed hand shows everywhere.

@@ -3,8 +3,8 @@
 #include "TestWindows.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CSingleDocTemplate.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <cstdlib>
@@ -141,9 +141,16 @@ TEST_F(ApplicationTest, SettingsLiveInAnIniFileNamedAfterTheKeyAndTheApplication
     EXPECT_TRUE(m_app->WriteProfileInt("Ajustes", "Velocidad", 7));
     EXPECT_TRUE(m_app->WriteProfileString("Ajustes", "Nombre", "campo"));
     EXPECT_TRUE(fs::exists(expected));
-    EXPECT_EQ(m_app->GetProfileInt("Ajustes", "Velocidad", 0), 7);
-    EXPECT_EQ(m_app->GetProfileString("Ajustes", "Nombre"), "campo");
-    EXPECT_EQ(m_app->GetProfileInt("Ajustes", "Falta", -3), -3);
+    const std::string ini = ReadFile(expected.string());
+    EXPECT_THAT(ini, HasSubstr("[Ajustes]"));
+    EXPECT_THAT(ini, HasSubstr("Velocidad=7"));
+    EXPECT_THAT(ini, HasSubstr("Nombre=campo"));
+    // The values come back from the file in a new session.
+    TestApp next;
+    next.SetRegistryKey("Pruebas de Quorvane");
+    EXPECT_EQ(next.GetProfileInt("Ajustes", "Velocidad", 0), 7);
+    EXPECT_EQ(next.GetProfileString("Ajustes", "Nombre"), "campo");
+    EXPECT_EQ(next.GetProfileInt("Ajustes", "Falta", -3), -3);
 }
 
 TEST_F(ApplicationTest, TheCommandLineNamesTheFileToOpen) {

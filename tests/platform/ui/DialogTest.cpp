@@ -1,11 +1,13 @@
 // Dialogs built from a template: layout in dialog units, keyboard, buttons and radio buttons,
 // the paint handler, and data exchange with its validation messages.
 #include "TestWindows.h"
+#include "WaitFor.h"
 
+#include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CDataExchange.h"
 #include "platform/ui/CDialog.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <gmock/gmock.h>
@@ -59,12 +61,9 @@ public:
     int m_paints = 0;
 };
 
-// Runs the dialog with a test hook and returns DoModal's result.
+// Runs the dialog, acting on it from inside its modal loop; returns DoModal's result.
 int RunDialog(CDialog& dialog, std::function<void(CDialog&)> steps) {
-    CDialog::SetModalTestHook(std::move(steps));
-    int result = dialog.DoModal();
-    CDialog::SetModalTestHook(nullptr);
-    return result;
+    return RunModalWith(dialog, std::move(steps));
 }
 
 using DialogTest = InterfaceTest;
@@ -78,12 +77,12 @@ TEST_F(DialogTest, ControlsArePlacedFromDialogUnitsOfTheStandardFont) {
         // 219 x 72 dialog units at 6 x 13 pixels per 4 x 8 units.
         EXPECT_EQ(client, CRect(0, 0, 329, 117));
         EXPECT_EQ(d.GetWindowText(), "Propiedades de la Fuente");
-        ok = d.GetControlRect(IDOK);
-        charge = d.GetControlRect(kCharge);
-        positive = d.GetControlRect(kPositive);
-        negative = d.GetControlRect(kNegative);
-        group = d.GetControlRect(-1); // no id: not reachable by number
-        d.ClickButton(IDCANCEL);
+        ok = DialogControlRect(d, IDOK);
+        charge = DialogControlRect(d, kCharge);
+        positive = DialogControlRect(d, kPositive);
+        negative = DialogControlRect(d, kNegative);
+        group = DialogControlRect(d, -1); // no id: not reachable by number
+        ClickDialogButton(d, IDCANCEL);
     });
     EXPECT_EQ(ok, CRect(71, 83, 146, 106));
     EXPECT_EQ(charge, CRect(99, 18, 164, 41));
@@ -102,12 +101,12 @@ TEST_F(DialogTest, EnterRightAfterOpeningAcceptsTheShownValues) {
     dialog.m_charge = 4;
     dialog.m_weight = 0;
     int result = RunDialog(dialog, [](CDialog& d) {
-        EXPECT_EQ(d.GetFocusedControlId(), IDOK);
+        EXPECT_EQ(FocusedDialogControl(d), IDOK);
         EXPECT_EQ(d.GetDlgItemText(kCharge), "4");
         EXPECT_EQ(d.GetDlgItemText(kWeight), "0");
         EXPECT_EQ(d.IsDlgButtonChecked(kPositive), 1u);
         EXPECT_EQ(d.IsDlgButtonChecked(kNegative), 0u);
-        d.PressKey(VK_RETURN);
+        PressDialogKey(d, VK_RETURN);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.m_charge, 4);
@@ -120,10 +119,10 @@ TEST_F(DialogTest, TabFollowsTheTemplateOrderOfTheTabStops) {
     std::vector<int> order;
     RunDialog(dialog, [&](CDialog& d) {
         for (int i = 0; i < 5; ++i) {
-            d.PressKey(VK_TAB);
-            order.push_back(d.GetFocusedControlId());
+            PressDialogKey(d, VK_TAB);
+            order.push_back(FocusedDialogControl(d));
         }
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDCANCEL);
     });
     // "Negativo" is no tab stop; after the last stop the focus comes back to "Aceptar".
     EXPECT_THAT(order, ElementsAre(IDCANCEL, kCharge, kWeight, kPositive, IDOK));
@@ -135,9 +134,9 @@ TEST_F(DialogTest, EscapeAndCancelCloseWithoutTakingTheValues) {
         int result = RunDialog(dialog, [escape](CDialog& d) {
             d.SetDlgItemText(kCharge, "7");
             if (escape)
-                d.PressKey(VK_ESCAPE);
+                PressDialogKey(d, VK_ESCAPE);
             else
-                d.ClickButton(IDCANCEL);
+                ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDCANCEL);
         EXPECT_EQ(dialog.m_charge, 1);
@@ -149,20 +148,18 @@ TEST_F(DialogTest, RadioButtonsRunTheirCommandsAndStayExclusive) {
     int paints = 0;
     RunDialog(dialog, [&](CDialog& d) {
         auto& self = static_cast<PropertiesDialog&>(d);
-        AfxPumpMessages(30);
+        EXPECT_TRUE(WaitFor([&] { return self.m_paints >= 1; }));
         paints = self.m_paints;
-        EXPECT_GE(paints, 1);
-        d.ClickButton(kNegative);
+        ClickDialogButton(d, kNegative);
         EXPECT_EQ(self.m_sign, 2);
         EXPECT_EQ(d.IsDlgButtonChecked(kPositive), 0u);
         EXPECT_EQ(d.IsDlgButtonChecked(kNegative), 1u);
         // The click invalidated the dialog: the preview is painted again.
-        AfxPumpMessages(30);
-        EXPECT_GT(self.m_paints, paints);
-        d.ClickButton(kPositive);
+        EXPECT_TRUE(WaitFor([&] { return self.m_paints > paints; }));
+        ClickDialogButton(d, kPositive);
         EXPECT_EQ(self.m_sign, 1);
         EXPECT_EQ(d.IsDlgButtonChecked(kNegative), 0u);
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDCANCEL);
     });
 }
 
@@ -187,11 +184,11 @@ TEST_F(DialogTest, RefusedValuesKeepTheDialogOpenWithTheMessageAndTheFocus) {
         int result = RunDialog(dialog, [&](CDialog& d) {
             d.SetDlgItemText(kCharge, "5");
             d.SetDlgItemText(c.control, c.text);
-            d.ClickButton(IDOK);
-            EXPECT_TRUE(d.IsOpen()) << c.text;
-            EXPECT_EQ(d.GetFocusedControlId(), c.control) << c.text;
+            ClickDialogButton(d, IDOK);
+            EXPECT_TRUE(IsDialogOpen(d)) << c.text;
+            EXPECT_EQ(FocusedDialogControl(d), c.control) << c.text;
             EXPECT_EQ(d.GetDlgItemText(c.control), c.text);
-            d.ClickButton(IDCANCEL);
+            ClickDialogButton(d, IDCANCEL);
         });
         EXPECT_EQ(result, IDCANCEL) << c.text;
         EXPECT_THAT(m_messages, ElementsAre(c.message)) << c.text;
@@ -210,7 +207,7 @@ TEST_F(DialogTest, BoundsAndBlanksAroundANumberAreAccepted) {
         int result = RunDialog(dialog, [&](CDialog& d) {
             d.SetDlgItemText(kCharge, c.charge);
             d.SetDlgItemText(kWeight, c.weight);
-            d.ClickButton(IDOK);
+            ClickDialogButton(d, IDOK);
         });
         EXPECT_EQ(result, IDOK) << c.charge;
         EXPECT_EQ(dialog.m_charge, c.expectedCharge);
@@ -223,10 +220,10 @@ TEST_F(DialogTest, ACorrectedValueIsAcceptedAfterARefusal) {
     PropertiesDialog dialog;
     int result = RunDialog(dialog, [&](CDialog& d) {
         d.SetDlgItemText(kWeight, "2000");
-        d.ClickButton(IDOK);
-        ASSERT_TRUE(d.IsOpen());
+        ClickDialogButton(d, IDOK);
+        ASSERT_TRUE(IsDialogOpen(d));
         d.SetDlgItemText(kWeight, "900");
-        d.PressKey(VK_RETURN);
+        PressDialogKey(d, VK_RETURN);
     });
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dialog.m_weight, 900);
@@ -245,14 +242,14 @@ TEST_F(DialogTest, ANumberWithoutRangeCheckIsStillRequired) {
     } dialog;
     int result = RunDialog(dialog, [](CDialog& d) {
         d.SetDlgItemText(kCharge, "x");
-        d.ClickButton(IDOK);
-        EXPECT_TRUE(d.IsOpen());
-        EXPECT_EQ(d.GetFocusedControlId(), kCharge);
+        ClickDialogButton(d, IDOK);
+        EXPECT_TRUE(IsDialogOpen(d));
+        EXPECT_EQ(FocusedDialogControl(d), kCharge);
         d.SetDlgItemText(kCharge, "12");
         d.SetDlgItemText(kWeight, "");
-        d.ClickButton(IDOK);
-        EXPECT_EQ(d.GetFocusedControlId(), kWeight);
-        d.ClickButton(IDCANCEL);
+        ClickDialogButton(d, IDOK);
+        EXPECT_EQ(FocusedDialogControl(d), kWeight);
+        ClickDialogButton(d, IDCANCEL);
     });
     EXPECT_EQ(result, IDCANCEL);
     EXPECT_THAT(m_messages, ElementsAre("Escriba un número entero.", "Escriba un número entero."));
@@ -273,7 +270,7 @@ TEST_F(DialogTest, ADisabledEditKeepsItsValueAndADialogLeftOpenByATestEnds) {
     });
     EXPECT_EQ(result, IDCANCEL);
     // The same object runs again with fresh controls.
-    EXPECT_EQ(RunDialog(dialog, [](CDialog& d) { d.ClickButton(IDOK); }), IDOK);
+    EXPECT_EQ(RunDialog(dialog, [](CDialog& d) { ClickDialogButton(d, IDOK); }), IDOK);
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // The frame: command routing, update rules on toolbar buttons and menu items, accelerators,
 // status prompts, the View menu's bars, the caption and what the accessibility interface reads.
 #include "TestWindows.h"
+#include "WaitFor.h"
 
 #include "platform/core/StandardIds.h"
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
 #include <gmock/gmock.h>
@@ -79,8 +80,8 @@ TEST_F(FrameTest, ToolbarButtonsFollowTheUpdateRulesAtIdleTime) {
     AfxPumpMessages();
     EXPECT_TRUE(bar.IsButtonChecked(kAlphaButton));
     View()->alphaEnabled = false;
-    AfxPumpMessages(300); // the periodic refresh, with no input at all
-    EXPECT_FALSE(bar.IsButtonEnabled(kAlphaButton));
+    // The periodic refresh, with no input at all.
+    EXPECT_TRUE(WaitFor([&] { return !bar.IsButtonEnabled(kAlphaButton); }));
 }
 
 TEST_F(FrameTest, AClickSendsTheCommandAndThePressedStateStaysTheRules) {
@@ -188,8 +189,14 @@ TEST_F(FrameTest, ToolbarIsDockedAtTheTopAndStatusBarHasItsIndicators) {
     EXPECT_EQ(status.GetPaneText(1), "CAP");
     EXPECT_EQ(status.GetPaneText(2), "NUM");
     EXPECT_EQ(status.GetPaneText(3), "SCRL");
+    // A pane that exists shows the text set into it, to the eye and to the accessibility
+    // interface; a pane that does not exist refuses it and changes no other pane.
     EXPECT_TRUE(status.SetPaneText(0, "CHICO"));
+    EXPECT_EQ(status.GetPaneText(0), "CHICO");
+    EXPECT_EQ(AfxAccessibleStatusPane(&status, 0).name, "CHICO");
     EXPECT_FALSE(status.SetPaneText(4, "fuera"));
+    for (int pane = 0; pane < 4; ++pane)
+        EXPECT_NE(status.GetPaneText(pane), "fuera") << pane;
 }
 
 TEST_F(FrameTest, AccessibilityReadsTooltipsStatesAndPaneTexts) {

@@ -1,11 +1,12 @@
 #include "TestWindows.h"
 
 #include "platform/core/StandardIds.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CSingleDocTemplate.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
+#include <algorithm>
 #include <filesystem>
 
 std::vector<std::string>& TestLog() {
@@ -51,6 +52,11 @@ void TestView::OnLButtonDown(UINT flags, CPoint point) {
                         ((flags & MK_LBUTTON) ? " left" : ""));
 }
 
+void TestView::OnLButtonDblClk(UINT flags, CPoint point) {
+    TestLog().push_back("double " + std::to_string(point.x) + "," + std::to_string(point.y) +
+                        ((flags & MK_LBUTTON) ? " left" : ""));
+}
+
 void TestView::OnMouseMove(UINT flags, CPoint point) {
     TestLog().push_back("move " + std::to_string(point.x) + "," + std::to_string(point.y) +
                         ((flags & MK_LBUTTON) ? " left" : ""));
@@ -60,8 +66,13 @@ void TestView::OnKeyDown(UINT virtualKey, UINT, UINT) {
     TestLog().push_back("key " + std::to_string(virtualKey));
 }
 
-void TestView::OnTimer(UINT_PTR) {
+void TestView::OnTimer(UINT_PTR id) {
     ++ticks;
+    tickIds.push_back(id);
+}
+
+int TestView::TicksOf(UINT_PTR id) const {
+    return static_cast<int>(std::count(tickIds.begin(), tickIds.end(), id));
 }
 
 BOOL TestView::OnSetCursor(CWnd*, UINT hitTest, UINT message) {
@@ -133,7 +144,6 @@ void InterfaceTest::SetUp() {
 }
 
 void InterfaceTest::TearDown() {
-    CDialog::SetModalTestHook(nullptr);
     m_app.reset();
     AfxSetMessageBoxHandler(nullptr);
     AfxPumpMessages();

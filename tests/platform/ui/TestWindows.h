@@ -39,6 +39,7 @@ public:
     void OnDraw(CDC* dc) override;
     void OnSize(UINT type, int cx, int cy) override;
     void OnLButtonDown(UINT flags, CPoint point) override;
+    void OnLButtonDblClk(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
     void OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) override;
     void OnTimer(UINT_PTR id) override;
@@ -49,6 +50,8 @@ public:
     UINT cursor = 0; // resource shown over the view, 0 for the standard arrow
     int draws = 0;
     int ticks = 0;
+    std::vector<UINT_PTR> tickIds; // the timer of each tick, in order
+    int TicksOf(UINT_PTR id) const;
     std::function<void(CDC*)> drawer;
     std::vector<CSize> sizes;
 };

@@ -1,14 +1,16 @@
 // Windows: timers, size changes, painting through a paint context, the cursor query before mouse
 // moves, and the pointer position.
 #include "TestWindows.h"
+#include "WaitFor.h"
 
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 
+#include <chrono>
 #include <gmock/gmock.h>
 
 using ::testing::ElementsAre;
@@ -17,42 +19,58 @@ namespace {
 
 using WindowTest = InterfaceTest;
 
+// Time since a moment, in milliseconds.
+double MillisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// A timer never ticks sooner than its period: n ticks take at least n periods (less the few per
+// cent by which the toolkit may bring a coarse timer forward). A busy machine only makes them
+// later.
+constexpr double kEarliest = 0.9;
+
 TEST_F(WindowTest, TimersTickUntilKilledAndRestartWhenSetAgain) {
+    auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(View()->SetTimer(7, 20), 7u);
     EXPECT_TRUE(View()->IsTimerRunning(7));
-    AfxPumpMessages(200);
-    int ticks = View()->ticks;
-    EXPECT_GE(ticks, 3);
-    EXPECT_LE(ticks, 11);
+    ASSERT_TRUE(WaitFor([&] { return View()->TicksOf(7) >= 3; }));
+    EXPECT_GE(MillisecondsSince(start), kEarliest * 3 * 20);
 
     EXPECT_TRUE(View()->KillTimer(7));
     EXPECT_FALSE(View()->IsTimerRunning(7));
     EXPECT_FALSE(View()->KillTimer(7));
-    AfxPumpMessages(100);
-    EXPECT_EQ(View()->ticks, ticks);
+    // While another timer ticks several times, the killed one ticks no more.
+    const int ticks = View()->TicksOf(7);
+    View()->SetTimer(8, 20);
+    ASSERT_TRUE(WaitFor([&] { return View()->TicksOf(8) >= 4; }));
+    View()->KillTimer(8);
+    EXPECT_EQ(View()->TicksOf(7), ticks);
 
-    // Setting the same id again with another period restarts it; one timer, not two.
-    View()->SetTimer(7, 500);
+    // Setting the same id again with another period restarts it with that period; one timer, not
+    // two: both periods together would tick sooner than the new period alone.
+    View()->SetTimer(7, 60);
+    start = std::chrono::steady_clock::now();
     View()->SetTimer(7, 30);
-    AfxPumpMessages(200);
-    EXPECT_GE(View()->ticks - ticks, 2);
-    EXPECT_LE(View()->ticks - ticks, 7);
+    ASSERT_TRUE(WaitFor([&] { return View()->TicksOf(7) >= ticks + 4; }));
+    EXPECT_GE(MillisecondsSince(start), kEarliest * 4 * 30);
     View()->KillTimer(7);
 }
 
 TEST_F(WindowTest, PeriodsBelowTenMillisecondsRunAtTen) {
+    const auto start = std::chrono::steady_clock::now();
     View()->SetTimer(1, 1);
-    AfxPumpMessages(200);
+    ASSERT_TRUE(WaitFor([&] { return View()->TicksOf(1) >= 5; }));
     View()->KillTimer(1);
-    EXPECT_GE(View()->ticks, 5);
-    EXPECT_LE(View()->ticks, 21);
+    EXPECT_GE(MillisecondsSince(start), kEarliest * 5 * 10);
 }
 
 TEST_F(WindowTest, TimerKilledFromItsOwnTickStopsCleanly) {
     struct OneShot : TestView {
         void OnTimer(UINT_PTR id) override {
-            ++ticks;
-            KillTimer(id);
+            TestView::OnTimer(id);
+            if (id == 3)
+                KillTimer(id);
         }
     };
     // A view of its own kind, in place of the template's.
@@ -60,8 +78,11 @@ TEST_F(WindowTest, TimerKilledFromItsOwnTickStopsCleanly) {
     Frame()->AdoptView(view);
     ASSERT_TRUE(view->Create(Frame(), Document()));
     view->SetTimer(3, 10);
-    AfxPumpMessages(100);
-    EXPECT_EQ(view->ticks, 1);
+    view->SetTimer(4, 10); // keeps ticking, as a clock for the one that was killed
+    ASSERT_TRUE(WaitFor([&] { return view->TicksOf(4) >= 5; }));
+    view->KillTimer(4);
+    EXPECT_EQ(view->TicksOf(3), 1);
+    EXPECT_FALSE(view->IsTimerRunning(3));
 }
 
 TEST_F(WindowTest, ResizingDeliversOnSizeWithTheClientSize) {
@@ -90,9 +111,8 @@ TEST_F(WindowTest, InvalidateAndUpdateWindowPaintAtOnceThroughOnDraw) {
         memory.SelectObject(static_cast<CBitmap*>(nullptr));
         Frame()->m_statusBar.SetPaneText(0, "PANTALLA", TRUE);
     };
-    AfxPumpMessages(50);
+    ASSERT_TRUE(WaitFor([&] { return View()->draws >= 1; }));
     int draws = View()->draws;
-    EXPECT_GE(draws, 1);
     View()->Invalidate(FALSE);
     View()->UpdateWindow();
     EXPECT_EQ(View()->draws, draws + 1);
@@ -146,6 +166,32 @@ TEST_F(WindowTest, TheCursorIsAskedForBeforeEachMove) {
     EXPECT_TRUE(AfxGetWindowCursor(View()).arrow);
 }
 
+// While the button is held the toolkit reports every move to the window where the press began;
+// only those over its client area reach it. The second press of a double click reaches it as a
+// double click, to the window and to the application's filter alike.
+TEST_F(WindowTest, MovesOverTheClientOnlyAndDoubleClicksAsSuch) {
+    CRect client;
+    View()->GetClientRect(&client);
+    const int w = client.Width();
+    const int h = client.Height();
+    AfxSimulateMouse(View(), TestMouse::LeftDown, {3, 4});
+    const CPoint outside[] = {{-1, 4}, {3, -1}, {w, 4}, {3, h}, {-200, h + 300}};
+    for (const CPoint& p : outside)
+        AfxSimulateMouse(View(), TestMouse::Move, p);
+    AfxSimulateMouse(View(), TestMouse::Move, {w - 1, h - 1});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {-5, -5});
+    AfxSimulateMouse(View(), TestMouse::LeftDown, {5, 6});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {5, 6});
+    m_app->messages.clear();
+    AfxSimulateMouse(View(), TestMouse::LeftDoubleClick, {5, 6});
+    AfxSimulateMouse(View(), TestMouse::LeftUp, {5, 6});
+    const std::string last = "move " + std::to_string(w - 1) + "," + std::to_string(h - 1);
+    EXPECT_THAT(TestLog(), ElementsAre("down 3,4 left", "cursor 1 512", last + " left",
+                                       "down 5,6 left", "double 5,6 left"));
+    ASSERT_FALSE(m_app->messages.empty());
+    EXPECT_EQ(m_app->messages[0].message, WM_LBUTTONDBLCLK);
+}
+
 TEST_F(WindowTest, WindowsWithoutToolkitWindowAnswerQuietly) {
     TestView view;
     EXPECT_FALSE(view.IsWindow());
@@ -171,8 +217,7 @@ TEST_F(WindowTest, APopupWindowIsPaintedAfterItsBackgroundQueryAndCanBeDestroyed
     ASSERT_TRUE(popup.CreateEx(WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), Frame()));
     EXPECT_FALSE(popup.CreateEx(WS_POPUP, CRect(0, 0, 10, 10), Frame()));
     popup.CenterWindow();
-    AfxPumpMessages(50);
-    ASSERT_GE(popup.calls.size(), 2u);
+    ASSERT_TRUE(WaitFor([&] { return popup.calls.size() >= 2; }));
     EXPECT_EQ(popup.calls[0], "erase");
     EXPECT_EQ(popup.calls[1], "paint");
     CRect client;

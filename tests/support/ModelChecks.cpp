@@ -3,12 +3,10 @@
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
-#include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
 #include "model/EquipotentialTracing.h"
 #include "model/PotentialColor.h"
-#include "view/CQuorvaneView.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +31,12 @@ std::string Describe(const CFloatPoint& p) {
     return out.str();
 }
 
+// A node that no grid update has reached yet.
+bool Untouched(const CFieldNode& n) {
+    return n.m_potential == 0.0 && SameBits(n.m_field, CFloatPoint()) &&
+           SameBits(n.m_direction, CFloatPoint()) && n.m_color == 0;
+}
+
 // At most this many failures of one kind are reported per check.
 constexpr int kReportLimit = 3;
 
@@ -41,7 +45,7 @@ public:
     explicit FailureLog(const std::string& context) : m_context(context) {}
     void Add(const std::string& what) {
         if (m_count++ < kReportLimit)
-            ADD_FAILURE() << m_context << ": " << what;
+            ADD_FAILURE() << (m_context.empty() ? what : m_context + ": " + what);
     }
     bool Ok() const { return m_count == 0; }
 
@@ -50,7 +54,11 @@ private:
     int m_count = 0;
 };
 
-void CheckTables(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& log) {
+} // namespace
+
+bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
+    const CVisibleBlock block = CVisibleBlock::Current();
+    FailureLog log(context);
     for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
         const CElectricCharge* c = doc.m_charges.GetNext(pos);
         const std::string name = "charge at " + Describe(c->m_position);
@@ -66,23 +74,26 @@ void CheckTables(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog
             continue;
         }
         const auto fresh = std::make_unique<CElectricCharge>(c->m_sign, c->m_position, c->m_charge);
-        for (int i = 0; i < block.columns; ++i) {
-            for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
+        bool same = true;
+        for (int i = 0; i < block.columns && same; ++i) {
+            for (int j = kGridNodes - 1; j >= block.LowestRow() && same; --j) {
                 const CFieldContribution& have = *c->m_table[i][j];
                 const CFieldContribution& want = *fresh->m_table[i][j];
                 if (have.m_potential != want.m_potential || !SameBits(have.m_field, want.m_field) ||
                     have.m_magnitude != want.m_magnitude) {
                     log.Add(name + ": table entry (" + std::to_string(i) + ", " +
                             std::to_string(j) + ") is not the one for its position and charge");
-                    i = block.columns; // one report per charge
-                    break;
+                    same = false;
                 }
             }
         }
     }
+    return log.Ok();
 }
 
-void CheckGrid(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& log) {
+bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& context) {
+    const CVisibleBlock block = CVisibleBlock::Current();
+    FailureLog log(context);
     for (int i = 0; i < kGridNodes; ++i) {
         for (int j = 0; j < kGridNodes; ++j) {
             const CFieldNode& n = *doc.m_grid[i][j];
@@ -99,6 +110,8 @@ void CheckGrid(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& 
             CFloatPoint field;
             for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
                 const CElectricCharge* c = doc.m_charges.GetNext(pos);
+                if (!c->m_inGrid)
+                    continue;
                 const CFieldContribution& e = *c->m_table[i][j];
                 field = field + e.m_field;
                 potential =
@@ -111,27 +124,27 @@ void CheckGrid(const CQuorvaneDoc& doc, const CVisibleBlock& block, FailureLog& 
             const double tolerance = 1e-9 * (scale + 1.0);
             CFloatPoint unit = n.m_field;
             unit.UnitVector();
+            const bool colourOk = n.m_color == PotentialColor(n.m_potential) || Untouched(n);
             if (std::fabs(n.m_potential - potential) > tolerance ||
                 std::fabs(n.m_field.x - field.x) > tolerance ||
                 std::fabs(n.m_field.y - field.y) > tolerance || !SameBits(n.m_direction, unit) ||
-                n.m_color != PotentialColor(n.m_potential)) {
+                !colourOk) {
                 std::ostringstream out;
                 out.precision(17);
                 out << "node (" << i << ", " << j << "): potential " << n.m_potential
                     << ", superposition " << potential << "; field " << Describe(n.m_field)
-                    << ", superposition " << Describe(field);
+                    << ", superposition " << Describe(field) << "; colour 0x" << std::hex
+                    << n.m_color << (colourOk ? "" : ", not the colour of its potential");
                 log.Add(out.str());
             }
         }
     }
+    return log.Ok();
 }
 
-void CheckLines(const CQuorvaneDoc& doc, FailureLog& log) {
-    CChargeSnapshots charges;
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
-        charges.push_back({c->m_sign, c->m_charge, c->m_position});
-    }
+bool ExpectLinesAreFreshTraces(const CQuorvaneDoc& doc, const std::string& context) {
+    FailureLog log(context);
+    const CChargeSnapshots charges = SnapshotOf(doc);
     for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
         const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
         const CFloatPoint seed(line->m_seedX, line->m_seedY, 0.0);
@@ -157,59 +170,37 @@ void CheckLines(const CQuorvaneDoc& doc, FailureLog& log) {
             }
         }
     }
-}
-
-} // namespace
-
-std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc) {
-    const int objects = (view.m_dragCharge != nullptr) + (view.m_dragEquipotential != nullptr) +
-                        (view.m_dragMobile != nullptr);
-    if (objects > 1)
-        return "more than one drag object";
-    if (!view.m_dragging && objects != 0)
-        return "a drag object without a drag";
-    if (view.m_dragCharge && !doc.HasCharge(view.m_dragCharge))
-        return "the dragged charge is no longer in the document";
-    if (view.m_dragEquipotential && !doc.HasEquipotential(view.m_dragEquipotential))
-        return "the dragged line is no longer in the document";
-    if (view.m_dragMobile && view.m_dragMobile != doc.m_mobileCharge)
-        return "the dragged mobile charge is not the document's";
-    if ((view.m_animating != 0) != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
-        return view.m_animating ? "animating without the timer" : "the timer runs while stopped";
-    if (view.m_showControlPoints && !view.m_showEquipotentials)
-        return "control points shown without their lines";
-    if ((view.m_showField != 0) != (doc.m_showField != 0) ||
-        (view.m_showVoltage != 0) != (doc.m_showVoltage != 0) ||
-        (view.m_showEquipotentials != 0) != (doc.m_showEquipotentials != 0) ||
-        (view.m_showControlPoints != 0) != (doc.m_showControlPoints != 0) ||
-        (view.m_showForces != 0) != (doc.m_showForces != 0))
-        return "a display toggle differs between view and document";
-    switch (view.m_toolMode) {
-    case CQuorvaneView::kToolMove:
-    case CQuorvaneView::kToolCharge:
-    case CQuorvaneView::kToolDelete:
-    case CQuorvaneView::kToolEquipotential:
-    case CQuorvaneView::kToolMobile:
-        break;
-    default:
-        return "tool " + std::to_string(view.m_toolMode);
-    }
-    if (view.m_timerInterval < 2 || view.m_timerInterval > 100 || view.m_timerInterval % 2 != 0)
-        return "timer period " + std::to_string(view.m_timerInterval);
-    if (const CMobileCharge* m = doc.m_mobileCharge) {
-        if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
-            !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||
-            !std::isfinite(m->m_weight))
-            return "the mobile charge holds a value that is not finite";
-    }
-    return {};
+    return log.Ok();
 }
 
 bool ExpectModelSettled(const CQuorvaneDoc& doc, const std::string& context) {
-    const CVisibleBlock block = CVisibleBlock::Current();
-    FailureLog tables(context), grid(context), lines(context);
-    CheckTables(doc, block, tables);
-    CheckGrid(doc, block, grid);
-    CheckLines(doc, lines);
-    return tables.Ok() && grid.Ok() && lines.Ok();
+    const bool tables = ExpectTablesAreFresh(doc, context);
+    const bool grid = ExpectGridIsSuperposition(doc, context);
+    const bool lines = ExpectLinesAreFreshTraces(doc, context);
+    return tables && grid && lines;
+}
+
+std::vector<NodeValues> CopyGrid(const CQuorvaneDoc& doc) {
+    std::vector<NodeValues> values;
+    values.reserve(kGridNodes * kGridNodes);
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = *doc.m_grid[i][j];
+            values.push_back({n.m_potential, n.m_field, n.m_direction, n.m_color});
+        }
+    return values;
+}
+
+bool SameValues(const NodeValues& a, const NodeValues& b) {
+    return a.potential == b.potential && a.field == b.field && a.direction == b.direction &&
+           a.color == b.color;
+}
+
+CChargeSnapshots SnapshotOf(const CQuorvaneDoc& doc) {
+    CChargeSnapshots charges;
+    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+        charges.push_back({c->m_sign, c->m_charge, c->m_position});
+    }
+    return charges;
 }

@@ -1,5 +1,6 @@
-#include "platform/ui/TestSupport.h"
+#include "platform/testing/TestSupport.h"
 
+#include "platform/gdi/CBitmapImpl.h"
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CFrameImpl.h"
 #include "platform/ui/CKeyMapping.h"
@@ -19,6 +20,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QScreen>
 #include <cmath>
 
 namespace {
@@ -100,6 +102,11 @@ void AfxSimulateMouse(CWnd* wnd, TestMouse kind, CPoint clientPoint) {
         button = Qt::LeftButton;
         g_buttons |= Qt::LeftButton;
         break;
+    case TestMouse::LeftDoubleClick:
+        type = QEvent::MouseButtonDblClick;
+        button = Qt::LeftButton;
+        g_buttons |= Qt::LeftButton;
+        break;
     case TestMouse::LeftUp:
         type = QEvent::MouseButtonRelease;
         button = Qt::LeftButton;
@@ -162,6 +169,16 @@ void AfxResizeClient(CWnd* wnd, int width, int height) {
     // A child laid out by its window (the view in a frame): the window grows or shrinks by
     // the difference, and the layout gives the child the asked size.
     QWidget* window = widget->window();
+    // A window shrunk below its bars leaves the child with no room; the child then keeps its
+    // last size on record, which tells nothing. The window first gets room again, so that its
+    // layout places the child anew.
+    const QRect placed(widget->mapTo(window, QPoint(0, 0)), widget->size());
+    if (!window->rect().contains(placed)) {
+        window->resize(window->size().expandedTo(QSize(width, height) + QSize(400, 400)));
+        if (window->layout())
+            window->layout()->activate();
+        AfxPumpMessages();
+    }
     for (int attempt = 0; attempt < 20 && widget->size() != QSize(width, height); ++attempt) {
         QSize delta = QSize(width, height) - widget->size();
         window->resize(window->size() + delta);
@@ -169,6 +186,28 @@ void AfxResizeClient(CWnd* wnd, int width, int height) {
             window->layout()->activate();
         AfxPumpMessages();
     }
+}
+
+BOOL AfxGrabClient(CWnd* wnd, CBitmap* into) {
+    QWidget* widget = WidgetOf(wnd);
+    if (widget == nullptr || into == nullptr || widget->window()->windowHandle() == nullptr)
+        return FALSE;
+    QWidget* window = widget->window();
+    const QPoint origin = widget->mapTo(window, QPoint(0, 0));
+    // On the offscreen platform this reads the window's backing store, where the paints went.
+    const QPixmap shot = window->screen()->grabWindow(window->winId(), origin.x(), origin.y(),
+                                                      widget->width(), widget->height());
+    if (shot.isNull() || !into->CreateCompatibleBitmap(nullptr, shot.width(), shot.height()))
+        return FALSE;
+    into->GetImpl()->image = shot.toImage().convertToFormat(QImage::Format_RGB32);
+    return TRUE;
+}
+
+bool AfxSamePixels(const CBitmap& a, const CBitmap& b) {
+    const QImage& left = a.GetImpl()->image;
+    const QImage& right = b.GetImpl()->image;
+    return left.size() == right.size() && left.convertToFormat(QImage::Format_RGB32) ==
+                                              right.convertToFormat(QImage::Format_RGB32);
 }
 
 std::vector<std::string> AfxGetMenuTitles(CFrameWnd* frame) {

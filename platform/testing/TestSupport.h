@@ -1,8 +1,9 @@
 // Test support for interface tests on the toolkit's offscreen platform: starting the toolkit
 // without an application object's InitInstance, running pending events, feeding real input
 // events through the application-wide filter to a window, and reading what the user would see
-// of menus, toolbar buttons and status panes (texts, states, accessible names) without touching
-// the toolkit from the tests. Interface thread only.
+// of menus, toolbar buttons, status panes and cursors (texts, states, accessible names) without
+// touching the toolkit from the tests. Built only with the tests, never into the program.
+// Interface thread only.
 #pragma once
 
 #include "platform/core/CPoint.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class CBitmap;
 class CWnd;
 class CFrameWnd;
 class CToolBar;
@@ -22,14 +24,22 @@ void AfxInitToolkitForTests(int& argc, char** argv);
 // Processes pending events, timers included, for about ms milliseconds (0: only what is pending).
 void AfxPumpMessages(int ms = 0);
 
-enum class TestMouse { LeftDown, LeftUp, RightDown, Move };
-// Delivers a mouse event at a client point of wnd as the toolkit would (filter first).
+// LeftDoubleClick is the second press of a double click, as the toolkit reports it (it comes
+// after a LeftDown and a LeftUp, and is followed by a LeftUp).
+enum class TestMouse { LeftDown, LeftUp, RightDown, Move, LeftDoubleClick };
+// Delivers a mouse event at a client point of wnd as the toolkit would (filter first). The point
+// may lie outside the client area: with a button held, the toolkit reports moves there too.
 void AfxSimulateMouse(CWnd* wnd, TestMouse kind, CPoint clientPoint);
 // Delivers a key press (and release) to wnd as the toolkit would; modifiers: MK_SHIFT,
 // MK_CONTROL, or 0x10000 (MK_ALT) for Alt.
 void AfxSimulateKey(CWnd* wnd, UINT virtualKey, UINT modifiers = 0);
 // Resizes a window's client area now (size events delivered).
 void AfxResizeClient(CWnd* wnd, int width, int height);
+// What the screen shows of a window's client area, as the paints so far have left it: no paint
+// is made for it. FALSE when the platform keeps no picture of the window (it is not shown yet).
+BOOL AfxGrabClient(CWnd* wnd, CBitmap* into);
+// True when both pictures have the same size and every pixel the same colour.
+bool AfxSamePixels(const CBitmap& a, const CBitmap& b);
 
 // One item of a menu as it is shown.
 struct TestMenuItem {

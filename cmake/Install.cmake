@@ -1,0 +1,65 @@
+# Installation and the Debian package.
+#
+# `cmake --install` puts the program in bin/, its desktop entry, AppStream metainfo, icons (the
+# hicolor theme, every size the picture generator draws) and Spanish manual page under share/.
+# `cpack -G DEB` from the build folder makes a Debian package of the same files, its dependencies
+# computed by dpkg-shlibdeps from the libraries the program links.
+#
+# The application id names the desktop entry, the metainfo, the icons and the window's desktop
+# file name, so that the desktop matches the running window to its installed entry.
+
+include(GNUInstallDirs)
+
+set(QUORVANE_APP_ID "org.quorvane.Quorvane")
+set(QUORVANE_HOMEPAGE "https://quorvane.org" CACHE STRING "Home page named in the metainfo and the package")
+set(QUORVANE_SCREENSHOT_URL "${QUORVANE_HOMEPAGE}/capturas/principal.png"
+    CACHE STRING "Where the metainfo's screenshot (docs/screenshot.png) is published")
+set(QUORVANE_PACKAGE_MAINTAINER "Proyecto Quorvane <mantenimiento@quorvane.org>"
+    CACHE STRING "Maintainer named in the Debian package")
+
+target_compile_definitions(quorvane_app PRIVATE QUORVANE_APP_ID="${QUORVANE_APP_ID}")
+
+set(QUORVANE_DATA_OUT ${PROJECT_BINARY_DIR}/data)
+configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.desktop.in
+               ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.desktop @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.metainfo.xml.in
+               ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.metainfo.xml @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.1.in ${QUORVANE_DATA_OUT}/quorvane.1 @ONLY)
+
+install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+install(FILES ${QUORVANE_DATA_OUT}/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Every square icon the picture generator drew goes into the hicolor theme at its size.
+file(GLOB QUORVANE_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/images/icon_*.png)
+foreach(icon IN LISTS QUORVANE_ICONS)
+  string(REGEX REPLACE ".*/icon_([0-9]+)\\.png$" "\\1" size "${icon}")
+  install(FILES ${icon} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
+          RENAME ${QUORVANE_APP_ID}.png)
+endforeach()
+
+set(CPACK_PACKAGE_NAME "quorvane")
+set(CPACK_PACKAGE_VENDOR "Proyecto Quorvane")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulador interactivo de electrostática en dos dimensiones")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Quorvane coloca cargas eléctricas puntuales sobre un plano cuadrado y muestra su campo:\n"
+    "un mapa de colores del potencial eléctrico, flechas del campo, líneas de medición y\n"
+    "líneas equipotenciales que se pueden arrastrar. Una carga móvil con su peso se anima\n"
+    "bajo la fuerza eléctrica y su propio peso. La interfaz está en español.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_PACKAGE_CONTACT "${QUORVANE_PACKAGE_MAINTAINER}")
+set(CPACK_GENERATOR "DEB")
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${QUORVANE_PACKAGE_MAINTAINER}")
+set(CPACK_DEBIAN_PACKAGE_SECTION "science")
+set(CPACK_DEBIAN_PACKAGE_PRIORITY "optional")
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_HOMEPAGE}")
+# The run-time libraries come from the program's own links; the translations give the toolkit's
+# dialogs their Spanish texts.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
+include(CPack)

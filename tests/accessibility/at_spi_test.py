@@ -1,0 +1,288 @@
+#!/usr/bin/env python3
+"""Reads the running program the way a screen reader does, through the desktop accessibility bus
+(AT-SPI): the toolbar's button names and states, the view's name and its description of the
+scene before and after charges and lines are placed, the properties dialog's roles and names,
+and every toolbar command reached and run from the keyboard alone.
+
+Run it inside its own session bus:
+    dbus-run-session -- python3 at_spi_test.py PROGRAM DESKTOP_ENTRY
+It starts its own Xvfb; the program is clicked with xdotool where AT-SPI says things are. It also
+checks that the window's class is the one the desktop entry names."""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import warnings
+
+try:
+    import pyatspi
+    from gi.repository import GLib
+except ImportError:
+    print("python3-pyatspi is missing (scripts/setup.sh installs it)")
+    sys.exit(77)
+
+PROGRAM = None
+DESKTOP_ENTRY = None
+# The bindings warn about their own use of deprecated calls.
+warnings.simplefilter("ignore", DeprecationWarning)
+DEADLINE = 20.0  # seconds any awaited condition may take
+
+EMPTY = ("Ninguna carga positiva, ninguna carga negativa, ninguna línea equipotencial, "
+         "sin carga móvil")
+
+
+def pump():
+    """Lets pyatspi take in the events that arrived."""
+    context = GLib.MainContext.default()
+    while context.iteration(False):
+        pass
+
+
+def wait_for(what, condition, deadline=DEADLINE):
+    """Polls condition until it gives a true value, failing with what after the deadline."""
+    end = time.monotonic() + deadline
+    last_error = None
+    while time.monotonic() < end:
+        pump()
+        try:
+            value = condition()
+            if value:
+                return value
+        except Exception as error:  # the tree may change under the reader
+            last_error = error
+        time.sleep(0.05)
+    raise AssertionError("timed out waiting for %s (%s)" % (what, last_error))
+
+
+def states(acc):
+    return acc.getState()
+
+
+def find(root, role, name=None):
+    return pyatspi.findDescendant(
+        root, lambda a: a is not None and a.getRole() == role and (name is None or a.name == name))
+
+
+def find_all(root, role):
+    return pyatspi.findAllDescendants(root, lambda a: a is not None and a.getRole() == role)
+
+
+def centre(acc):
+    x, y, w, h = acc.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return x + w // 2, y + h // 2
+
+
+class ScreenReaderView(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.work = tempfile.mkdtemp(prefix="quorvane-atspi-")
+        read, write = os.pipe()
+        cls.xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(write), "-screen", "0",
+                                     "1600x1200x24", "-nolisten", "tcp"], pass_fds=(write,))
+        cls.addClassCleanup(cls.stop, cls.xvfb)
+        cls.addClassCleanup(shutil.rmtree, cls.work, ignore_errors=True)
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            cls.display = ":" + pipe.readline().strip()
+        env = dict(os.environ, DISPLAY=cls.display, QT_QPA_PLATFORM="xcb",
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=cls.work,
+                   XDG_CONFIG_HOME=os.path.join(cls.work, "config"))
+        cls.env = env
+        os.environ["DISPLAY"] = cls.display
+        # The bus and its registry first: a program that starts before them is never listed.
+        desktop = pyatspi.Registry.getDesktop(0)
+        desktop.childCount
+        # A toolkit option on the command line is the toolkit's, not a file to open.
+        cls.program = subprocess.Popen([PROGRAM, "-platform", "xcb"], env=env)
+        cls.addClassCleanup(cls.stop, cls.program)
+        cls.app = wait_for("the program on the accessibility bus", lambda: next(
+            (a for a in desktop if a is not None and a.get_process_id() == cls.program.pid),
+            None))
+        cls.view = wait_for("the view", lambda: find(cls.app, pyatspi.ROLE_CANVAS))
+        # The start-up picture goes by itself; until then it takes the first click or key.
+        wait_for("the main window alone", lambda: len(
+            [w for w in cls.app if w is not None and states(w).contains(pyatspi.STATE_SHOWING)]) == 1)
+
+    @staticmethod
+    def stop(process):
+        process.terminate()
+        try:
+            process.wait(10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+    # ---- helpers ----------------------------------------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool"] + [str(a) for a in args], check=True, env=self.env)
+
+    def click_world(self, x, y, button=1):
+        """Clicks the point (x, y) of the plane: 10000 world units span 1400 pixels, y up."""
+        vx, vy, _, _ = self.view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        self.xdotool("mousemove", vx + x * 14 // 100, vy + (10000 - y) * 14 // 100,
+                     "click", button)
+
+    def button(self, name):
+        return wait_for("button " + name, lambda: next(
+            (b for b in self.toolbar_buttons() if b.name == name), None))
+
+    def toolbar_buttons(self):
+        # Every button can show pressed: the toolkit reports them as check boxes.
+        bar = find(self.app, pyatspi.ROLE_TOOL_BAR)
+        return [b for b in bar if b is not None and b.getRole() == pyatspi.ROLE_CHECK_BOX and
+                states(b).contains(pyatspi.STATE_SHOWING)]
+
+    def press(self, name):
+        """Runs a toolbar command through the button's own accessible action."""
+        action = self.button(name).queryAction()
+        action.doAction(0)
+
+    def expect_description(self, text):
+        try:
+            wait_for("the description «%s»" % text, lambda: self.view.description == text)
+        except AssertionError as error:
+            raise AssertionError("%s; it reads «%s»" % (error, self.view.description)) from None
+
+    # ---- the checks, in the order a user meets them -----------------------------------------
+
+    def test_1_toolbar_names_and_states(self):
+        names = [b.name for b in self.toolbar_buttons()]
+        self.assertEqual(names, [
+            "Mueve Objetos", "Crea Cargas Positivas", "Crea Cargas Negativas", "Suprime Objetos",
+            "Crea Carga Movil", "Crea Líneas Equipotenciales", "Suprime Equipotenciales",
+            "Dibuja Voltajes", "Dibuja Campos Eléctricos", "Dibuja Equipotenciales",
+            "Dibuja Puntos de Control", "Dibuja Vectores", "Dibuja Líneas de Medición",
+            "Muestra Valores", "Animación", "Aumenta Velocidad", "Disminuye Velocidad",
+            "Acerca de"])
+        checked = lambda n: states(self.button(n)).contains(pyatspi.STATE_CHECKED)
+        enabled = lambda n: states(self.button(n)).contains(pyatspi.STATE_ENABLED)
+        self.assertTrue(checked("Mueve Objetos"))
+        self.assertTrue(checked("Dibuja Voltajes"))
+        self.assertFalse(checked("Dibuja Campos Eléctricos"))
+        # Without charges there is nothing to delete nor to trace lines around.
+        self.assertFalse(enabled("Suprime Objetos"))
+        self.assertFalse(enabled("Crea Líneas Equipotenciales"))
+        self.assertFalse(enabled("Muestra Valores"))
+        self.assertTrue(enabled("Crea Cargas Positivas"))
+
+    def test_2_view_describes_the_scene(self):
+        self.assertEqual(self.view.name, "Plano de trabajo")
+        self.expect_description(EMPTY)
+        changes = []
+        pyatspi.Registry.registerEventListener(
+            lambda e: changes.append(e.source.description),
+            "object:property-change:accessible-description")
+        try:
+            self.press("Crea Cargas Positivas")
+            for x in (2400, 5600):
+                self.click_world(x, 8300)
+            self.press("Crea Cargas Negativas")
+            self.click_world(4000, 6500)
+            self.expect_description("2 cargas positivas, 1 carga negativa, ninguna línea "
+                                    "equipotencial, sin carga móvil")
+            self.press("Crea Líneas Equipotenciales")
+            wait_for("the line tool", lambda: states(self.button(
+                "Crea Líneas Equipotenciales")).contains(pyatspi.STATE_CHECKED))
+            for x in (1500, 4000, 8000):
+                self.click_world(x, 9300)
+            self.press("Crea Carga Movil")
+            self.click_world(8600, 9500)
+            self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
+                                    "equipotenciales, carga móvil detenida")
+            # Readers are told of the change, not only able to ask for it.
+            wait_for("a change event", lambda: changes and changes[-1] == self.view.description)
+        finally:
+            pyatspi.Registry.deregisterEventListener(
+                None, "object:property-change:accessible-description")
+        self.assertTrue(states(self.button("Suprime Objetos")).contains(pyatspi.STATE_ENABLED))
+
+    def test_3_properties_dialog(self):
+        self.press("Mueve Objetos")
+        self.click_world(2400, 8300, button=3)
+        dialog = wait_for("the dialog", lambda: find(self.app, pyatspi.ROLE_DIALOG,
+                                                     "Propiedades de la Fuente"))
+        positive = find(dialog, pyatspi.ROLE_RADIO_BUTTON, "Positivo")
+        negative = find(dialog, pyatspi.ROLE_RADIO_BUTTON, "Negativo")
+        self.assertIsNotNone(positive)
+        self.assertIsNotNone(negative)
+        self.assertTrue(states(positive).contains(pyatspi.STATE_CHECKED))
+        self.assertFalse(states(negative).contains(pyatspi.STATE_CHECKED))
+        self.assertEqual(positive.description, "Signo")
+        edits = {e.name: e for e in find_all(dialog, pyatspi.ROLE_TEXT)}
+        self.assertEqual(sorted(edits), ["Nano Coulombs", "Peso en gramos"])
+        self.assertEqual(edits["Nano Coulombs"].queryText().getText(0, -1), "1")
+        # A fixed charge has no weight to edit.
+        self.assertFalse(states(edits["Peso en gramos"]).contains(pyatspi.STATE_ENABLED))
+        preview = find(dialog, pyatspi.ROLE_IMAGE)
+        self.assertIsNotNone(preview)
+        self.assertEqual((preview.name, preview.description),
+                         ("Carga positiva", "Vista previa del signo"))
+
+        negative.queryAction().doAction(0)
+        wait_for("the negative sign", lambda: states(negative).contains(pyatspi.STATE_CHECKED))
+        wait_for("the preview's sign", lambda: preview.name == "Carga negativa")
+        find(dialog, pyatspi.ROLE_PUSH_BUTTON, "Aceptar").queryAction().doAction(0)
+        self.expect_description("1 carga positiva, 2 cargas negativas, 3 líneas "
+                                "equipotenciales, carga móvil detenida")
+
+    def test_4_toolbar_from_the_keyboard(self):
+        # Focus on the plane (a click with the move tool on empty space changes nothing).
+        self.click_world(9000, 6000)
+        wait_for("the view's focus", lambda: states(self.view).contains(pyatspi.STATE_FOCUSED))
+        self.xdotool("key", "Tab")
+        first = self.button("Mueve Objetos")
+        wait_for("the first button's focus",
+                 lambda: states(first).contains(pyatspi.STATE_FOCUSED))
+        # Along the bar to "Dibuja Campos Eléctricos", skipping nothing that can run.
+        target = self.button("Dibuja Campos Eléctricos")
+        for _ in range(20):
+            if states(target).contains(pyatspi.STATE_FOCUSED):
+                break
+            self.xdotool("key", "Right")
+            time.sleep(0.05)
+        wait_for("the field button's focus",
+                 lambda: states(target).contains(pyatspi.STATE_FOCUSED))
+        self.assertFalse(states(target).contains(pyatspi.STATE_CHECKED))
+        self.xdotool("key", "space")
+        wait_for("the field arrows on", lambda: states(target).contains(pyatspi.STATE_CHECKED))
+        self.xdotool("key", "Return")
+        wait_for("the field arrows off",
+                 lambda: not states(target).contains(pyatspi.STATE_CHECKED))
+        # Escape goes back to the plane; the plane's own Escape is untouched.
+        self.xdotool("key", "Escape")
+        wait_for("the view's focus again",
+                 lambda: states(self.view).contains(pyatspi.STATE_FOCUSED))
+        # Shift+Tab reaches the last button, the about box, which opens from the keyboard.
+        self.xdotool("key", "shift+Tab")
+        about = self.button("Acerca de")
+        wait_for("the about button's focus", lambda: states(about).contains(pyatspi.STATE_FOCUSED))
+        self.xdotool("key", "space")
+        box = wait_for("the about box", lambda: find(self.app, pyatspi.ROLE_DIALOG))
+        self.xdotool("key", "Escape")
+        wait_for("the about box closed", lambda: not states(box).contains(pyatspi.STATE_SHOWING))
+
+    def test_5_window_matches_the_desktop_entry(self):
+        # Desktops on X match a window to its installed entry by the window's class.
+        with open(DESKTOP_ENTRY, encoding="utf-8") as entry:
+            wanted = next(line.split("=", 1)[1].strip() for line in entry
+                          if line.startswith("StartupWMClass="))
+        windows = subprocess.run(["xdotool", "search", "--pid", str(self.program.pid)],
+                                 env=self.env, capture_output=True, text=True).stdout.split()
+        classes = set()
+        for window in windows:
+            prop = subprocess.run(["xprop", "-id", window, "WM_CLASS"], env=self.env,
+                                  capture_output=True, text=True).stdout
+            if "=" in prop:
+                classes.add(prop.split("=", 1)[1].split(",")[-1].strip().strip('"'))
+        self.assertEqual(classes, {wanted})
+
+
+if __name__ == "__main__":
+    PROGRAM = sys.argv.pop(1)
+    DESKTOP_ENTRY = sys.argv.pop(1)
+    unittest.main(verbosity=2)

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs the built tree into a temporary prefix and checks what a desktop needs of it: the
+# program, its desktop entry and metainfo (validated by the desktop's own tools), the icon at
+# every size in the hicolor theme, the manual page (rendered by man), and the installed program
+# itself answering --version.
+# Usage: check_install.sh BUILD_DIR APP_ID VERSION
+set -euo pipefail
+build=$1 id=$2 version=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+prefix=$work/prefix
+failures=0
+fail() { echo "FALLO: $*"; failures=$((failures + 1)); }
+
+cmake --install "$build" --prefix "$prefix" >"$work/install.log"
+
+# Every file in its place.
+for f in bin/quorvane share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+         share/man/man1/quorvane.1; do
+  [ -f "$prefix/$f" ] || fail "falta $f"
+done
+[ -x "$prefix/bin/quorvane" ] || fail "bin/quorvane no es ejecutable"
+
+# The icon at each size, of that size (width and height from the PNG header).
+for size in 16 32 48 64 128 256; do
+  icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$id.png
+  if [ ! -f "$icon" ]; then
+    fail "falta el icono de $size"
+    continue
+  fi
+  read -r w h < <(od -An -tu1 -j16 -N8 "$icon" |
+                  awk '{print $1*16777216+$2*65536+$3*256+$4, $5*16777216+$6*65536+$7*256+$8}')
+  [ "$w $h" = "$size $size" ] || fail "el icono de $size mide $w x $h"
+done
+
+# The entry names the icon and the program that are installed.
+desktop=$prefix/share/applications/$id.desktop
+grep -qx "Icon=$id" "$desktop" || fail "la entrada no nombra el icono $id"
+grep -q "^Exec=quorvane" "$desktop" || fail "la entrada no arranca quorvane"
+grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "categorías de la entrada"
+desktop-file-validate "$desktop" || fail "desktop-file-validate"
+
+metainfo=$prefix/share/metainfo/$id.metainfo.xml
+appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
+for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+            "<category>Education</category>" "<category>Science</category>" \
+            "<content_rating type=\"oars-1.1\"" "<screenshot type=\"default\">" \
+            "<release version=\"$version\""; do
+  grep -qF "$want" "$metainfo" || fail "la metainfo no lleva $want"
+done
+
+# The manual page renders and covers the command line and the settings.
+MANWIDTH=100 man -l "$prefix/share/man/man1/quorvane.1" >"$work/man.txt" 2>"$work/man.err" ||
+  fail "man -l: $(cat "$work/man.err")"
+[ ! -s "$work/man.err" ] || fail "man -l avisa: $(cat "$work/man.err")"
+for want in NOMBRE SINOPSIS --help --version -platform -style archivo \
+            "Aplicaciones generadas con el Asistente para aplicaciones local/Quorvane.ini"; do
+  grep -qF -- "$want" "$work/man.txt" || fail "la página de manual no menciona $want"
+done
+
+# The installed program runs from the prefix.
+out=$(cd "$work" && timeout 20 env QT_QPA_PLATFORM=offscreen HOME="$work" \
+      XDG_CONFIG_HOME="$work/config" "$prefix/bin/quorvane" --version) ||
+  fail "quorvane --version terminó con error"
+[ "$out" = "Quorvane $version" ] || fail "quorvane --version escribió «$out»"
+
+if [ "$failures" -ne 0 ]; then
+  echo "$failures comprobaciones fallaron"
+  exit 1
+fi
+echo "instalación correcta en $prefix"
