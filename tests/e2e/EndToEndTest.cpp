@@ -185,10 +185,17 @@ TEST_F(EndToEnd, AChargeDraggedOverTheToolbarStaysOnThePlane) {
 
     auto [x, y] = WorldToScreen(L(), 5000, 8000);
     auto [barX, barY] = L().buttons.at(ID_TOOL_POSITIVE);
-    ASSERT_TRUE(m_desktop->Xdotool(
-        "mousemove --sync " + std::to_string(x) + " " + std::to_string(y) + " mousedown 1" +
-        " mousemove --sync " + std::to_string(x) + " " + std::to_string(L().viewY + 40) +
-        " mousemove --sync " + std::to_string(barX) + " " + std::to_string(barY) + " mouseup 1"));
+    ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(x) + " " +
+                                   std::to_string(y) + " mousedown 1" + " mousemove --sync " +
+                                   std::to_string(x) + " " + std::to_string(L().viewY + 40)));
+    // The toolkit merges motion that queues up: the move inside the view must have been seen
+    // before the pointer goes on, as it is when a user drags.
+    m_desktop->WaitForScreen(
+        "dragged", [&](const XwdImage& i) { return RedAround(i, x, L().viewY + 40, 14) > 20; }, 10s,
+        &seen);
+    ASSERT_TRUE(seen) << "the drag inside the view did not move the charge";
+    ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(barX) + " " +
+                                   std::to_string(barY) + " mouseup 1"));
     // The voltage map off and on again repaints the whole view from the model: the charge is
     // where the last move inside the view put it.
     ASSERT_TRUE(m_desktop->ClickButton(ID_SHOW_VOLTAGE));
