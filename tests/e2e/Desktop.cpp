@@ -74,16 +74,12 @@ bool HaveCommand(const char* name) {
     return std::system((std::string("command -v ") + name + " >/dev/null 2>&1").c_str()) == 0;
 }
 
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline) {
-    const auto end = std::chrono::steady_clock::now() + deadline;
-    for (;;) {
-        if (condition())
-            return true;
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(50ms);
-    }
-}
+// Each try of a wait may start a program (a screenshot, a window query): the tries of this test's
+// waits are spaced out so that they leave the machine to the program under test.
+const bool kWaitsArePaced = [] {
+    SetWaitForStep([] { std::this_thread::sleep_for(50ms); });
+    return true;
+}();
 
 Desktop::Desktop(int width, int height, const std::string& windowManager, std::string folder)
     : m_width(width), m_height(height), m_folder(std::move(folder)) {

@@ -4,6 +4,7 @@
 // screenshots through xwd. Every wait has a deadline.
 #pragma once
 
+#include "WaitFor.h"
 #include "XwdImage.h"
 
 #include <chrono>
@@ -36,9 +37,6 @@ private:
 };
 
 bool HaveCommand(const char* name);
-
-// Polls condition until it holds or the deadline passes; returns its last answer.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds deadline);
 
 struct Layout {
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
