@@ -21,15 +21,8 @@ view: app Qt
 app: Qt
 '
 
-# The C++ files of the tree: the tracked ones, or every one outside build/ without git.
-cpp_files() {
-    if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-        git ls-files -- '*.h' '*.hpp' '*.cpp'
-    else
-        find . -path ./build -prune -o -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' \) \
-            -print | sed 's|^\./||' | sort
-    fi
-}
+# shellcheck source=scripts/cpp-files.sh
+source scripts/cpp-files.sh
 
 files=$(cpp_files | grep -vE '^(tests|bench|tools)/')
 # shellcheck disable=SC2086
