@@ -1,6 +1,7 @@
 #include "platform/core/CDC.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -10,6 +11,12 @@ int RoundToInt(double v) {
 }
 
 } // namespace
+
+// Shared by every context of every thread, so that no two mappings ever share a stamp.
+std::uint64_t CDC::NextMappingStamp() {
+    static std::atomic<std::uint64_t> next{0};
+    return next.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 int CDC::SetMapMode(int mode) {
     int old = m_mapMode;
@@ -21,6 +28,7 @@ int CDC::SetMapMode(int mode) {
 CPoint CDC::SetWindowOrg(int x, int y) {
     CPoint old = m_windowOrg;
     m_windowOrg = {x, y};
+    m_mappingStamp = NextMappingStamp();
     return old;
 }
 
@@ -35,6 +43,7 @@ CSize CDC::SetWindowExt(int cx, int cy) {
 CPoint CDC::SetViewportOrg(int x, int y) {
     CPoint old = m_viewportOrg;
     m_viewportOrg = {x, y};
+    m_mappingStamp = NextMappingStamp();
     return old;
 }
 
@@ -49,6 +58,7 @@ CSize CDC::SetViewportExt(int cx, int cy) {
 // In MM_TEXT one logical unit is one pixel. In MM_ISOTROPIC both axes use the smaller of the two
 // magnitudes so that units are equal, each keeping the sign that its extents give it.
 void CDC::UpdateScale() {
+    m_mappingStamp = NextMappingStamp();
     if (m_mapMode != MM_ISOTROPIC) {
         m_scale = m_factorX = m_factorY = 1.0;
         return;
@@ -58,14 +68,6 @@ void CDC::UpdateScale() {
     m_scale = std::min(sx, sy);
     m_factorX = (double(m_viewportExt.cx) / m_windowExt.cx) < 0 ? -m_scale : m_scale;
     m_factorY = (double(m_viewportExt.cy) / m_windowExt.cy) < 0 ? -m_scale : m_scale;
-}
-
-double CDC::LogicalToDeviceX(double x) const {
-    return (x - m_windowOrg.x) * m_factorX + m_viewportOrg.x;
-}
-
-double CDC::LogicalToDeviceY(double y) const {
-    return (y - m_windowOrg.y) * m_factorY + m_viewportOrg.y;
 }
 
 double CDC::DeviceToLogicalX(double x) const {

@@ -14,7 +14,7 @@
 
 class CDC {
 public:
-    CDC() = default;
+    CDC() : m_mappingStamp(NextMappingStamp()) {}
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
     virtual ~CDC() = default;
@@ -36,14 +36,22 @@ public:
     void LPtoDP(CRect* rect) const;
     void DPtoLP(CPoint* points, int count = 1) const;
     void DPtoLP(CRect* rect) const;
-    // Exact conversions, for devices that draw with sub-pixel precision.
-    double LogicalToDeviceX(double x) const;
-    double LogicalToDeviceY(double y) const;
+    // Exact conversions, for devices that draw with sub-pixel precision. The logical-to-device
+    // pair is defined here, as a painter converts every point of a scene with it.
+    double LogicalToDeviceX(double x) const {
+        return (x - m_windowOrg.x) * m_factorX + m_viewportOrg.x;
+    }
+    double LogicalToDeviceY(double y) const {
+        return (y - m_windowOrg.y) * m_factorY + m_viewportOrg.y;
+    }
     double DeviceToLogicalX(double x) const;
     double DeviceToLogicalY(double y) const;
     // Device pixels per logical unit along x and y (absolute values).
     double ScaleX() const { return m_scale; }
     double ScaleY() const { return m_scale; }
+    // A number that no other context and no other mapping of this one has had: a device that
+    // keeps converted points between primitives knows by it that they still hold.
+    std::uint64_t MappingStamp() const { return m_mappingStamp; }
 
     // Tools. Selection copies the description; nothing is restored automatically.
     void SelectObject(const CPen& pen);
@@ -83,6 +91,7 @@ protected:
 private:
     // Recomputes the cached factors below after the mapping changed.
     void UpdateScale();
+    static std::uint64_t NextMappingStamp();
 
     int m_mapMode = MM_TEXT;
     CPoint m_windowOrg{0, 0};
@@ -98,4 +107,5 @@ private:
     double m_scale = 1.0;
     double m_factorX = 1.0;
     double m_factorY = 1.0;
+    std::uint64_t m_mappingStamp;
 };

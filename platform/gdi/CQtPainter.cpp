@@ -30,9 +30,11 @@ Qt::PenCapStyle CapOf(const CPen& pen) {
 int RoundToPixel(double v) {
     if (!(v > -2147483647.0 && v < 2147483647.0))
         return static_cast<int>(std::lround(v));
+    // Added as comparisons rather than chosen by branches: the fractions of a scene's points
+    // fall either way at random, and a mispredicted branch costs more than the whole rounding.
     const int t = static_cast<int>(v);
     const double fraction = v - static_cast<double>(t);
-    return fraction >= 0.5 ? t + 1 : fraction <= -0.5 ? t - 1 : t;
+    return t + static_cast<int>(fraction >= 0.5) - static_cast<int>(fraction <= -0.5);
 }
 
 // Sets n pixels of a row to one colour, four at a time through a block of them (the last four
@@ -50,6 +52,29 @@ void FillRow(QRgb* row, int n, QRgb rgb) {
         std::memcpy(row + i, block, sizeof block);
     if (i < n)
         std::memcpy(row + n - 4, block, sizeof block);
+}
+
+// Sets the first n pixels of count rows, stride pixels apart, to one colour. Rows of 4 to 16
+// pixels (the cells of a scene) take two or four stores of four pixels each, overlapping where
+// n is not a multiple of four, with no loop along the row.
+void FillRows(QRgb* row, qsizetype stride, int count, int n, QRgb rgb) {
+    const QRgb block[4] = {rgb, rgb, rgb, rgb};
+    if (n >= 4 && n <= 8) {
+        for (; count > 0; --count, row += stride) {
+            std::memcpy(row, block, sizeof block);
+            std::memcpy(row + n - 4, block, sizeof block);
+        }
+    } else if (n > 8 && n <= 16) {
+        for (; count > 0; --count, row += stride) {
+            std::memcpy(row, block, sizeof block);
+            std::memcpy(row + 4, block, sizeof block);
+            std::memcpy(row + n - 8, block, sizeof block);
+            std::memcpy(row + n - 4, block, sizeof block);
+        }
+    } else {
+        for (; count > 0; --count, row += stride)
+            FillRow(row, n, rgb);
+    }
 }
 
 } // namespace
@@ -171,16 +196,17 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
         return false;
-    const QRect clipped = box.intersected(m_bounds);
-    if (clipped.isEmpty())
+    // The box is normalised (not empty), so its part inside the bounds is plain arithmetic.
+    const int left = std::max(box.left(), m_bounds.left());
+    const int right = std::min(box.right(), m_bounds.right());
+    const int top = std::max(box.top(), m_bounds.top());
+    const int bottom = std::min(box.bottom(), m_bounds.bottom());
+    if (left > right || top > bottom)
         return true;
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    uchar* const bits = m_bits;
-    const qsizetype stride = m_stride;
-    for (int y = clipped.top(); y <= clipped.bottom(); ++y) {
-        QRgb* row = reinterpret_cast<QRgb*>(bits + y * stride);
-        FillRow(row + clipped.left(), clipped.width(), rgb);
-    }
+    QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
+    FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
+             right - left + 1, rgb);
     return true;
 }
 
@@ -191,66 +217,70 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
         return false;
-    const int width = m_width, height = m_height;
+    const int ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const int left = m_bounds.left(), top = m_bounds.top();
     const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
-    // Wholly outside the block that may be written: nothing to do. Very long segments go to the
-    // painter, which clips them without walking every pixel.
-    if ((a.x() < left && b.x() < left) || (a.y() < top && b.y() < top) ||
-        (a.x() >= right && b.x() >= right) || (a.y() >= bottom && b.y() >= bottom))
-        return true;
-    const long long dx = std::llabs(static_cast<long long>(b.x()) - a.x());
-    const long long dy = std::llabs(static_cast<long long>(b.y()) - a.y());
-    if (dx + dy > 4LL * (width + height))
-        return false;
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
-    if (dy == 0 && a.y() >= top && a.y() < bottom) {
-        // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
-        const int from = std::max(a.x() < b.x() ? a.x() : b.x() + 1, left);
-        const int to = std::min(a.x() < b.x() ? b.x() - 1 : a.x(), right - 1);
-        QRgb* row = reinterpret_cast<QRgb*>(bits + a.y() * stride);
-        if (from <= to)
-            FillRow(row + from, to - from + 1, rgb);
-        return true;
-    }
-    if (dx == 0 && a.x() >= left && a.x() < right) {
-        // Vertical (grid lines): the same down a column.
-        const int from = std::max(a.y() < b.y() ? a.y() : b.y() + 1, top);
-        const int to = std::min(a.y() < b.y() ? b.y() - 1 : a.y(), bottom - 1);
-        uchar* at = bits + a.x() * static_cast<qsizetype>(sizeof(QRgb));
-        for (int y = from; y <= to; ++y)
-            reinterpret_cast<QRgb*>(at + y * stride)[0] = rgb;
-        return true;
-    }
-    const int sx = a.x() < b.x() ? 1 : -1, sy = a.y() < b.y() ? 1 : -1;
-    if (a.x() >= left && a.x() < right && b.x() >= left && b.x() < right && a.y() >= top &&
-        a.y() < bottom && b.y() >= top && b.y() < bottom) {
-        // Wholly inside (the usual case): the same walk without a test per pixel. The lengths
-        // are bounded by the picture's size above, so they fit an int.
-        const int ldx = static_cast<int>(dx), ldy = static_cast<int>(dy);
-        const qsizetype rowStep = sy * (stride / static_cast<qsizetype>(sizeof(QRgb)));
-        QRgb* pixel = reinterpret_cast<QRgb*>(bits + a.y() * stride) + a.x();
+    // Both ends inside (the usual case): the walk needs no test per pixel, and the lengths are
+    // smaller than the picture, so they fit an int. The two steps of each pixel are taken as
+    // sums of comparisons rather than by branches, which short segments in every direction
+    // would mispredict at random.
+    const auto inside = [&](int x, int y) {
+        return x >= left && x < right && y >= top && y < bottom;
+    };
+    if (inside(ax, ay) && inside(bx, by)) {
+        const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
+        const qsizetype xStep = ax < bx ? 1 : -1;
+        const qsizetype rowStep =
+            (ay < by ? 1 : -1) * (stride / static_cast<qsizetype>(sizeof(QRgb)));
+        QRgb* pixel = reinterpret_cast<QRgb*>(bits + ay * stride) + ax;
         int err = ldx - ldy;
         for (int steps = std::max(ldx, ldy); steps > 0; --steps) {
             *pixel = rgb;
             const int e2 = 2 * err;
-            if (e2 > -ldy) {
-                err -= ldy;
-                pixel += sx;
-            }
-            if (e2 < ldx) {
-                err += ldx;
-                pixel += rowStep;
-            }
+            const int maskX = -static_cast<int>(e2 > -ldy);
+            const int maskY = -static_cast<int>(e2 < ldx);
+            err += (ldx & maskY) - (ldy & maskX);
+            pixel += (xStep & maskX) + (rowStep & maskY);
         }
         return true;
     }
-    int x = a.x(), y = a.y();
+    const int width = m_width, height = m_height;
+    // Wholly outside the block that may be written: nothing to do. Very long segments go to the
+    // painter, which clips them without walking every pixel.
+    if ((ax < left && bx < left) || (ay < top && by < top) || (ax >= right && bx >= right) ||
+        (ay >= bottom && by >= bottom))
+        return true;
+    const long long dx = std::llabs(static_cast<long long>(bx) - ax);
+    const long long dy = std::llabs(static_cast<long long>(by) - ay);
+    if (dx + dy > 4LL * (width + height))
+        return false;
+    if (dy == 0 && ay >= top && ay < bottom) {
+        // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
+        const int from = std::max(ax < bx ? ax : bx + 1, left);
+        const int to = std::min(ax < bx ? bx - 1 : ax, right - 1);
+        QRgb* row = reinterpret_cast<QRgb*>(bits + ay * stride);
+        if (from <= to)
+            FillRow(row + from, to - from + 1, rgb);
+        return true;
+    }
+    if (dx == 0 && ax >= left && ax < right) {
+        // Vertical (grid lines): the same down a column.
+        const int from = std::max(ay < by ? ay : by + 1, top);
+        const int to = std::min(ay < by ? by - 1 : ay, bottom - 1);
+        uchar* at = bits + ax * static_cast<qsizetype>(sizeof(QRgb));
+        for (int y = from; y <= to; ++y)
+            reinterpret_cast<QRgb*>(at + y * stride)[0] = rgb;
+        return true;
+    }
+    // Partly outside: the same walk, writing only the pixels inside the block.
+    const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    int x = ax, y = ay;
     long long err = dx - dy;
-    while (x != b.x() || y != b.y()) {
-        if (x >= left && y >= top && x < right && y < bottom)
+    while (x != bx || y != by) {
+        if (inside(x, y))
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
         const long long e2 = 2 * err;
         if (e2 > -dy) {
@@ -281,8 +311,14 @@ int CQtPainter::PenReach(const CDC& dc) {
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     if (!m_painter.isActive())
         return;
-    QPoint a = DevicePoint(dc, from.x, from.y);
+    // A polyline's segment starts where the one before ended: its device point is kept.
+    const std::uint64_t stamp = dc.MappingStamp();
+    QPoint a =
+        stamp == m_endStamp && from == m_endLogical ? m_endDevice : DevicePoint(dc, from.x, from.y);
     QPoint b = DevicePoint(dc, to.x, to.y);
+    m_endStamp = stamp;
+    m_endLogical = to;
+    m_endDevice = b;
     // A segment whose pen cannot reach the clip block changes no pixel. The painter starts each
     // segment's dots afresh, so leaving one out does not move the dots of the next.
     if (m_clipped && OutsideClip(std::min(a.x(), b.x()), std::min(a.y(), b.y()),

@@ -85,4 +85,9 @@ private:
     QRect m_clip;
     bool m_brushNull = false;
     COLORREF m_brushColor = 0;
+    // The last segment's end, logical and device, with the stamp of the mapping that gave it
+    // (no context has stamp 0).
+    std::uint64_t m_endStamp = 0;
+    CPoint m_endLogical;
+    QPoint m_endDevice;
 };
