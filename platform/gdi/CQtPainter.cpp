@@ -27,7 +27,7 @@ Qt::PenCapStyle CapOf(const CPen& pen) {
 
 // std::lround: the nearest integer, halves away from zero. Within the int range the fraction
 // left after truncation is exact, so comparing it with one half decides without a library call.
-int RoundToPixel(double v) {
+[[gnu::always_inline]] inline int RoundToPixel(double v) {
     if (!(v > -2147483647.0 && v < 2147483647.0))
         return static_cast<int>(std::lround(v));
     // Added as comparisons rather than chosen by branches: the fractions of a scene's points
@@ -54,38 +54,61 @@ void FillRow(QRgb* row, int n, QRgb rgb) {
         std::memcpy(row + n - 4, block, sizeof block);
 }
 
+// Calls fill for each of count rows, stride pixels apart. Blocks of 8 to 16 rows (the cells of
+// a scene) are taken as their first eight rows and their last eight, which may share rows and
+// fill them twice with the same colour: a fixed count of rows, whose end the processor foresees,
+// where a count that changes from cell to cell would be mispredicted.
+template <typename Fill> void ForEachRow(QRgb* row, qsizetype stride, int count, Fill fill) {
+    if (count >= 8 && count <= 16) {
+        QRgb* last = row + (count - 8) * stride;
+        for (int k = 0; k < 8; ++k, row += stride, last += stride) {
+            fill(row);
+            fill(last);
+        }
+        return;
+    }
+    for (; count > 0; --count, row += stride)
+        fill(row);
+}
+
 // Sets the first n pixels of count rows, stride pixels apart, to one colour. Rows of 4 to 16
 // pixels (the cells of a scene) take two or four stores of four pixels each, overlapping where
 // n is not a multiple of four, with no loop along the row.
 void FillRows(QRgb* row, qsizetype stride, int count, int n, QRgb rgb) {
     const QRgb block[4] = {rgb, rgb, rgb, rgb};
     if (n >= 4 && n <= 8) {
-        for (; count > 0; --count, row += stride) {
-            std::memcpy(row, block, sizeof block);
-            std::memcpy(row + n - 4, block, sizeof block);
-        }
+        ForEachRow(row, stride, count, [&](QRgb* r) {
+            std::memcpy(r, block, sizeof block);
+            std::memcpy(r + n - 4, block, sizeof block);
+        });
     } else if (n > 8 && n <= 16) {
-        for (; count > 0; --count, row += stride) {
-            std::memcpy(row, block, sizeof block);
-            std::memcpy(row + 4, block, sizeof block);
-            std::memcpy(row + n - 8, block, sizeof block);
-            std::memcpy(row + n - 4, block, sizeof block);
-        }
+        ForEachRow(row, stride, count, [&](QRgb* r) {
+            std::memcpy(r, block, sizeof block);
+            std::memcpy(r + 4, block, sizeof block);
+            std::memcpy(r + n - 8, block, sizeof block);
+            std::memcpy(r + n - 4, block, sizeof block);
+        });
     } else {
         for (; count > 0; --count, row += stride)
             FillRow(row, n, rgb);
     }
 }
 
-} // namespace
-
-QPoint CQtPainter::DevicePoint(const CDC& dc, int x, int y) {
+// The device pixel of a logical point, inlined where the painter converts points by the
+// thousand.
+[[gnu::always_inline]] inline QPoint ToDevice(const CDC& dc, int x, int y) {
     return {RoundToPixel(dc.LogicalToDeviceX(x)), RoundToPixel(dc.LogicalToDeviceY(y))};
 }
 
+} // namespace
+
+QPoint CQtPainter::DevicePoint(const CDC& dc, int x, int y) {
+    return ToDevice(dc, x, y);
+}
+
 QRect CQtPainter::DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2) {
-    QPoint a = DevicePoint(dc, x1, y1);
-    QPoint b = DevicePoint(dc, x2, y2);
+    QPoint a = ToDevice(dc, x1, y1);
+    QPoint b = ToDevice(dc, x2, y2);
     int left = std::min(a.x(), b.x());
     int right = std::max(a.x(), b.x());
     int top = std::min(a.y(), b.y());
@@ -220,43 +243,53 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     const int ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
     const int left = m_bounds.left(), top = m_bounds.top();
     const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
-    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    uchar* const bits = m_bits;
-    const qsizetype stride = m_stride;
+    if (!(ax >= left && ax < right && ay >= top && ay < bottom && bx >= left && bx < right &&
+          by >= top && by < bottom))
+        return PlotThinLineAcrossEdges(a, b, color);
     // Both ends inside (the usual case): the walk needs no test per pixel, and the lengths are
-    // smaller than the picture, so they fit an int. The two steps of each pixel are taken as
-    // sums of comparisons rather than by branches, which short segments in every direction
-    // would mispredict at random.
-    const auto inside = [&](int x, int y) {
-        return x >= left && x < right && y >= top && y < bottom;
-    };
-    if (inside(ax, ay) && inside(bx, by)) {
-        const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
-        const qsizetype xStep = ax < bx ? 1 : -1;
-        const qsizetype rowStep =
-            (ay < by ? 1 : -1) * (stride / static_cast<qsizetype>(sizeof(QRgb)));
-        QRgb* pixel = reinterpret_cast<QRgb*>(bits + ay * stride) + ax;
-        int err = ldx - ldy;
-        for (int steps = std::max(ldx, ldy); steps > 0; --steps) {
-            *pixel = rgb;
-            const int e2 = 2 * err;
-            const int maskX = -static_cast<int>(e2 > -ldy);
-            const int maskY = -static_cast<int>(e2 < ldx);
-            err += (ldx & maskY) - (ldy & maskX);
-            pixel += (xStep & maskX) + (rowStep & maskY);
-        }
-        return true;
+    // smaller than the picture, so they fit an int. Along the longer axis the walk steps at
+    // every pixel; along the shorter one when twice the error falls below the longer length
+    // (the error counted with its sign turned when y is the longer axis), which is the same
+    // walk as stepping each axis on its own test. The step is taken as a mask rather than by a
+    // branch, which short segments in every direction would mispredict at random.
+    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
+    const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype xStep = ax < bx ? 1 : -1;
+    const qsizetype rowStep = ay < by ? stridePixels : -stridePixels;
+    const int major = std::max(ldx, ldy), minor = std::min(ldx, ldy);
+    // Which axis is the longer one is picked by a mask too, so that it adds no branch either.
+    const qsizetype xMajor = -static_cast<qsizetype>(ldx >= ldy);
+    const qsizetype majorStep = (xStep & xMajor) | (rowStep & ~xMajor);
+    const qsizetype minorStep = (rowStep & xMajor) | (xStep & ~xMajor);
+    QRgb* pixel = reinterpret_cast<QRgb*>(m_bits + ay * m_stride) + ax;
+    int err = major - minor;
+    for (int steps = major; steps > 0; --steps) {
+        *pixel = rgb;
+        const int mask = -static_cast<int>(2 * err < major);
+        err += (major & mask) - minor;
+        pixel += majorStep + (minorStep & mask);
     }
-    const int width = m_width, height = m_height;
-    // Wholly outside the block that may be written: nothing to do. Very long segments go to the
-    // painter, which clips them without walking every pixel.
+    return true;
+}
+
+// The same walk for a segment with an end outside the block that may be written.
+bool CQtPainter::PlotThinLineAcrossEdges(QPoint a, QPoint b, COLORREF color) {
+    const int ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const int left = m_bounds.left(), top = m_bounds.top();
+    const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
+    // Wholly outside the block: nothing to do. Very long segments go to the painter, which
+    // clips them without walking every pixel.
     if ((ax < left && bx < left) || (ay < top && by < top) || (ax >= right && bx >= right) ||
         (ay >= bottom && by >= bottom))
         return true;
     const long long dx = std::llabs(static_cast<long long>(bx) - ax);
     const long long dy = std::llabs(static_cast<long long>(by) - ay);
-    if (dx + dy > 4LL * (width + height))
+    if (dx + dy > 4LL * (m_width + m_height))
         return false;
+    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    uchar* const bits = m_bits;
+    const qsizetype stride = m_stride;
     if (dy == 0 && ay >= top && ay < bottom) {
         // Horizontal (grid lines): the pixels from a up to, not including, b, within the row.
         const int from = std::max(ax < bx ? ax : bx + 1, left);
@@ -275,12 +308,12 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
             reinterpret_cast<QRgb*>(at + y * stride)[0] = rgb;
         return true;
     }
-    // Partly outside: the same walk, writing only the pixels inside the block.
+    // Otherwise the walk, writing only the pixels inside the block.
     const int sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
     int x = ax, y = ay;
     long long err = dx - dy;
     while (x != bx || y != by) {
-        if (inside(x, y))
+        if (x >= left && x < right && y >= top && y < bottom)
             reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
         const long long e2 = 2 * err;
         if (e2 > -dy) {
@@ -314,8 +347,8 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     // A polyline's segment starts where the one before ended: its device point is kept.
     const std::uint64_t stamp = dc.MappingStamp();
     QPoint a =
-        stamp == m_endStamp && from == m_endLogical ? m_endDevice : DevicePoint(dc, from.x, from.y);
-    QPoint b = DevicePoint(dc, to.x, to.y);
+        stamp == m_endStamp && from == m_endLogical ? m_endDevice : ToDevice(dc, from.x, from.y);
+    QPoint b = ToDevice(dc, to.x, to.y);
     m_endStamp = stamp;
     m_endLogical = to;
     m_endDevice = b;

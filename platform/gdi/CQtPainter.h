@@ -63,6 +63,9 @@ private:
     // Draws a solid one-pixel segment straight into an image; false when the painter's device
     // is not a plain image, so that the painter draws it instead.
     bool PlotThinLine(QPoint a, QPoint b, COLORREF color);
+    // Its cases for a segment with an end outside the block that may be written, apart so that
+    // the walk of the usual short segment inside the picture stays small.
+    [[gnu::noinline]] bool PlotThinLineAcrossEdges(QPoint a, QPoint b, COLORREF color);
 
     QPainter& m_painter;
     // What was last given to the painter, so that a run of primitives with the same tools (the
