@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CBitmapImpl.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "platform/gdi/CMemoryDCImpl.h"
 #include "platform/gdi/ResourceCatalogue.h"
 
 #include <QPainter>
@@ -68,8 +69,14 @@ CSize CBitmap::GetSize() const {
     return {m_impl->image.width(), m_impl->image.height()};
 }
 
+const QImage& CBitmap::Impl::Pixels() const {
+    if (selectedInto != nullptr)
+        selectedInto->GetImpl()->drawer.FinishWhite();
+    return image;
+}
+
 COLORREF CBitmap::GetPixel(int x, int y) const {
-    const QImage& image = m_impl->image;
+    const QImage& image = m_impl->Pixels();
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return 0;
     QRgb p = image.pixel(x, y);
@@ -77,5 +84,6 @@ COLORREF CBitmap::GetPixel(int x, int y) const {
 }
 
 bool CBitmap::SavePng(const char* path) const {
-    return !m_impl->image.isNull() && m_impl->image.save(QString::fromUtf8(path), "PNG");
+    const QImage& image = m_impl->Pixels();
+    return !image.isNull() && image.save(QString::fromUtf8(path), "PNG");
 }

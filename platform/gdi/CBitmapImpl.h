@@ -11,4 +11,7 @@ class CMemoryDC;
 struct CBitmap::Impl {
     QImage image;
     CMemoryDC* selectedInto = nullptr;
+    // The picture for reading, with whatever the context that draws into it has held back
+    // written first.
+    const QImage& Pixels() const;
 };

@@ -18,8 +18,10 @@ CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
     CBitmap* previous = m_bitmap;
     if (previous == bitmap)
         return previous;
-    if (m_impl->painter.isActive())
+    if (m_impl->painter.isActive()) {
+        m_impl->drawer.FinishWhite();
         m_impl->painter.end();
+    }
     if (previous)
         previous->GetImpl()->selectedInto = nullptr;
     m_bitmap = bitmap;

@@ -180,6 +180,7 @@ void CQtPainter::SetNoBrush() {
 }
 
 void CQtPainter::SetClip(const QRect* pixels) {
+    FinishWhite();
     m_plainKnown = false;
     if (!m_painter.isActive())
         return;
@@ -226,11 +227,74 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     const int bottom = std::min(box.bottom(), m_bounds.bottom());
     if (left > right || top > bottom)
         return true;
+    if (m_whiteHeld && !Cover(QRect(QPoint(left, top), QPoint(right, bottom))))
+        WriteHeldWhite();
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
     FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
              right - left + 1, rgb);
     return true;
+}
+
+// The scene fills its cells a column at a time, top to bottom, each column touching the one
+// before: the covered part grows as a column and a block of whole columns.
+bool CQtPainter::Cover(const QRect& block) {
+    if (m_column.isEmpty()) {
+        m_column = block;
+        return true;
+    }
+    if (block.left() == m_column.left() && block.right() == m_column.right() &&
+        block.top() <= m_column.bottom() + 1 && block.bottom() >= m_column.top() - 1) {
+        m_column = m_column.united(block);
+        return true;
+    }
+    // A new column: the one before joins the block of columns, if it spans the same rows and
+    // meets it.
+    if (m_columns.isEmpty()) {
+        m_columns = m_column;
+    } else if (m_column.top() == m_columns.top() && m_column.bottom() == m_columns.bottom() &&
+               m_column.left() <= m_columns.right() + 1 &&
+               m_column.right() >= m_columns.left() - 1) {
+        m_columns = m_columns.united(m_column);
+    } else {
+        return false;
+    }
+    m_column = block;
+    return true;
+}
+
+// Writes the held-back clear where nothing has been filled over it: in each row, the pixels of
+// the clear outside the covered spans of the column and of the block of columns.
+void CQtPainter::WriteHeldWhite() {
+    m_whiteHeld = false;
+    const QRgb white = qRgb(255, 255, 255);
+    for (int y = m_white.top(); y <= m_white.bottom(); ++y) {
+        // The covered spans of this row, as [from, to] pairs in increasing order of from.
+        int spans[2][2];
+        int count = 0;
+        for (const QRect* cover : {&m_columns, &m_column}) {
+            if (!cover->isEmpty() && y >= cover->top() && y <= cover->bottom()) {
+                spans[count][0] = cover->left();
+                spans[count][1] = cover->right();
+                ++count;
+            }
+        }
+        if (count == 2 && spans[1][0] < spans[0][0]) {
+            std::swap(spans[0][0], spans[1][0]);
+            std::swap(spans[0][1], spans[1][1]);
+        }
+        QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
+        int x = m_white.left();
+        for (int k = 0; k <= count; ++k) {
+            const int end =
+                k < count ? std::min(spans[k][0] - 1, m_white.right()) : m_white.right();
+            if (x <= end)
+                FillRow(row + x, end - x + 1, white);
+            if (k < count)
+                x = std::max(x, spans[k][1] + 1);
+        }
+    }
+    m_column = m_columns = QRect();
 }
 
 // A scene has tens of thousands of short one-pixel segments (line polylines, field arrows); the
@@ -344,6 +408,7 @@ int CQtPainter::PenReach(const CDC& dc) {
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     if (!m_painter.isActive())
         return;
+    FinishWhite();
     // A polyline's segment starts where the one before ended: its device point is kept.
     const std::uint64_t stamp = dc.MappingStamp();
     QPoint a =
@@ -382,9 +447,12 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
     const CBrush& brush = dc.GetCurrentBrush();
-    if (!brush.IsNull() && !FillBlock(box, brush.Color()))
+    if (!brush.IsNull() && !FillBlock(box, brush.Color())) {
+        FinishWhite();
         m_painter.fillRect(box, ToQColor(brush.Color()));
+    }
     if (ApplyPen(dc)) {
+        FinishWhite();
         SetNoBrush();
         m_painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
@@ -398,6 +466,7 @@ void CQtPainter::Ellipse(const CDC& dc, const CRect& r) {
         return;
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
+    FinishWhite();
     ApplyPen(dc);
     ApplyBrush(dc);
     m_painter.drawEllipse(box.adjusted(0, 0, -1, -1));
@@ -410,8 +479,16 @@ void CQtPainter::PatBlt(const CDC& dc, int x, int y, int width, int height, std:
     if (box.isEmpty())
         return;
     if (rop == WHITENESS) {
-        if (!FillBlock(box, RGB(255, 255, 255)))
+        // On a plain image the clear is held back (see FinishWhite), after any clear held
+        // before it is written.
+        if (PlainImage() != nullptr) {
+            FinishWhite();
+            m_white = box.intersected(m_bounds);
+            m_whiteHeld = !m_white.isEmpty();
+            m_column = m_columns = QRect();
+        } else {
             m_painter.fillRect(box, Qt::white);
+        }
     } else if (rop == BLACKNESS) {
         if (!FillBlock(box, RGB(0, 0, 0)))
             m_painter.fillRect(box, Qt::black);
@@ -432,7 +509,8 @@ bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC*
     if (memory == nullptr || memory->GetSelectedBitmap() == nullptr ||
         !memory->GetSelectedBitmap()->IsValid())
         return false;
-    const QImage& image = memory->GetSelectedBitmap()->GetImpl()->image;
+    FinishWhite();
+    const QImage& image = memory->GetSelectedBitmap()->GetImpl()->Pixels();
     QRect target = DeviceRect(dc, x, y, x + width, y + height);
     QRect from = DeviceRect(*source, xSrc, ySrc, xSrc + width, ySrc + height);
     if (target.isEmpty() || from.isEmpty())

@@ -19,6 +19,9 @@ class QPainter;
 class CQtPainter {
 public:
     explicit CQtPainter(QPainter& painter) : m_painter(painter) {}
+    ~CQtPainter() { FinishWhite(); }
+    CQtPainter(const CQtPainter&) = delete;
+    CQtPainter& operator=(const CQtPainter&) = delete;
 
     void Line(const CDC& dc, CPoint from, CPoint to);
     void Rectangle(const CDC& dc, const CRect& r);
@@ -29,8 +32,19 @@ public:
                 std::uint32_t rop);
 
     // Forgets which pen and brush the painter holds, which device it draws on and any clip
-    // (after the painter was begun again).
-    void ForgetTools() { m_penValid = m_brushValid = m_plainKnown = m_clipped = false; }
+    // (after the painter was begun again; FinishWhite was called before it ended).
+    void ForgetTools() {
+        m_penValid = m_brushValid = m_plainKnown = m_clipped = m_whiteHeld = false;
+    }
+
+    // A white clear of a plain image is held back: the cells of a scene are filled over it
+    // straight away, and when anything else comes to draw, or to read the picture, only the
+    // part of the clear that the fills since have not covered is written. Writes that part now;
+    // called before the painter ends and before the picture is read from outside.
+    void FinishWhite() {
+        if (m_whiteHeld)
+            WriteHeldWhite();
+    }
 
     // Limits every later primitive to a block of device pixels (right and bottom exclusive), or
     // lifts the limit (null). Inside the block each pixel is what it would be without it.
@@ -56,6 +70,10 @@ private:
     // Fills the device block with an opaque colour straight into the image; false when the
     // device is not a plain image, so that the painter fills it instead.
     bool FillBlock(const QRect& box, COLORREF color);
+    // Adds a filled block (inside the bounds) to what covers the held-back clear; false when
+    // the covered part would no longer be two blocks, a column and the columns before it.
+    bool Cover(const QRect& block);
+    void WriteHeldWhite();
     // Whether a device block grown by reach pixels misses the clip block (never without a clip).
     bool OutsideClip(int left, int top, int right, int bottom, int reach) const;
     // How far past its end points the context's pen can colour pixels, with a pixel to spare.
@@ -88,6 +106,14 @@ private:
     QRect m_clip;
     bool m_brushNull = false;
     COLORREF m_brushColor = 0;
+    // The held-back white clear (a block of the image inside the bounds), and what has been
+    // filled over it since: the column of blocks being filled, each of one left and right edge
+    // and each below or overlapping the one before, and the block of the columns before it, all
+    // of one top and bottom edge, each touching or overlapping the one before.
+    bool m_whiteHeld = false;
+    QRect m_white;
+    QRect m_column;
+    QRect m_columns;
     // The last segment's end, logical and device, with the stamp of the mapping that gave it
     // (no context has stamp 0).
     std::uint64_t m_endStamp = 0;

@@ -204,8 +204,8 @@ BOOL AfxGrabClient(CWnd* wnd, CBitmap* into) {
 }
 
 bool AfxSamePixels(const CBitmap& a, const CBitmap& b) {
-    const QImage& left = a.GetImpl()->image;
-    const QImage& right = b.GetImpl()->image;
+    const QImage& left = a.GetImpl()->Pixels();
+    const QImage& right = b.GetImpl()->Pixels();
     return left.size() == right.size() && left.convertToFormat(QImage::Format_RGB32) ==
                                               right.convertToFormat(QImage::Format_RGB32);
 }

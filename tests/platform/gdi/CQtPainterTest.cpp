@@ -123,6 +123,21 @@ void DrawVaried(CDC& dc, QSize size, std::uint32_t seed) {
                   h = static_cast<int>(between(1, 40) * unit);
         dc.Rectangle(x, y, x + (k % 2 ? w : -w), y + (k % 3 ? h : -h));
     }
+    // A second clear over part of the picture, with columns of cells over it that do not
+    // cover it whole: of different heights, some with a row left out between two cells, some
+    // with a column left out before them.
+    dc.PatBlt(x0 + (x1 - x0) / 5, y0 + (y1 - y0) / 6, (x1 - x0) / 2, (y1 - y0) / 2, WHITENESS);
+    for (int column = 0, x = x0 + (x1 - x0) / 6; column < 12; ++column, x += cell - cell / 12) {
+        if (between(0, 3) == 0)
+            x += static_cast<int>(2 * unit);
+        const int rows = between(4, 8), gapAt = between(0, 10);
+        for (int row = 0, y = y0 + (y1 - y0) * 3 / 4; row < rows; ++row, y -= cell - cell / 12) {
+            if (row == gapAt)
+                y -= static_cast<int>(2 * unit);
+            dc.SelectObject(CBrush(colour()));
+            dc.Rectangle(x, y, x + cell, y - cell);
+        }
+    }
     // Polylines of short steps, and arrows: a shaft and two short barbs.
     for (int line = 0; line < 40; ++line) {
         dc.SelectObject(CPen(PS_SOLID, 0, colour()));
