@@ -21,6 +21,7 @@ CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
     if (m_impl->painter.isActive()) {
         m_impl->drawer.FinishWhite();
         m_impl->painter.end();
+        m_impl->drawer.ForgetTools();
     }
     if (previous)
         previous->GetImpl()->selectedInto = nullptr;

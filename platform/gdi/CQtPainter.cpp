@@ -300,7 +300,7 @@ void CQtPainter::WriteHeldWhite() {
 // A scene has tens of thousands of short one-pixel segments (line polylines, field arrows); the
 // painter's general line code costs several thousand instructions each, so on a plain image they
 // are stepped here directly: the classic integer line walk from a up to, not including, b.
-bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
+inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
         return false;
@@ -316,7 +316,11 @@ bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     // (the error counted with its sign turned when y is the longer axis), which is the same
     // walk as stepping each axis on its own test. The step is taken as a mask rather than by a
     // branch, which short segments in every direction would mispredict at random.
-    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    if (color != m_lineColor) {
+        m_lineColor = color;
+        m_lineRgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    }
+    const QRgb rgb = m_lineRgb;
     const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
     const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
     const qsizetype xStep = ax < bx ? 1 : -1;
@@ -406,7 +410,9 @@ int CQtPainter::PenReach(const CDC& dc) {
 }
 
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
-    if (!m_painter.isActive())
+    // A plain image known means a painter drawing on it (see ForgetTools), which spares the
+    // thousands of segments of a scene the question to the painter.
+    if (!(m_plainKnown && m_plainImage != nullptr) && !m_painter.isActive())
         return;
     FinishWhite();
     // A polyline's segment starts where the one before ended: its device point is kept.

@@ -10,6 +10,7 @@
 
 #include "platform/core/CDC.h"
 
+#include <QColor>
 #include <QPoint>
 #include <QRect>
 
@@ -31,8 +32,8 @@ public:
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
-    // Forgets which pen and brush the painter holds, which device it draws on and any clip
-    // (after the painter was begun again; FinishWhite was called before it ended).
+    // Forgets which pen and brush the painter holds, which device it draws on and any clip;
+    // called whenever the painter ended or was begun again (FinishWhite before it ended).
     void ForgetTools() {
         m_penValid = m_brushValid = m_plainKnown = m_clipped = m_whiteHeld = false;
     }
@@ -114,6 +115,9 @@ private:
     QRect m_white;
     QRect m_column;
     QRect m_columns;
+    // The colour of the last one-pixel segment, and its pixel value.
+    COLORREF m_lineColor = RGB(255, 255, 255);
+    QRgb m_lineRgb = 0xffffffff;
     // The last segment's end, logical and device, with the stamp of the mapping that gave it
     // (no context has stamp 0).
     std::uint64_t m_endStamp = 0;
