@@ -71,7 +71,7 @@ CSize CBitmap::GetSize() const {
 
 const QImage& CBitmap::Impl::Pixels() const {
     if (selectedInto != nullptr)
-        selectedInto->GetImpl()->drawer.FinishWhite();
+        selectedInto->GetImpl()->drawer.FinishHeld();
     return image;
 }
 

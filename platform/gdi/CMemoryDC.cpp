@@ -19,7 +19,7 @@ CBitmap* CMemoryDC::SelectObject(CBitmap* bitmap) {
     if (previous == bitmap)
         return previous;
     if (m_impl->painter.isActive()) {
-        m_impl->drawer.FinishWhite();
+        m_impl->drawer.FinishHeld();
         m_impl->painter.end();
         m_impl->drawer.ForgetTools();
     }

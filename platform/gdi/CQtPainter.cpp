@@ -180,7 +180,7 @@ void CQtPainter::SetNoBrush() {
 }
 
 void CQtPainter::SetClip(const QRect* pixels) {
-    FinishWhite();
+    FinishHeld();
     m_plainKnown = false;
     if (!m_painter.isActive())
         return;
@@ -227,7 +227,9 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     const int bottom = std::min(box.bottom(), m_bounds.bottom());
     if (left > right || top > bottom)
         return true;
-    if (m_whiteHeld && !Cover(QRect(QPoint(left, top), QPoint(right, bottom))))
+    if (!m_heldColumns.empty())
+        FinishHeld();
+    else if (m_whiteHeld && !Cover(QRect(QPoint(left, top), QPoint(right, bottom))))
         WriteHeldWhite();
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
@@ -295,6 +297,50 @@ void CQtPainter::WriteHeldWhite() {
         }
     }
     m_column = m_columns = QRect();
+}
+
+// A vertical segment covers, in its column, the rows from a up to, not including, b, within
+// the bounds: the same pixels as the line walk.
+bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
+    if (PlainImage() == nullptr)
+        return false;
+    const int x = a.x(), ay = a.y(), by = b.y();
+    const int top = m_bounds.top(), bottom = m_bounds.bottom();
+    // Nothing to draw outside the bounds; a very long one is the painter's, as any segment.
+    if (x < m_bounds.left() || x > m_bounds.right() || (ay < top && by < top) ||
+        (ay > bottom && by > bottom))
+        return true;
+    if (std::llabs(static_cast<long long>(by) - ay) > 4LL * (m_width + m_height))
+        return false;
+    const int from = std::max(ay < by ? ay : by + 1, top);
+    const int to = std::min(ay < by ? by - 1 : ay, bottom);
+    if (from > to)
+        return true;
+    // A long run of them is written before it grows, to keep the rows' scan short.
+    if (m_heldColumns.size() >= 1024)
+        WriteHeldColumns();
+    if (m_heldColumns.empty()) {
+        m_heldTop = from;
+        m_heldBottom = to;
+    } else {
+        m_heldTop = std::min(m_heldTop, from);
+        m_heldBottom = std::max(m_heldBottom, to);
+    }
+    m_heldColumns.push_back(
+        {x, from, to, qRgb(GetRValue(color), GetGValue(color), GetBValue(color))});
+    return true;
+}
+
+// Each row in turn, the pixels of the held segments that cross it, in the order they were
+// drawn, so that where two cross the same pixel the later one is seen.
+void CQtPainter::WriteHeldColumns() {
+    for (int y = m_heldTop; y <= m_heldBottom; ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
+        for (const HeldColumn& c : m_heldColumns)
+            if (y >= c.from && y <= c.to)
+                row[c.x] = c.rgb;
+    }
+    m_heldColumns.clear();
 }
 
 // A scene has tens of thousands of short one-pixel segments (line polylines, field arrows); the
@@ -414,7 +460,6 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     // thousands of segments of a scene the question to the painter.
     if (!(m_plainKnown && m_plainImage != nullptr) && !m_painter.isActive())
         return;
-    FinishWhite();
     // A polyline's segment starts where the one before ended: its device point is kept.
     const std::uint64_t stamp = dc.MappingStamp();
     QPoint a =
@@ -423,12 +468,16 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     m_endStamp = stamp;
     m_endLogical = to;
     m_endDevice = b;
+    const CPen& pen = dc.GetCurrentPen();
+    const bool thinSolid = pen.Width() == 0 && pen.DashStyle() == PS_SOLID;
+    if (thinSolid && a.x() == b.x() && a.y() != b.y() && HoldColumn(a, b, pen.Color()))
+        return;
+    FinishHeld();
     // A segment whose pen cannot reach the clip block changes no pixel. The painter starts each
     // segment's dots afresh, so leaving one out does not move the dots of the next.
     if (m_clipped && OutsideClip(std::min(a.x(), b.x()), std::min(a.y(), b.y()),
                                  std::max(a.x(), b.x()), std::max(a.y(), b.y()), PenReach(dc)))
         return;
-    const CPen& pen = dc.GetCurrentPen();
     if (pen.DashStyle() == PS_DOT && dc.GetBkMode() == OPAQUE && !pen.IsNull()) {
         // Opaque background: the gaps between the dots are filled with the background colour.
         ApplyPen(dc, true);
@@ -437,7 +486,7 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
             m_painter.drawLine(a, b);
         return;
     }
-    if (pen.Width() == 0 && pen.DashStyle() == PS_SOLID && PlotThinLine(a, b, pen.Color()))
+    if (thinSolid && PlotThinLine(a, b, pen.Color()))
         return;
     if (!ApplyPen(dc))
         return;
@@ -454,11 +503,11 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
         return;
     const CBrush& brush = dc.GetCurrentBrush();
     if (!brush.IsNull() && !FillBlock(box, brush.Color())) {
-        FinishWhite();
+        FinishHeld();
         m_painter.fillRect(box, ToQColor(brush.Color()));
     }
     if (ApplyPen(dc)) {
-        FinishWhite();
+        FinishHeld();
         SetNoBrush();
         m_painter.drawRect(box.adjusted(0, 0, -1, -1));
     }
@@ -472,7 +521,7 @@ void CQtPainter::Ellipse(const CDC& dc, const CRect& r) {
         return;
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
-    FinishWhite();
+    FinishHeld();
     ApplyPen(dc);
     ApplyBrush(dc);
     m_painter.drawEllipse(box.adjusted(0, 0, -1, -1));
@@ -485,10 +534,10 @@ void CQtPainter::PatBlt(const CDC& dc, int x, int y, int width, int height, std:
     if (box.isEmpty())
         return;
     if (rop == WHITENESS) {
-        // On a plain image the clear is held back (see FinishWhite), after any clear held
+        // On a plain image the clear is held back (see FinishHeld), after any clear held
         // before it is written.
         if (PlainImage() != nullptr) {
-            FinishWhite();
+            FinishHeld();
             m_white = box.intersected(m_bounds);
             m_whiteHeld = !m_white.isEmpty();
             m_column = m_columns = QRect();
@@ -515,7 +564,7 @@ bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC*
     if (memory == nullptr || memory->GetSelectedBitmap() == nullptr ||
         !memory->GetSelectedBitmap()->IsValid())
         return false;
-    FinishWhite();
+    FinishHeld();
     const QImage& image = memory->GetSelectedBitmap()->GetImpl()->Pixels();
     QRect target = DeviceRect(dc, x, y, x + width, y + height);
     QRect from = DeviceRect(*source, xSrc, ySrc, xSrc + width, ySrc + height);

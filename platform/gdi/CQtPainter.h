@@ -14,13 +14,15 @@
 #include <QPoint>
 #include <QRect>
 
+#include <vector>
+
 class QImage;
 class QPainter;
 
 class CQtPainter {
 public:
     explicit CQtPainter(QPainter& painter) : m_painter(painter) {}
-    ~CQtPainter() { FinishWhite(); }
+    ~CQtPainter() { FinishHeld(); }
     CQtPainter(const CQtPainter&) = delete;
     CQtPainter& operator=(const CQtPainter&) = delete;
 
@@ -33,18 +35,23 @@ public:
                 std::uint32_t rop);
 
     // Forgets which pen and brush the painter holds, which device it draws on and any clip;
-    // called whenever the painter ended or was begun again (FinishWhite before it ended).
+    // called whenever the painter ended or was begun again (FinishHeld before it ended).
     void ForgetTools() {
         m_penValid = m_brushValid = m_plainKnown = m_clipped = m_whiteHeld = false;
+        m_heldColumns.clear();
     }
 
-    // A white clear of a plain image is held back: the cells of a scene are filled over it
-    // straight away, and when anything else comes to draw, or to read the picture, only the
-    // part of the clear that the fills since have not covered is written. Writes that part now;
-    // called before the painter ends and before the picture is read from outside.
-    void FinishWhite() {
+    // Drawing held back on a plain image: a white clear, which the cells of a scene are filled
+    // over straight away, so that only the part they have not covered is written when anything
+    // else comes; and one-pixel vertical lines (the grid's), which are written a row at a time
+    // rather than a column at a time, far kinder to the memory of a large picture. Writes what
+    // is held; called before anything else draws, before the painter ends and before the
+    // picture is read from outside.
+    void FinishHeld() {
         if (m_whiteHeld)
             WriteHeldWhite();
+        if (!m_heldColumns.empty())
+            WriteHeldColumns();
     }
 
     // Limits every later primitive to a block of device pixels (right and bottom exclusive), or
@@ -75,6 +82,10 @@ private:
     // the covered part would no longer be two blocks, a column and the columns before it.
     bool Cover(const QRect& block);
     void WriteHeldWhite();
+    // Holds back a solid one-pixel vertical segment from a up to, not including, b; false when
+    // it is for the painter to draw (no plain image, or too long).
+    bool HoldColumn(QPoint a, QPoint b, COLORREF color);
+    void WriteHeldColumns();
     // Whether a device block grown by reach pixels misses the clip block (never without a clip).
     bool OutsideClip(int left, int top, int right, int bottom, int reach) const;
     // How far past its end points the context's pen can colour pixels, with a pixel to spare.
@@ -115,6 +126,14 @@ private:
     QRect m_white;
     QRect m_column;
     QRect m_columns;
+    // The held-back vertical segments, in the order drawn: column, first and last row, pixel.
+    struct HeldColumn {
+        int x, from, to;
+        QRgb rgb;
+    };
+    std::vector<HeldColumn> m_heldColumns;
+    int m_heldTop = 0;
+    int m_heldBottom = 0;
     // The colour of the last one-pixel segment, and its pixel value.
     COLORREF m_lineColor = RGB(255, 255, 255);
     QRgb m_lineRgb = 0xffffffff;

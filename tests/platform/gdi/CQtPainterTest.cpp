@@ -173,6 +173,21 @@ void DrawVaried(CDC& dc, QSize size, std::uint32_t seed) {
         dc.MoveTo(k % 2 ? x0 : x1, y);
         dc.LineTo(k % 2 ? x1 : x0, y);
     }
+    // Vertical segments of several colours over one another in a few columns, either way, and
+    // blocks filled over them straight after.
+    for (int k = 0; k < 24; ++k) {
+        dc.SelectObject(CPen(PS_SOLID, 0, colour()));
+        const int x = x0 + (x1 - x0) * (k % 4 + 2) / 8;
+        dc.MoveTo(x, anyY());
+        dc.LineTo(x, anyY());
+        if (k % 8 == 7) {
+            dc.SelectStockObject(NULL_PEN);
+            dc.SelectObject(CBrush(colour()));
+            const int y = anyY();
+            dc.Rectangle(x - static_cast<int>(3 * unit), y, x + static_cast<int>(2 * unit),
+                         y - static_cast<int>(20 * unit));
+        }
+    }
     for (int k = 0; k < 60; ++k) {
         dc.SelectObject(CPen(PS_SOLID, 0, colour()));
         dc.MoveTo(anyX(), anyY());
