@@ -300,29 +300,25 @@ void CQtPainter::WriteHeldWhite() {
 }
 
 // A vertical segment covers, in its column, the rows from a up to, not including, b, within
-// the bounds: the same pixels as the line walk.
+// the bounds: the same pixels as the line walk. Held only when its column is inside the bounds
+// and it crosses enough rows for the row-wise writing to pay.
 bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
-    if (PlainImage() == nullptr)
-        return false;
     const int x = a.x(), ay = a.y(), by = b.y();
-    const int top = m_bounds.top(), bottom = m_bounds.bottom();
-    // Nothing to draw outside the bounds; a very long one is the painter's, as any segment.
-    if (x < m_bounds.left() || x > m_bounds.right() || (ay < top && by < top) ||
-        (ay > bottom && by > bottom))
-        return true;
-    if (std::llabs(static_cast<long long>(by) - ay) > 4LL * (m_width + m_height))
+    if (x < m_bounds.left() || x > m_bounds.right())
         return false;
-    const int from = std::max(ay < by ? ay : by + 1, top);
-    const int to = std::min(ay < by ? by - 1 : ay, bottom);
-    if (from > to)
-        return true;
+    const int from = std::max(ay < by ? ay : by + 1, m_bounds.top());
+    const int to = std::min(ay < by ? by - 1 : ay, m_bounds.bottom());
+    if (to - from + 1 < kHeldColumnRows)
+        return false;
     // A long run of them is written before it grows, to keep the rows' scan short.
     if (m_heldColumns.size() >= 1024)
         WriteHeldColumns();
     if (m_heldColumns.empty()) {
         m_heldTop = from;
         m_heldBottom = to;
+        m_heldSameRows = true;
     } else {
+        m_heldSameRows = m_heldSameRows && from == m_heldTop && to == m_heldBottom;
         m_heldTop = std::min(m_heldTop, from);
         m_heldBottom = std::max(m_heldBottom, to);
     }
@@ -336,9 +332,15 @@ bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
 void CQtPainter::WriteHeldColumns() {
     for (int y = m_heldTop; y <= m_heldBottom; ++y) {
         QRgb* row = reinterpret_cast<QRgb*>(m_bits + y * m_stride);
-        for (const HeldColumn& c : m_heldColumns)
-            if (y >= c.from && y <= c.to)
+        if (m_heldSameRows) {
+            // All of one span of rows (the grid's lines across the picture): no test per pixel.
+            for (const HeldColumn& c : m_heldColumns)
                 row[c.x] = c.rgb;
+        } else {
+            for (const HeldColumn& c : m_heldColumns)
+                if (y >= c.from && y <= c.to)
+                    row[c.x] = c.rgb;
+        }
     }
     m_heldColumns.clear();
 }
@@ -356,6 +358,7 @@ inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     if (!(ax >= left && ax < right && ay >= top && ay < bottom && bx >= left && bx < right &&
           by >= top && by < bottom))
         return PlotThinLineAcrossEdges(a, b, color);
+    FinishHeld();
     // Both ends inside (the usual case): the walk needs no test per pixel, and the lengths are
     // smaller than the picture, so they fit an int. Along the longer axis the walk steps at
     // every pixel; along the shorter one when twice the error falls below the longer length
@@ -401,6 +404,9 @@ bool CQtPainter::PlotThinLineAcrossEdges(QPoint a, QPoint b, COLORREF color) {
     const long long dy = std::llabs(static_cast<long long>(by) - ay);
     if (dx + dy > 4LL * (m_width + m_height))
         return false;
+    if (dx == 0 && dy >= kHeldColumnRows && HoldColumn(a, b, color))
+        return true;
+    FinishHeld();
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
@@ -468,16 +474,16 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     m_endStamp = stamp;
     m_endLogical = to;
     m_endDevice = b;
-    const CPen& pen = dc.GetCurrentPen();
-    const bool thinSolid = pen.Width() == 0 && pen.DashStyle() == PS_SOLID;
-    if (thinSolid && a.x() == b.x() && a.y() != b.y() && HoldColumn(a, b, pen.Color()))
-        return;
-    FinishHeld();
     // A segment whose pen cannot reach the clip block changes no pixel. The painter starts each
     // segment's dots afresh, so leaving one out does not move the dots of the next.
     if (m_clipped && OutsideClip(std::min(a.x(), b.x()), std::min(a.y(), b.y()),
                                  std::max(a.x(), b.x()), std::max(a.y(), b.y()), PenReach(dc)))
         return;
+    // One-pixel solid segments on a plain image write or hold their pixels themselves.
+    const CPen& pen = dc.GetCurrentPen();
+    if (pen.Width() == 0 && pen.DashStyle() == PS_SOLID && PlotThinLine(a, b, pen.Color()))
+        return;
+    FinishHeld();
     if (pen.DashStyle() == PS_DOT && dc.GetBkMode() == OPAQUE && !pen.IsNull()) {
         // Opaque background: the gaps between the dots are filled with the background colour.
         ApplyPen(dc, true);
@@ -486,8 +492,6 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
             m_painter.drawLine(a, b);
         return;
     }
-    if (thinSolid && PlotThinLine(a, b, pen.Color()))
-        return;
     if (!ApplyPen(dc))
         return;
     m_painter.drawLine(a, b);

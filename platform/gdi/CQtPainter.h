@@ -82,8 +82,9 @@ private:
     // the covered part would no longer be two blocks, a column and the columns before it.
     bool Cover(const QRect& block);
     void WriteHeldWhite();
-    // Holds back a solid one-pixel vertical segment from a up to, not including, b; false when
-    // it is for the painter to draw (no plain image, or too long).
+    // Holds back a solid one-pixel vertical segment from a up to, not including, b, which
+    // crosses at least kHeldColumnRows rows of the bounds; false when it does not.
+    static constexpr int kHeldColumnRows = 64;
     bool HoldColumn(QPoint a, QPoint b, COLORREF color);
     void WriteHeldColumns();
     // Whether a device block grown by reach pixels misses the clip block (never without a clip).
@@ -134,6 +135,7 @@ private:
     std::vector<HeldColumn> m_heldColumns;
     int m_heldTop = 0;
     int m_heldBottom = 0;
+    bool m_heldSameRows = true;
     // The colour of the last one-pixel segment, and its pixel value.
     COLORREF m_lineColor = RGB(255, 255, 255);
     QRgb m_lineRgb = 0xffffffff;

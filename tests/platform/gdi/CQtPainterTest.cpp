@@ -173,13 +173,13 @@ void DrawVaried(CDC& dc, QSize size, std::uint32_t seed) {
         dc.MoveTo(k % 2 ? x0 : x1, y);
         dc.LineTo(k % 2 ? x1 : x0, y);
     }
-    // Vertical segments of several colours over one another in a few columns, either way, and
-    // blocks filled over them straight after.
+    // Vertical segments of several colours over one another in a few columns, either way, most
+    // with an end beyond the picture, and blocks filled over them straight after.
     for (int k = 0; k < 24; ++k) {
         dc.SelectObject(CPen(PS_SOLID, 0, colour()));
         const int x = x0 + (x1 - x0) * (k % 4 + 2) / 8;
         dc.MoveTo(x, anyY());
-        dc.LineTo(x, anyY());
+        dc.LineTo(x, k % 3 == 0 ? anyY() : k % 3 == 1 ? y0 - my / 2 : y1 + my / 2);
         if (k % 8 == 7) {
             dc.SelectStockObject(NULL_PEN);
             dc.SelectObject(CBrush(colour()));
