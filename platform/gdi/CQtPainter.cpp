@@ -214,6 +214,35 @@ QImage* CQtPainter::FindPlainImage() {
     return m_plainImage;
 }
 
+// The scene fills its cells a column at a time, top to bottom, each column touching the one
+// before: the covered part grows as a column and a block of whole columns.
+inline bool CQtPainter::Cover(int left, int top, int right, int bottom) {
+    if (m_column.isEmpty()) {
+        m_column = QRect(QPoint(left, top), QPoint(right, bottom));
+        return true;
+    }
+    if (left == m_column.left() && right == m_column.right() && top <= m_column.bottom() + 1 &&
+        bottom >= m_column.top() - 1) {
+        m_column.setTop(std::min(top, m_column.top()));
+        m_column.setBottom(std::max(bottom, m_column.bottom()));
+        return true;
+    }
+    // A new column: the one before joins the block of columns, if it spans the same rows and
+    // meets it.
+    if (m_columns.isEmpty()) {
+        m_columns = m_column;
+    } else if (m_column.top() == m_columns.top() && m_column.bottom() == m_columns.bottom() &&
+               m_column.left() <= m_columns.right() + 1 &&
+               m_column.right() >= m_columns.left() - 1) {
+        m_columns.setLeft(std::min(m_column.left(), m_columns.left()));
+        m_columns.setRight(std::max(m_column.right(), m_columns.right()));
+    } else {
+        return false;
+    }
+    m_column = QRect(QPoint(left, top), QPoint(right, bottom));
+    return true;
+}
+
 // The thousands of potential cells of a scene are plain opaque blocks: on a plain image they are
 // filled here, row by row, exactly the pixels the painter's fillRect would cover.
 bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
@@ -229,39 +258,12 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
         return true;
     if (!m_heldColumns.empty())
         FinishHeld();
-    else if (m_whiteHeld && !Cover(QRect(QPoint(left, top), QPoint(right, bottom))))
+    else if (m_whiteHeld && !Cover(left, top, right, bottom))
         WriteHeldWhite();
     const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
     QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
     FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
              right - left + 1, rgb);
-    return true;
-}
-
-// The scene fills its cells a column at a time, top to bottom, each column touching the one
-// before: the covered part grows as a column and a block of whole columns.
-bool CQtPainter::Cover(const QRect& block) {
-    if (m_column.isEmpty()) {
-        m_column = block;
-        return true;
-    }
-    if (block.left() == m_column.left() && block.right() == m_column.right() &&
-        block.top() <= m_column.bottom() + 1 && block.bottom() >= m_column.top() - 1) {
-        m_column = m_column.united(block);
-        return true;
-    }
-    // A new column: the one before joins the block of columns, if it spans the same rows and
-    // meets it.
-    if (m_columns.isEmpty()) {
-        m_columns = m_column;
-    } else if (m_column.top() == m_columns.top() && m_column.bottom() == m_columns.bottom() &&
-               m_column.left() <= m_columns.right() + 1 &&
-               m_column.right() >= m_columns.left() - 1) {
-        m_columns = m_columns.united(m_column);
-    } else {
-        return false;
-    }
-    m_column = block;
     return true;
 }
 
