@@ -79,8 +79,8 @@ private:
     // device is not a plain image, so that the painter fills it instead.
     bool FillBlock(const QRect& box, COLORREF color);
     // Adds a filled block (inside the bounds, corners inclusive) to what covers the held-back
-    // clear; false when
-    // the covered part would no longer be two blocks, a column and the columns before it.
+    // clear; false when the covered part would no longer be two blocks, a column and the
+    // columns before it.
     bool Cover(int left, int top, int right, int bottom);
     void WriteHeldWhite();
     // Holds back a solid one-pixel vertical segment from a up to, not including, b, which
