@@ -121,9 +121,10 @@ private:
     bool m_brushNull = false;
     COLORREF m_brushColor = 0;
     // The held-back white clear (a block of the image inside the bounds), and what has been
-    // filled over it since: the column of blocks being filled, each of one left and right edge
-    // and each below or overlapping the one before, and the block of the columns before it, all
-    // of one top and bottom edge, each touching or overlapping the one before.
+    // filled over it since: the column of blocks being filled, all of one left and right edge,
+    // each touching or overlapping the one before (above or below it), and the block of the
+    // columns before it, all of one top and bottom edge, each touching or overlapping the one
+    // before (on either side).
     bool m_whiteHeld = false;
     QRect m_white;
     QRect m_column;
