@@ -26,7 +26,7 @@ std::string Report(CToolBar* toolBar, QWidget* view) {
     const QPoint origin = view->mapToGlobal(QPoint(0, 0));
     out << "view " << origin.x() << ' ' << origin.y() << ' ' << view->width() << ' '
         << view->height() << '\n';
-    const QRect frame = view->window()->frameGeometry();
+    const QRect frame = AfxFrameGeometry(view->window());
     out << "frame " << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' '
         << frame.height() << '\n';
     for (int i = 0; i < static_cast<int>(impl->entries.size()); ++i) {
@@ -40,7 +40,7 @@ std::string Report(CToolBar* toolBar, QWidget* view) {
     for (QWidget* top : QApplication::topLevelWidgets()) {
         if (top == view->window() || !top->isVisible())
             continue;
-        const QRect g = top->frameGeometry();
+        const QRect g = AfxFrameGeometry(top);
         out << "popup " << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << '\n';
     }
     out << "end\n";

@@ -20,6 +20,9 @@ const char* const kPaintHeldProperty = "quorvane_paint_held";
 const char* const kRestoreFitterProperty = "quorvane_restore_fitter";
 // Window managers that never report the maximized state get this long before the views paint.
 constexpr int kMaximizeTimeoutMs = 3000;
+// How often a held window looks at its frame between the window system's events: a change of
+// the frame's extents alone sends no event.
+constexpr int kMaximizeCheckMs = 50;
 
 xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, xcb_atom_t atom) {
     xcb_get_property_cookie_t cookie =
@@ -40,6 +43,12 @@ public:
         window->setProperty(kPaintHeldProperty, true);
         window->installEventFilter(this);
         QTimer::singleShot(kMaximizeTimeoutMs, this, [this] { Release(); });
+        auto* poll = new QTimer(this);
+        connect(poll, &QTimer::timeout, this, [this] {
+            if (Reached())
+                Release();
+        });
+        poll->start(kMaximizeCheckMs);
     }
 
     void Watch() {
@@ -79,7 +88,7 @@ private:
         QScreen* screen = w ? w->screen() : nullptr;
         return handle != nullptr && screen != nullptr && handle->isExposed() &&
                (handle->windowStates() & Qt::WindowMaximized) &&
-               w->frameGeometry() == screen->availableGeometry();
+               AfxFrameGeometry(w) == screen->availableGeometry();
     }
 
     void Release() {
@@ -127,7 +136,9 @@ protected:
         if (w == nullptr)
             return false;
         const Qt::WindowStates state = w->windowState();
-        if (state & (Qt::WindowMinimized | Qt::WindowFullScreen))
+        // Leaving the maximized state on the way to it, while the window first comes up, is the
+        // window manager's business, not a restore.
+        if (AfxPaintHeld(w) || (state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
             return false;
         if (event->type() == QEvent::WindowStateChange) {
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -157,13 +168,13 @@ private:
         if (screen == nullptr || w->isMaximized() || w->isMinimized())
             return;
         const QRect area = screen->availableGeometry();
-        if (area.isEmpty() || area.contains(w->frameGeometry()))
+        const QRect outer = AfxFrameGeometry(w);
+        if (area.isEmpty() || area.contains(outer))
             return;
         const QRect normal = NormalGeometry(area);
-        const QMargins frame(w->geometry().left() - w->frameGeometry().left(),
-                             w->geometry().top() - w->frameGeometry().top(),
-                             w->frameGeometry().right() - w->geometry().right(),
-                             w->frameGeometry().bottom() - w->geometry().bottom());
+        const QRect inner = w->geometry();
+        const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                             outer.right() - inner.right(), outer.bottom() - inner.bottom());
         w->setGeometry(normal.marginsRemoved(frame));
     }
 
@@ -215,6 +226,12 @@ void AfxShowMaximized(QWidget* window) {
     auto* watcher = new MaximizeWatcher(window);
     window->showMaximized();
     watcher->Watch();
+}
+
+QRect AfxFrameGeometry(const QWidget* window) {
+    if (const QWindow* handle = window->windowHandle())
+        return handle->frameGeometry();
+    return window->frameGeometry();
 }
 
 bool AfxPaintHeld(const QWidget* window) {

@@ -8,12 +8,19 @@
 // that nothing is drawn, nor sized for good, at a passing size. Interface thread only.
 #pragma once
 
+class QRect;
 class QWidget;
 
 // True when an X11 window manager announces itself on the display (the EWMH check window).
 bool AfxWindowManagerRunning();
 
 void AfxShowMaximized(QWidget* window);
+
+// The top-level window's frame on the screen as the window manager has last set it. The widget's
+// own frameGeometry() can keep the frame's extents of an earlier state: a window manager may
+// change them (openbox drops the borders of a maximized window) after the move and resize that
+// made the widget read them.
+QRect AfxFrameGeometry(const QWidget* window);
 
 // True while the paints of the windows inside top-level window are held back.
 bool AfxPaintHeld(const QWidget* window);
