@@ -500,7 +500,7 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
 }
 
 void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
-    if (!m_painter.isActive())
+    if (!(m_plainKnown && m_plainImage != nullptr) && !m_painter.isActive())
         return;
     QRect box = DeviceRect(dc, r.left, r.top, r.right, r.bottom);
     if (box.width() <= 0 || box.height() <= 0)
@@ -512,7 +512,8 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
         FinishHeld();
         m_painter.fillRect(box, ToQColor(brush.Color()));
     }
-    if (ApplyPen(dc)) {
+    // No outline with the NULL pen (the cells of a scene): nothing to give the painter.
+    if (!dc.GetCurrentPen().IsNull() && ApplyPen(dc)) {
         FinishHeld();
         SetNoBrush();
         m_painter.drawRect(box.adjusted(0, 0, -1, -1));
