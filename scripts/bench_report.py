@@ -95,18 +95,20 @@ ours_m = [counter("BM_FullRebuild/%d" % n, "model_bytes") / 1e6 for n in counts]
 base_m = [counter("BM_FromScratchRecompute/%d" % n, "model_bytes") / 1e6 for n in counts]
 
 fig, (left, right) = plt.subplots(1, 2, figsize=(11, 4.2))
-left.plot(counts, ours_t, "o-", label="rebuild from tables")
-left.plot(counts, base_t, "s--", label="from-scratch recompute")
-left.set_xlabel("charges")
-left.set_ylabel("CPU time per rebuild (ms, median)")
-left.grid(True, alpha=0.3)
-left.legend()
-right.plot(counts, ours_m, "o-", label="charges with tables")
-right.plot(counts, base_m, "s--", label="charges only")
-right.set_xlabel("charges")
-right.set_ylabel("model heap (MB)")
-right.grid(True, alpha=0.3)
-right.legend()
+
+
+def panel(axes, ours, ours_label, base, base_label, ylabel):
+    axes.plot(counts, ours, "o-", label=ours_label)
+    axes.plot(counts, base, "s--", label=base_label)
+    axes.set_xlabel("charges")
+    axes.set_ylabel(ylabel)
+    axes.grid(True, alpha=0.3)
+    axes.legend()
+
+
+panel(left, ours_t, "rebuild from tables", base_t, "from-scratch recompute",
+      "CPU time per rebuild (ms, median)")
+panel(right, ours_m, "charges with tables", base_m, "charges only", "model heap (MB)")
 fig.tight_layout()
 fig.savefig(png, dpi=100)
 

@@ -10,6 +10,11 @@
 
 namespace {
 
+// The image's pixel value of an opaque colour.
+inline QRgb PixelOf(COLORREF color) {
+    return qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
 QColor ToQColor(COLORREF c) {
     return QColor(GetRValue(c), GetGValue(c), GetBValue(c));
 }
@@ -260,7 +265,7 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
         FinishHeld();
     else if (m_whiteHeld && !Cover(left, top, right, bottom))
         WriteHeldWhite();
-    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    const QRgb rgb = PixelOf(color);
     QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
     FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
              right - left + 1, rgb);
@@ -324,8 +329,7 @@ bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
         m_heldTop = std::min(m_heldTop, from);
         m_heldBottom = std::max(m_heldBottom, to);
     }
-    m_heldColumns.push_back(
-        {x, from, to, qRgb(GetRValue(color), GetGValue(color), GetBValue(color))});
+    m_heldColumns.push_back({x, from, to, PixelOf(color)});
     return true;
 }
 
@@ -367,11 +371,7 @@ inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     // (the error counted with its sign turned when y is the longer axis), which is the same
     // walk as stepping each axis on its own test. The step is taken as a mask rather than by a
     // branch, which short segments in every direction would mispredict at random.
-    if (color != m_lineColor) {
-        m_lineColor = color;
-        m_lineRgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
-    }
-    const QRgb rgb = m_lineRgb;
+    const QRgb rgb = PixelOf(color);
     const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
     const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
     const qsizetype xStep = ax < bx ? 1 : -1;
@@ -409,7 +409,7 @@ bool CQtPainter::PlotThinLineAcrossEdges(QPoint a, QPoint b, COLORREF color) {
     if (dx == 0 && dy >= kHeldColumnRows && HoldColumn(a, b, color))
         return true;
     FinishHeld();
-    const QRgb rgb = qRgb(GetRValue(color), GetGValue(color), GetBValue(color));
+    const QRgb rgb = PixelOf(color);
     uchar* const bits = m_bits;
     const qsizetype stride = m_stride;
     if (dy == 0 && ay >= top && ay < bottom) {

@@ -138,9 +138,6 @@ private:
     int m_heldTop = 0;
     int m_heldBottom = 0;
     bool m_heldSameRows = true;
-    // The colour of the last one-pixel segment, and its pixel value.
-    COLORREF m_lineColor = RGB(255, 255, 255);
-    QRgb m_lineRgb = 0xffffffff;
     // The last segment's end, logical and device, with the stamp of the mapping that gave it
     // (no context has stamp 0).
     std::uint64_t m_endStamp = 0;

@@ -44,10 +44,7 @@ public:
         window->installEventFilter(this);
         QTimer::singleShot(kMaximizeTimeoutMs, this, [this] { Release(); });
         auto* poll = new QTimer(this);
-        connect(poll, &QTimer::timeout, this, [this] {
-            if (Reached())
-                Release();
-        });
+        connect(poll, &QTimer::timeout, this, [this] { ReleaseIfReached(); });
         poll->start(kMaximizeCheckMs);
     }
 
@@ -76,10 +73,12 @@ protected:
 private:
     // After the event is handled, when geometry and state are up to date.
     void QueueCheck() {
-        QTimer::singleShot(0, this, [this] {
-            if (Reached())
-                Release();
-        });
+        QTimer::singleShot(0, this, [this] { ReleaseIfReached(); });
+    }
+
+    void ReleaseIfReached() {
+        if (Reached())
+            Release();
     }
 
     bool Reached() const {
