@@ -81,6 +81,8 @@ void BM_DragStep(benchmark::State& state) {
     CElectricCharge* c = doc.m_charges.GetHead();
     int x = 0;
     for (auto _ : state) {
+        // The part of a drag move that runs on the interface thread before the workers take
+        // over: the charge's own table.
         c->m_position = CFloatPoint(1000 + (x++ % 7000), 5000);
         doc.RecomputeFieldTable(c);
     }

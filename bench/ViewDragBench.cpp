@@ -41,14 +41,9 @@ std::unique_ptr<CQuorvaneDoc> Scene(CElectricCharge*& dragged) {
     return doc;
 }
 
-// One move of the drag, in the order of the view's handler.
+// One move of the drag, through the operation the view's handler calls.
 void MoveTo(CQuorvaneDoc& doc, CElectricCharge* charge, int step) {
-    const CFloatPoint p(2030 + (step * 37) % 6000, 3070 + (step * 53) % 5000, 0);
-    charge->m_position = p;
-    doc.RecomputeFieldTable(charge);
-    doc.RequestGridRecompute(nullptr, p);
-    doc.RetraceAllEquipotentials(nullptr);
-    doc.ComputeMobileForces();
+    doc.MoveCharge(charge, CFloatPoint(2030 + (step * 37) % 6000, 3070 + (step * 53) % 5000, 0));
 }
 
 double Median(std::vector<double> v) {

@@ -43,6 +43,56 @@ public:
     // The model is never stored or loaded: does nothing either way.
     void Serialize(CArchive& ar) override;
 
+    // ---- Changes of the scene ---------------------------------------------------------------
+    //
+    // Everything the user does to the scene goes through one of these. Each does the whole
+    // change (the charge's table, the grid, the request to retrace the lines, the mobile
+    // charge's forces), marks the document modified and then tells the change target once.
+
+    // A new 1 nC charge of the given sign at the point, added to the grid at once.
+    CElectricCharge* PlaceCharge(int sign, CFloatPoint position);
+    // One step of a drag: the charge's own table is recomputed now; the grid is rebuilt and the
+    // lines retraced by the workers, a newer move superseding an older one.
+    void MoveCharge(CElectricCharge* charge, CFloatPoint position);
+    // Puts a dragged charge back where it was (Escape): the grid is corrected at once.
+    void ReturnCharge(CElectricCharge* charge, CFloatPoint position);
+    // New sign and magnitude (nanocoulombs) from the properties dialog.
+    void EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs);
+    // Removes the charge and frees it; the pointer must not be used afterwards.
+    void DeleteCharge(CElectricCharge* charge);
+    // A new line seeded at the point, traced at once; lines and seed points are shown.
+    CEquipotentiel* PlaceEquipotential(CFloatPoint seed);
+    // The line's seed moves to the point and the line is retraced at once.
+    void MoveSeed(CEquipotentiel* line, CPoint seed);
+    void DeleteEquipotential(CEquipotentiel* line);
+    void DeleteAllEquipotentials();
+    // A new mobile charge with the default values, not yet placed, replacing any other.
+    CMobileCharge* NewMobileCharge();
+    // The mobile charge (if any) is placed at the point: start and current position.
+    void PlaceMobileCharge(CFloatPoint position);
+    // New sign, charge (nanocoulombs) and weight (grams) of the mobile charge, if any.
+    void EditMobileCharge(int sign, double nanoCoulombs, double weightGrams);
+    void DeleteMobile();
+    // What the scene shows and how fast it animates; stored with the scene.
+    struct DisplaySettings {
+        BOOL showVoltage = TRUE;
+        BOOL showField = FALSE;
+        BOOL showEquipotentials = TRUE;
+        BOOL showControlPoints = TRUE;
+        BOOL showForces = TRUE;
+        BOOL showGridLines = FALSE;
+        UINT animationPeriod = 2; // milliseconds between animation steps
+        bool operator==(const DisplaySettings&) const = default;
+    };
+    DisplaySettings GetDisplay() const;
+    void SetDisplay(const DisplaySettings& display);
+
+    // What the operations above tell after each change; null for nothing. The view registers
+    // one that repaints it, and detaches it when it goes, whichever of the two is freed first.
+    void SetChangeTarget(std::shared_ptr<IInvalidateTarget> target) {
+        m_changeTarget = std::move(target);
+    }
+
     // ---- Fixed charges and the grid -------------------------------------------------------
 
     // Appends the charge at the tail of m_charges; the document owns it from now on.
@@ -200,6 +250,8 @@ public:
     BOOL m_showControlPoints = TRUE;  // seed points of the lines
     BOOL m_showForces = TRUE;         // force vectors of the mobile charge
     BOOL m_showTrajectory = TRUE;     // trajectory of the mobile charge
+    BOOL m_showGridLines = FALSE;     // grid lines; the view draws them
+    UINT m_animationPeriod = 2;       // milliseconds between animation steps; the view's timer
 
     CFloatPoint m_moveRequest; // position of the latest grid rebuild request
     // Held while a line's traced points change and while the lines are drawn.
@@ -229,10 +281,13 @@ private:
     void RetraceJobRun(std::uint64_t request);
     // Stops and joins every worker.
     void StopWorkers();
+    // Ends a change of the scene: marks the document modified and tells the change target.
+    void SceneChanged();
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
 
     mutable CCriticalSection m_gridLock;
+    std::shared_ptr<IInvalidateTarget> m_changeTarget;
     std::uint64_t m_nextLineId = 1;
 
     std::mutex m_retraceMutex; // guards m_pendingRetrace

@@ -53,6 +53,20 @@ CRect ClampWorld(CRect r) {
 
 } // namespace
 
+// Passes the document's change notifications to the view while it exists.
+class CQuorvaneView::ChangeTarget : public IInvalidateTarget {
+public:
+    explicit ChangeTarget(CQuorvaneView* view) : m_view(view) {}
+    void InvalidateAll() override {
+        if (m_view)
+            m_view->InvalidateAll();
+    }
+    void Detach() { m_view = nullptr; }
+
+private:
+    CQuorvaneView* m_view;
+};
+
 CQuorvaneView::CQuorvaneView()
     : m_worldRect(0, g_worldSize, g_worldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
       m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove), m_dragging(FALSE),
@@ -64,9 +78,12 @@ CQuorvaneView::CQuorvaneView()
 }
 
 CQuorvaneView::~CQuorvaneView() {
-    // The document may outlive the view: a worker that raises the post from now on runs nothing.
+    // The document may outlive the view: a worker that raises the post from now on runs nothing,
+    // and a change made afterwards tells nobody.
     if (m_repaintPost)
         m_repaintPost->Cancel();
+    if (m_changeTarget)
+        m_changeTarget->Detach();
     if (IsWindow())
         KillTimer(ANIMATION_TIMER_ID);
 }
@@ -80,10 +97,49 @@ void CQuorvaneView::OnInitialUpdate() {
     // What the workers finish after the last input reaches the screen by itself.
     if (!m_repaintPost)
         m_repaintPost = CInterfacePost::Create([this] { InvalidateAll(); });
-    if (CQuorvaneDoc* doc = GetDocument())
+    if (!m_changeTarget)
+        m_changeTarget = std::make_shared<ChangeTarget>(this);
+    if (CQuorvaneDoc* doc = GetDocument()) {
         doc->SetRepaintPost(m_repaintPost);
+        doc->SetChangeTarget(m_changeTarget);
+        PullDisplay(doc);
+    }
     SetAccessibleName("Plano de trabajo");
     UpdateSceneDescription();
+}
+
+void CQuorvaneView::PushDisplay() {
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc) {
+        InvalidateAll();
+        return;
+    }
+    CQuorvaneDoc::DisplaySettings display;
+    display.showVoltage = m_showVoltage;
+    display.showField = m_showField;
+    display.showEquipotentials = m_showEquipotentials;
+    display.showControlPoints = m_showControlPoints;
+    display.showForces = m_showForces;
+    display.showGridLines = m_showGridLines;
+    display.animationPeriod = m_timerInterval;
+    doc->SetDisplay(display);
+}
+
+void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
+    const CQuorvaneDoc::DisplaySettings display = doc->GetDisplay();
+    m_showVoltage = display.showVoltage;
+    m_showField = display.showField;
+    m_showEquipotentials = display.showEquipotentials;
+    m_showControlPoints = display.showControlPoints;
+    m_showForces = display.showForces;
+    m_showGridLines = display.showGridLines;
+    if (m_timerInterval != display.animationPeriod) {
+        m_timerInterval = display.animationPeriod;
+        if (m_animating) {
+            KillTimer(ANIMATION_TIMER_ID);
+            SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        }
+    }
 }
 
 // ---- Mapping and painting -------------------------------------------------------------------
@@ -322,14 +378,8 @@ void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
     }
     case kToolCharge: {
         const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
-        auto* charge = new CElectricCharge(sign, P, 1.0);
-        doc->AddCharge(charge);
-        doc->AddToGrid(charge);
-        doc->RetraceAllEquipotentials(this);
-        if (doc->m_mobileCharge)
-            doc->ComputeMobileForces();
+        doc->PlaceCharge(sign, P);
         RefreshViewCursor();
-        InvalidateAll();
         return;
     }
     case kToolDelete: {
@@ -339,47 +389,38 @@ void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
         if (charge) {
             if (m_dragCharge == charge)
                 m_dragCharge = nullptr;
-            doc->RemoveCharge(charge);
-            doc->RetraceAllEquipotentials(this);
-            if (doc->m_mobileCharge)
-                doc->ComputeMobileForces();
+            doc->DeleteCharge(charge);
         } else if (line) {
             // A hidden seed point cannot be deleted, and it shields what lies under it.
             if (!m_showControlPoints)
                 return;
             if (m_dragEquipotential == line)
                 m_dragEquipotential = nullptr;
-            doc->RemoveEquipotential(line);
+            doc->DeleteEquipotential(line);
         } else if (mobile) {
             // The trajectory, the timer and the animation flag stay as they are; the ticks do
             // nothing until there is a mobile charge again.
             if (m_dragMobile == mobile)
                 m_dragMobile = nullptr;
-            doc->DeleteMobileCharge();
+            doc->DeleteMobile();
         } else {
             return;
         }
-        InvalidateAll();
         UpdateWindow();
         RefreshViewCursor();
         return;
     }
     case kToolEquipotential:
-        // The new line and its seed must be visible.
-        m_showEquipotentials = TRUE;
-        doc->m_showEquipotentials = TRUE;
-        m_showControlPoints = TRUE;
-        doc->m_showControlPoints = TRUE;
-        doc->CreateEquipotential(P);
-        InvalidateAll();
+        // The document shows the lines and seed points with the new line.
+        doc->PlaceEquipotential(P);
+        PullDisplay(doc);
         return;
     case kToolMobile:
         m_toolMode = kToolMove;
-        if (CMobileCharge* mobile = doc->m_mobileCharge) {
-            mobile->PlaceAt(P);
-            doc->ComputeMobileForces();
-        }
-        InvalidateAll();
+        if (doc->m_mobileCharge)
+            doc->PlaceMobileCharge(P);
+        else
+            InvalidateAll();
         return;
     default:
         return;
@@ -392,26 +433,12 @@ void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
         const CPoint p = ClientToWorld(point);
         const CFloatPoint P(p.x, p.y, 0.0);
         ValidateDragObjects(doc);
-        if (CElectricCharge* charge = m_dragCharge) {
-            // Only the dragged charge's own table is recomputed here; the grid is rebuilt and
-            // the lines retraced by the workers, a newer move superseding an older one.
-            charge->m_position = P;
-            doc->RecomputeFieldTable(charge);
-            doc->RequestGridRecompute(this, P);
-            doc->RetraceAllEquipotentials(this);
-            if (doc->m_mobileCharge)
-                doc->ComputeMobileForces();
-            InvalidateAll();
-        } else if (CEquipotentiel* line = m_dragEquipotential) {
-            line->m_seedX = p.x;
-            line->m_seedY = p.y;
-            m_invalidRect.SetRectEmpty();
-            doc->RetraceEquipotential(this, line);
-        } else if (CMobileCharge* mobile = m_dragMobile) {
-            mobile->PlaceAt(P);
-            doc->ComputeMobileForces();
-            InvalidateAll();
-        }
+        if (m_dragCharge)
+            doc->MoveCharge(m_dragCharge, P);
+        else if (m_dragEquipotential)
+            doc->MoveSeed(m_dragEquipotential, p);
+        else if (m_dragMobile)
+            doc->PlaceMobileCharge(P);
         // No object (the drag was cancelled by Escape, or its object is gone): nothing.
     }
     CView::OnMouseMove(flags, point);
@@ -442,7 +469,6 @@ void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
-    const CFloatPoint P(p.x, p.y, 0.0);
     if (CElectricCharge* charge = doc->ChargeAt(p)) {
         CSourceProperty dlg;
         dlg.m_nanoCoulombs = TruncateToInt(charge->m_charge);
@@ -453,16 +479,7 @@ void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
             return;
         // The animation keeps ticking while the dialog is open; the charge is still checked
         // against the document's list before it is changed.
-        if (!doc->HasCharge(charge))
-            return;
-        charge->m_charge = static_cast<double>(dlg.m_nanoCoulombs);
-        charge->m_sign = dlg.m_sign;
-        doc->RecomputeFieldTable(charge);
-        doc->RequestGridRecompute(this, P);
-        doc->RetraceAllEquipotentials(this);
-        if (doc->m_mobileCharge)
-            doc->ComputeMobileForces();
-        InvalidateAll();
+        doc->EditCharge(charge, dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs));
         return;
     }
     if (CMobileCharge* mobile = doc->MobileChargeAt(p)) {
@@ -472,11 +489,8 @@ void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         dlg.m_sign = mobile->m_sign;
         if (dlg.DoModal() != IDOK || doc->m_mobileCharge != mobile)
             return;
-        mobile->m_sign = dlg.m_sign;
-        mobile->m_charge = static_cast<double>(dlg.m_nanoCoulombs);
-        mobile->m_weight = static_cast<double>(dlg.m_weightGrams);
-        doc->ComputeMobileForces();
-        InvalidateAll();
+        doc->EditMobileCharge(dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs),
+                              static_cast<double>(dlg.m_weightGrams));
     }
 }
 
@@ -508,26 +522,14 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
         // Cancel the drag: the object goes back to the press point.
         ValidateDragObjects(doc);
         if (CElectricCharge* charge = m_dragCharge) {
-            charge->m_position = m_dragStart;
-            doc->SubtractFromGrid(charge);
-            doc->RecomputeFieldTable(charge);
-            doc->AddToGrid(charge);
-            doc->RetraceAllEquipotentials(this);
             m_dragging = FALSE;
-            if (doc->m_mobileCharge)
-                doc->ComputeMobileForces();
-            InvalidateAll();
+            doc->ReturnCharge(charge, m_dragStart);
             m_dragCharge = nullptr;
         } else if (CEquipotentiel* line = m_dragEquipotential) {
-            line->m_seedX = TruncateToInt(m_dragStart.x);
-            line->m_seedY = TruncateToInt(m_dragStart.y);
-            m_invalidRect.SetRectEmpty();
-            doc->RetraceEquipotential(this, line);
+            doc->MoveSeed(line, CPoint(TruncateToInt(m_dragStart.x), TruncateToInt(m_dragStart.y)));
             m_dragEquipotential = nullptr;
-        } else if (CMobileCharge* mobile = m_dragMobile) {
-            mobile->PlaceAt(m_dragStart);
-            doc->ComputeMobileForces();
-            InvalidateAll();
+        } else if (m_dragMobile) {
+            doc->PlaceMobileCharge(m_dragStart);
             m_dragMobile = nullptr;
         }
         // A seed point or mobile charge drag stays open, without its object, until the release.
@@ -614,6 +616,7 @@ void CQuorvaneView::OnSpeedUp() {
         KillTimer(ANIMATION_TIMER_ID);
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
     }
+    PushDisplay();
 }
 
 void CQuorvaneView::OnSlowDown() {
@@ -624,6 +627,7 @@ void CQuorvaneView::OnSlowDown() {
         KillTimer(ANIMATION_TIMER_ID);
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
     }
+    PushDisplay();
 }
 
 // ---- Tools and display toggles --------------------------------------------------------------
@@ -652,28 +656,22 @@ void CQuorvaneView::OnToolEquipotential() {
 
 void CQuorvaneView::OnShowGridLines() {
     m_showGridLines = m_showGridLines ? FALSE : TRUE;
-    InvalidateAll();
+    PushDisplay();
 }
 
 void CQuorvaneView::OnShowVoltage() {
     m_showVoltage = m_showVoltage ? FALSE : TRUE;
-    if (CQuorvaneDoc* doc = GetDocument())
-        doc->m_showVoltage = m_showVoltage;
-    InvalidateAll();
+    PushDisplay();
 }
 
 void CQuorvaneView::OnShowField() {
     m_showField = m_showField ? FALSE : TRUE;
-    if (CQuorvaneDoc* doc = GetDocument())
-        doc->m_showField = m_showField;
-    InvalidateAll();
+    PushDisplay();
 }
 
 void CQuorvaneView::OnShowForces() {
     m_showForces = m_showForces ? FALSE : TRUE;
-    if (CQuorvaneDoc* doc = GetDocument())
-        doc->m_showForces = m_showForces;
-    InvalidateAll();
+    PushDisplay();
 }
 
 // Control points are shown only together with their lines: hiding the lines hides the points,
@@ -682,30 +680,23 @@ void CQuorvaneView::OnShowEquipotentials() {
     m_showEquipotentials = m_showEquipotentials ? FALSE : TRUE;
     if (!m_showEquipotentials)
         m_showControlPoints = FALSE;
-    if (CQuorvaneDoc* doc = GetDocument()) {
-        doc->m_showEquipotentials = m_showEquipotentials;
-        doc->m_showControlPoints = m_showControlPoints;
-    }
-    InvalidateAll();
+    PushDisplay();
 }
 
 void CQuorvaneView::OnShowControlPoints() {
     m_showControlPoints = m_showControlPoints ? FALSE : TRUE;
     if (m_showControlPoints)
         m_showEquipotentials = TRUE;
-    if (CQuorvaneDoc* doc = GetDocument()) {
-        doc->m_showEquipotentials = m_showEquipotentials;
-        doc->m_showControlPoints = m_showControlPoints;
-    }
-    InvalidateAll();
+    PushDisplay();
 }
 
 void CQuorvaneView::OnDeleteEquipotentials() {
-    if (CQuorvaneDoc* doc = GetDocument())
-        doc->ClearEquipotentials();
     m_dragEquipotential = nullptr; // every line is gone, the dragged one too
     m_toolMode = kToolMove;
-    InvalidateAll();
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->DeleteAllEquipotentials();
+    else
+        InvalidateAll();
 }
 
 void CQuorvaneView::OnCreateMobileCharge() {
@@ -715,9 +706,8 @@ void CQuorvaneView::OnCreateMobileCharge() {
     // The new charge replaces the old one, which a drag may still name.
     if (m_dragMobile && m_dragMobile == doc->m_mobileCharge)
         m_dragMobile = nullptr;
-    doc->CreateMobileCharge();
     m_toolMode = kToolMobile;
-    UpdateSceneDescription();
+    doc->NewMobileCharge();
 }
 
 // ---- Update rules ---------------------------------------------------------------------------

@@ -164,6 +164,11 @@ private:
     void UpdateSceneDescription();
     // Drag pointers that no longer name an object of the document are cleared.
     void ValidateDragObjects(CQuorvaneDoc* doc);
+    // The display toggles and the animation period go to the document, which stores them with
+    // the scene and asks for the repaint; PullDisplay takes them back from it (after the
+    // document changed them, or opened another scene).
+    void PushDisplay();
+    void PullDisplay(const CQuorvaneDoc* doc);
 
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
@@ -173,4 +178,7 @@ private:
     bool m_partialRepaintPending = false;
     // Raised by the document's workers; cancelled when the view is destroyed.
     std::shared_ptr<CInterfacePost> m_repaintPost;
+    // What the document tells after each change of the scene; detached when the view goes.
+    class ChangeTarget;
+    std::shared_ptr<ChangeTarget> m_changeTarget;
 };

@@ -174,12 +174,13 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     frame->SendCommand(ID_TOOL_MOVE);
     AfxSimulateKey(view, VK_ESCAPE);
 
-    // The model is emptied directly: with no drag left, nothing in the view names it.
+    // The model is emptied through the document: with no drag left, nothing in the view names
+    // it.
     while (!doc->m_charges.IsEmpty())
-        doc->RemoveCharge(doc->m_charges.GetHead());
-    doc->ClearEquipotentials();
-    doc->DeleteMobileCharge();
-    doc->m_trajectory.RemoveAll();
+        doc->DeleteCharge(doc->m_charges.GetHead());
+    doc->DeleteAllEquipotentials();
+    doc->DeleteMobile();
+    doc->RestartMobileWalk();
 
     // Toggles back to their start values through their own commands.
     const struct {
@@ -197,8 +198,11 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     for (const auto& t : toggles)
         if ((view->*t.member != 0) != (t.start != 0))
             frame->SendCommand(t.id);
-    // The speed commands never reach the start period again; the animation is stopped.
-    view->m_timerInterval = 2;
+    // The speed commands never reach the start period again; the animation is stopped. The view
+    // takes the document's period when the document is renewed below.
+    CQuorvaneDoc::DisplaySettings display = doc->GetDisplay();
+    display.animationPeriod = 2;
+    doc->SetDisplay(display);
     frame->SendCommand(ID_TOOL_POSITIVE);
     frame->SendCommand(ID_TOOL_MOVE);
     frame->SendCommand(ID_FILE_NEW);

@@ -35,8 +35,11 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
         (view.m_showVoltage != 0) != (doc.m_showVoltage != 0) ||
         (view.m_showEquipotentials != 0) != (doc.m_showEquipotentials != 0) ||
         (view.m_showControlPoints != 0) != (doc.m_showControlPoints != 0) ||
-        (view.m_showForces != 0) != (doc.m_showForces != 0))
+        (view.m_showForces != 0) != (doc.m_showForces != 0) ||
+        (view.m_showGridLines != 0) != (doc.m_showGridLines != 0))
         return "a display toggle differs between view and document";
+    if (view.m_timerInterval != doc.m_animationPeriod)
+        return "the animation period differs between view and document";
     switch (view.m_toolMode) {
     case CQuorvaneView::kToolMove:
     case CQuorvaneView::kToolCharge:

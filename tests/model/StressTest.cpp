@@ -49,9 +49,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             case 0: // place a charge
                 if (charges < 10) {
                     const CFloatPoint at = RandomPoint();
-                    PlaceCharge(doc, Uniform(1, 2), at.x, at.y);
-                    doc.RetraceAllEquipotentials(nullptr);
-                    doc.ComputeMobileForces();
+                    doc.PlaceCharge(Uniform(1, 2), at);
                 }
                 break;
             case 1: // drag a charge, sometimes cancelled with Escape
@@ -61,67 +59,49 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                     const CFloatPoint start = c->m_position;
                     for (int move = Uniform(1, 12); move > 0; --move) {
                         // Whole-hundred positions put the charge exactly on grid nodes.
-                        c->m_position =
-                            Chance(20) ? CFloatPoint(Uniform(0, 100) * 100, 5000) : RandomPoint();
-                        doc.RecomputeFieldTable(c);
-                        doc.RequestGridRecompute(nullptr, c->m_position);
-                        doc.RetraceAllEquipotentials(nullptr);
-                        doc.ComputeMobileForces();
+                        doc.MoveCharge(c, Chance(20) ? CFloatPoint(Uniform(0, 100) * 100, 5000)
+                                                     : RandomPoint());
                         if (Chance(30))
                             doc.DrawScene(&dc, nullptr);
                     }
-                    if (Chance(30)) {
-                        c->m_position = start;
-                        doc.SubtractFromGrid(c);
-                        doc.RecomputeFieldTable(c);
-                        doc.AddToGrid(c);
-                        doc.RetraceAllEquipotentials(nullptr);
-                    }
+                    if (Chance(30))
+                        doc.ReturnCharge(c, start);
                 }
                 break;
             case 3: // edit a charge through the properties dialog
                 if (charges > 0) {
                     CElectricCharge* c = Pick(doc.m_charges, Uniform(0, charges - 1));
-                    c->m_charge = Uniform(1, 10);
-                    c->m_sign = Uniform(1, 2);
-                    doc.RecomputeFieldTable(c);
-                    doc.RequestGridRecompute(nullptr, c->m_position);
-                    doc.RetraceAllEquipotentials(nullptr);
+                    const double nanoCoulombs = Uniform(1, 10);
+                    doc.EditCharge(c, Uniform(1, 2), nanoCoulombs);
                 }
                 break;
             case 4: // delete a charge
                 if (charges > 0) {
-                    doc.RemoveCharge(Pick(doc.m_charges, Uniform(0, charges - 1)));
-                    doc.RetraceAllEquipotentials(nullptr);
-                    doc.ComputeMobileForces();
+                    doc.DeleteCharge(Pick(doc.m_charges, Uniform(0, charges - 1)));
                 }
                 break;
             case 5: // create a line
                 if (lines < 6 && charges > 0)
-                    doc.CreateEquipotential(RandomPoint());
+                    doc.PlaceEquipotential(RandomPoint());
                 break;
             case 6: // drag a seed, sometimes cancelled
                 if (lines > 0) {
                     CEquipotentiel* line = Pick(doc.m_equipotentials, Uniform(0, lines - 1));
                     const int x = line->m_seedX, y = line->m_seedY;
                     for (int move = Uniform(1, 4); move > 0; --move) {
-                        line->m_seedX = Uniform(0, 10000);
-                        line->m_seedY = Uniform(0, 10000);
-                        doc.RetraceEquipotential(nullptr, line);
+                        const int seedX = Uniform(0, 10000);
+                        doc.MoveSeed(line, CPoint(seedX, Uniform(0, 10000)));
                     }
-                    if (Chance(30)) {
-                        line->m_seedX = x;
-                        line->m_seedY = y;
-                        doc.RetraceEquipotential(nullptr, line);
-                    }
+                    if (Chance(30))
+                        doc.MoveSeed(line, CPoint(x, y));
                 }
                 break;
             case 7: // delete a line, rarely all of them
                 if (lines > 0) {
                     if (Chance(15))
-                        doc.ClearEquipotentials();
+                        doc.DeleteAllEquipotentials();
                     else
-                        doc.RemoveEquipotential(Pick(doc.m_equipotentials, Uniform(0, lines - 1)));
+                        doc.DeleteEquipotential(Pick(doc.m_equipotentials, Uniform(0, lines - 1)));
                 }
                 break;
             case 8:
@@ -142,10 +122,9 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 break;
             case 11: // the mobile charge, placed and then animated for a while
                 if (Chance(30))
-                    doc.CreateMobileCharge();
+                    doc.NewMobileCharge();
                 if (doc.m_mobileCharge) {
-                    doc.m_mobileCharge->PlaceAt(RandomPoint());
-                    doc.ComputeMobileForces();
+                    doc.PlaceMobileCharge(RandomPoint());
                     doc.ChargeHitByMobile();
                     doc.BeginMobileWalk();
                     for (int tick = Uniform(0, 20); tick > 0; --tick)

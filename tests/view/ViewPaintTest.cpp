@@ -204,7 +204,7 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
     for (int k = 0; k < 40; ++k)
         doc->m_trajectory.AddTail(CPoint(4000 + 25 * k, 6500 - 40 * k));
     Command(ID_SHOW_GRID_LINES);
-    doc->m_showField = TRUE;
+    Command(ID_SHOW_FIELD);
     Settle();
 
     CRect client;
@@ -223,13 +223,12 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
         view->OnDraw(&dc);
     };
     auto paintOlder = [&](Screen& s) {
-        doc->m_showField = FALSE;
-        doc->m_showVoltage = FALSE;
-        Command(ID_SHOW_GRID_LINES);
+        const UINT toggles[] = {ID_SHOW_FIELD, ID_SHOW_VOLTAGE, ID_SHOW_GRID_LINES};
+        for (UINT id : toggles)
+            Command(id);
         paint(s.dc, CRect());
-        doc->m_showField = TRUE;
-        doc->m_showVoltage = TRUE;
-        Command(ID_SHOW_GRID_LINES);
+        for (UINT id : toggles)
+            Command(id);
     };
     Screen whole, older;
     makeScreen(whole);
