@@ -33,6 +33,8 @@ TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeys
     ClickCharge(300, 300);
     ASSERT_EQ(ChargeCount(), 1u);
     const std::string title = Doc()->GetTitle();
+    // Placing the charge changed the scene; from here on nothing may.
+    Doc()->SetModifiedFlag(FALSE);
 
     Frame()->UpdateAllCommandUI();
     const int values = ButtonIndex(ID_SHOW_VALUES);
