@@ -321,16 +321,23 @@ private:
         Fail("signo no válido " + Quote(text) + " (+ o -)");
     }
 
-    double WholeNumber(std::string_view text, int min, int max, std::string_view what) const {
+    // A whole number within min ... max; refused as "<refusal> «text» (<unit> enteros de ...)".
+    double WholeNumber(std::string_view text, int min, int max, std::string_view refusal,
+                       std::string_view unit) const {
         const double value = Number(text);
         if (value < min || value > max || value != std::floor(value))
-            Fail(std::string(what) + " no válido " + Quote(text) + " (enteros de " +
-                 std::to_string(min) + " a " + std::to_string(max) + ")");
+            Fail(std::string(refusal) + " " + Quote(text) + " (" + std::string(unit) +
+                 " enteros de " + std::to_string(min) + " a " + std::to_string(max) + ")");
         return value;
     }
 
     double NanoCoulombs(std::string_view text) const {
-        return WholeNumber(text, kSceneMinNanoCoulombs, kSceneMaxNanoCoulombs, "nanocoulombs");
+        return WholeNumber(text, kSceneMinNanoCoulombs, kSceneMaxNanoCoulombs, "carga no válida",
+                           "nanocoulombs");
+    }
+
+    double Grams(std::string_view text) const {
+        return WholeNumber(text, kSceneMinGrams, kSceneMaxGrams, "peso no válido", "gramos");
     }
 
     void Toggle(const Words& words, std::size_t toggle) {
@@ -388,7 +395,7 @@ private:
         mobile.m_y = Coordinate(words.word[2]);
         mobile.m_sign = Sign(words.word[3]);
         mobile.m_charge = NanoCoulombs(words.word[4]);
-        mobile.m_weight = WholeNumber(words.word[5], kSceneMinGrams, kSceneMaxGrams, "peso");
+        mobile.m_weight = Grams(words.word[5]);
         m_scene.m_mobile = mobile;
     }
 
