@@ -177,11 +177,11 @@ public:
             std::string_view line = m_bytes.substr(pos, end - pos);
             pos = newline == std::string_view::npos ? m_bytes.size() : newline + 1;
             ++m_line;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1); // a CR LF line end
             if (line.size() > kSceneLineMaxBytes)
                 Fail("línea demasiado larga (más de " + std::to_string(kSceneLineMaxBytes) +
                      " bytes)");
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1);
             if (std::string problem = TextProblem(line); !problem.empty())
                 Fail(problem);
             Record(Words(line));
