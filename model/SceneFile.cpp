@@ -1,0 +1,481 @@
+#include "model/SceneFile.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+constexpr std::string_view kEndRecord = "fin";
+constexpr std::string_view kYes = "si";
+constexpr std::string_view kYesAccented = "sí";
+constexpr std::string_view kNo = "no";
+// A quoted piece of a refused line is cut to this many bytes.
+constexpr std::size_t kQuoteMaxBytes = 40;
+
+// The display toggles, one record each, in the order the writer puts them.
+struct ToggleRecord {
+    std::string_view name;
+    bool CSceneData::*member;
+};
+constexpr std::array<ToggleRecord, 6> kToggles = {{
+    {"mapa", &CSceneData::m_showVoltage},
+    {"flechas", &CSceneData::m_showField},
+    {"lineas", &CSceneData::m_showEquipotentials},
+    {"puntos", &CSceneData::m_showControlPoints},
+    {"fuerzas", &CSceneData::m_showForces},
+    {"rejilla", &CSceneData::m_showGridLines},
+}};
+constexpr std::size_t kLinesToggle = 2;
+constexpr std::size_t kPointsToggle = 3;
+
+// ---- Writing --------------------------------------------------------------------------------
+
+// The shortest digits that read back as the same double, in plain decimal notation while that
+// stays short (every coordinate of the plane), in exponent notation otherwise.
+void AppendNumber(std::string& out, double value) {
+    char buffer[32];
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    if (result.ec != std::errc{})
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.push_back(' ');
+    out.append(buffer, result.ptr);
+}
+
+void AppendNumber(std::string& out, long long value) {
+    char buffer[24];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.push_back(' ');
+    out.append(buffer, result.ptr);
+}
+
+void AppendSign(std::string& out, int sign) {
+    out.append(sign == 2 ? " -" : " +");
+}
+
+// ---- Reading --------------------------------------------------------------------------------
+
+// Thrown inside the reader only, caught by ReadSceneFile.
+struct Refusal {
+    int line;
+    std::string reason;
+};
+
+// «token», cut at a character boundary when it is long (the line is valid UTF-8 by then).
+std::string Quote(std::string_view token) {
+    std::string quoted = "«";
+    if (token.size() <= kQuoteMaxBytes) {
+        quoted.append(token);
+    } else {
+        std::size_t cut = kQuoteMaxBytes;
+        while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
+            --cut;
+        quoted.append(token.substr(0, cut));
+        quoted.append("…");
+    }
+    quoted.append("»");
+    return quoted;
+}
+
+// The reason why a line is not text the format allows, or an empty string: a NUL byte or another
+// control character than the tab, or bytes that are not UTF-8 (overlong forms, surrogates and
+// code points beyond U+10FFFF included).
+std::string TextProblem(std::string_view line) {
+    const std::size_t size = line.size();
+    for (std::size_t i = 0; i < size;) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x80) {
+            if (c == 0)
+                return "contenido binario (byte nulo)";
+            if ((c < 0x20 && c != '\t') || c == 0x7F) {
+                static constexpr char kHex[] = "0123456789ABCDEF";
+                std::string reason = "carácter de control U+00";
+                reason.push_back(kHex[c >> 4]);
+                reason.push_back(kHex[c & 0xF]);
+                return reason;
+            }
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned char low = 0x80;
+        unsigned char high = 0xBF;
+        if (c >= 0xC2 && c <= 0xDF) {
+            length = 2;
+        } else if (c >= 0xE0 && c <= 0xEF) {
+            length = 3;
+            if (c == 0xE0)
+                low = 0xA0; // overlong
+            else if (c == 0xED)
+                high = 0x9F; // surrogates
+        } else if (c >= 0xF0 && c <= 0xF4) {
+            length = 4;
+            if (c == 0xF0)
+                low = 0x90; // overlong
+            else if (c == 0xF4)
+                high = 0x8F; // beyond U+10FFFF
+        } else {
+            return "el texto no es UTF-8 válido";
+        }
+        if (size - i < length)
+            return "el texto no es UTF-8 válido";
+        for (std::size_t k = 1; k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(line[i + k]);
+            const unsigned char min = k == 1 ? low : 0x80;
+            const unsigned char max = k == 1 ? high : 0xBF;
+            if (next < min || next > max)
+                return "el texto no es UTF-8 válido";
+        }
+        i += length;
+    }
+    return {};
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+// The words of one line: the first kMaxWords are kept, all are counted.
+struct Words {
+    static constexpr std::size_t kMaxWords = 8;
+    std::array<std::string_view, kMaxWords> word;
+    std::size_t count = 0;
+
+    explicit Words(std::string_view line) {
+        std::size_t i = 0;
+        while (i < line.size()) {
+            while (i < line.size() && IsBlank(line[i]))
+                ++i;
+            if (i == line.size())
+                break;
+            const std::size_t start = i;
+            while (i < line.size() && !IsBlank(line[i]))
+                ++i;
+            if (count < kMaxWords)
+                word[count] = line.substr(start, i - start);
+            ++count;
+        }
+    }
+};
+
+class SceneReader {
+public:
+    explicit SceneReader(std::string_view bytes) : m_bytes(bytes) {}
+
+    CSceneData Read() {
+        if (m_bytes.size() > kSceneFileMaxBytes)
+            throw Refusal{0, "el archivo ocupa más de " + std::to_string(kSceneFileMaxBytes >> 20) +
+                                 " MiB"};
+        if (!StartsWithMagic())
+            Fail("no es un archivo de escena de Quorvane", 1);
+        std::size_t pos = 0;
+        while (pos < m_bytes.size()) {
+            const std::size_t newline = m_bytes.find('\n', pos);
+            const std::size_t end = newline == std::string_view::npos ? m_bytes.size() : newline;
+            std::string_view line = m_bytes.substr(pos, end - pos);
+            pos = newline == std::string_view::npos ? m_bytes.size() : newline + 1;
+            ++m_line;
+            if (!line.empty() && line.back() == '\r')
+                line.remove_suffix(1); // a CR LF line end
+            if (line.size() > kSceneLineMaxBytes)
+                Fail("línea demasiado larga (más de " + std::to_string(kSceneLineMaxBytes) +
+                     " bytes)");
+            if (std::string problem = TextProblem(line); !problem.empty())
+                Fail(problem);
+            Record(Words(line));
+        }
+        if (m_endLine == 0)
+            Fail("archivo incompleto: falta «fin» al final");
+        return m_scene;
+    }
+
+private:
+    std::string_view m_bytes;
+    int m_line = 0;
+    int m_endLine = 0; // line of the end record, once read
+    CSceneData m_scene;
+    std::array<int, kToggles.size()> m_toggleLine{}; // where each toggle was given; 0: not yet
+    int m_periodLine = 0;
+    int m_mobileLine = 0;
+
+    [[noreturn]] void Fail(std::string reason, int line = 0) const {
+        throw Refusal{line ? line : m_line, std::move(reason)};
+    }
+
+    bool StartsWithMagic() const {
+        if (m_bytes.substr(0, kSceneFileMagic.size()) != kSceneFileMagic)
+            return false;
+        if (m_bytes.size() == kSceneFileMagic.size())
+            return true;
+        const char next = m_bytes[kSceneFileMagic.size()];
+        return IsBlank(next) || next == '\r' || next == '\n';
+    }
+
+    void Record(const Words& words) {
+        if (m_line == 1) {
+            Header(words);
+            return;
+        }
+        if (words.count == 0 || words.word[0].front() == '#')
+            return; // a blank line or a comment
+        if (m_endLine != 0)
+            Fail("texto después de «fin»");
+        const std::string_view name = words.word[0];
+        for (std::size_t t = 0; t < kToggles.size(); ++t) {
+            if (name == kToggles[t].name) {
+                Toggle(words, t);
+                return;
+            }
+        }
+        if (name == "periodo")
+            Period(words);
+        else if (name == "carga")
+            Charge(words);
+        else if (name == "linea")
+            Line(words);
+        else if (name == "movil")
+            Mobile(words);
+        else if (name == kEndRecord)
+            End(words);
+        else
+            Fail("registro desconocido " + Quote(name));
+    }
+
+    // Refuses a record with another number of values than expected; what names them.
+    void ExpectValues(const Words& words, std::size_t expected, std::string_view what) const {
+        const std::size_t values = words.count - 1;
+        if (values == expected)
+            return;
+        if (expected == 0)
+            Fail(Quote(words.word[0]) + " no lleva valores, no " + std::to_string(values));
+        Fail(Quote(words.word[0]) + " lleva " + std::to_string(expected) +
+             (expected == 1 ? " valor (" : " valores (") + std::string(what) + "), no " +
+             std::to_string(values));
+    }
+
+    void NotRepeated(const Words& words, int& seenLine) const {
+        if (seenLine != 0)
+            Fail(Quote(words.word[0]) + " repetido (ya en la línea " + std::to_string(seenLine) +
+                 ")");
+        seenLine = m_line;
+    }
+
+    void Header(const Words& words) {
+        if (words.count < 2)
+            Fail("falta la versión del formato tras " + Quote(kSceneFileMagic));
+        const std::string_view text = words.word[1];
+        int version = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), version);
+        if (ec != std::errc{} || end != text.data() + text.size() || version < 1)
+            Fail("versión del formato no válida " + Quote(text));
+        if (version > kSceneFileVersion)
+            Fail("versión " + std::to_string(version) +
+                 " del formato, posterior a la que lee este programa (" +
+                 std::to_string(kSceneFileVersion) + ")");
+        if (words.count > 2)
+            Fail("texto de más tras la versión: " + Quote(words.word[2]));
+    }
+
+    double Number(std::string_view text) const {
+        double value = 0.0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::invalid_argument || end != text.data() + text.size())
+            Fail("número no válido " + Quote(text));
+        if (ec == std::errc::result_out_of_range)
+            Fail("número fuera de rango " + Quote(text));
+        if (!std::isfinite(value))
+            Fail("número no finito " + Quote(text));
+        return value;
+    }
+
+    static std::string CoordinateRangeProblem(std::string_view text) {
+        const std::string limit = std::to_string(static_cast<long>(kSceneMaxCoordinate));
+        return "coordenada fuera de -" + limit + " … " + limit + ": " + Quote(text);
+    }
+
+    double Coordinate(std::string_view text) const {
+        const double value = Number(text);
+        if (std::fabs(value) > kSceneMaxCoordinate)
+            Fail(CoordinateRangeProblem(text));
+        return value;
+    }
+
+    int IntegerCoordinate(std::string_view text) const {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec == std::errc::invalid_argument || end != text.data() + text.size())
+            Fail("coordenada entera no válida " + Quote(text));
+        if (ec == std::errc::result_out_of_range || value < -kSceneMaxCoordinate ||
+            value > kSceneMaxCoordinate)
+            Fail(CoordinateRangeProblem(text));
+        return value;
+    }
+
+    int Sign(std::string_view text) const {
+        if (text == "+")
+            return 1;
+        if (text == "-")
+            return 2;
+        Fail("signo no válido " + Quote(text) + " (+ o -)");
+    }
+
+    // A whole number within min ... max; refused as "<refusal> «text» (<unit> enteros de ...)".
+    double WholeNumber(std::string_view text, int min, int max, std::string_view refusal,
+                       std::string_view unit) const {
+        const double value = Number(text);
+        if (value < min || value > max || value != std::floor(value))
+            Fail(std::string(refusal) + " " + Quote(text) + " (" + std::string(unit) +
+                 " enteros de " + std::to_string(min) + " a " + std::to_string(max) + ")");
+        return value;
+    }
+
+    double NanoCoulombs(std::string_view text) const {
+        return WholeNumber(text, kSceneMinNanoCoulombs, kSceneMaxNanoCoulombs, "carga no válida",
+                           "nanocoulombs");
+    }
+
+    double Grams(std::string_view text) const {
+        return WholeNumber(text, kSceneMinGrams, kSceneMaxGrams, "peso no válido", "gramos");
+    }
+
+    void Toggle(const Words& words, std::size_t toggle) {
+        ExpectValues(words, 1, "si o no");
+        NotRepeated(words, m_toggleLine[toggle]);
+        const std::string_view value = words.word[1];
+        if (value == kYes || value == kYesAccented)
+            m_scene.*kToggles[toggle].member = true;
+        else if (value == kNo)
+            m_scene.*kToggles[toggle].member = false;
+        else
+            Fail("valor no válido " + Quote(value) + " (si o no)");
+    }
+
+    void Period(const Words& words) {
+        ExpectValues(words, 1, "milisegundos");
+        NotRepeated(words, m_periodLine);
+        const std::string_view text = words.word[1];
+        unsigned value = 0;
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc{} || end != text.data() + text.size() || value < kSceneMinPeriod ||
+            value > kSceneMaxPeriod || value % kScenePeriodStep != 0)
+            Fail("periodo no válido " + Quote(text) + " (milisegundos pares de " +
+                 std::to_string(kSceneMinPeriod) + " a " + std::to_string(kSceneMaxPeriod) + ")");
+        m_scene.m_timerInterval = value;
+    }
+
+    void Charge(const Words& words) {
+        ExpectValues(words, 4, "x y signo nanocoulombs");
+        if (m_scene.m_charges.size() == kSceneMaxCharges)
+            Fail("más de " + std::to_string(kSceneMaxCharges) + " cargas");
+        CSceneCharge charge;
+        charge.m_x = Coordinate(words.word[1]);
+        charge.m_y = Coordinate(words.word[2]);
+        charge.m_sign = Sign(words.word[3]);
+        charge.m_charge = NanoCoulombs(words.word[4]);
+        m_scene.m_charges.push_back(charge);
+    }
+
+    void Line(const Words& words) {
+        ExpectValues(words, 2, "x y");
+        if (m_scene.m_lines.size() == kSceneMaxLines)
+            Fail("más de " + std::to_string(kSceneMaxLines) + " líneas equipotenciales");
+        CSceneLine line;
+        line.m_seedX = IntegerCoordinate(words.word[1]);
+        line.m_seedY = IntegerCoordinate(words.word[2]);
+        m_scene.m_lines.push_back(line);
+    }
+
+    void Mobile(const Words& words) {
+        ExpectValues(words, 5, "x y signo nanocoulombs gramos");
+        NotRepeated(words, m_mobileLine);
+        CSceneMobile mobile;
+        mobile.m_x = Coordinate(words.word[1]);
+        mobile.m_y = Coordinate(words.word[2]);
+        mobile.m_sign = Sign(words.word[3]);
+        mobile.m_charge = NanoCoulombs(words.word[4]);
+        mobile.m_weight = Grams(words.word[5]);
+        m_scene.m_mobile = mobile;
+    }
+
+    // The end record: everything the format requires must have come before it.
+    void End(const Words& words) {
+        ExpectValues(words, 0, "");
+        for (std::size_t t = 0; t < kToggles.size(); ++t)
+            if (m_toggleLine[t] == 0)
+                Fail("falta " + Quote(kToggles[t].name));
+        if (m_periodLine == 0)
+            Fail("falta «periodo»");
+        // The seed points are only ever shown together with their lines.
+        if (m_scene.m_showControlPoints && !m_scene.m_showEquipotentials)
+            Fail("«puntos si» con «lineas no»",
+                 std::max(m_toggleLine[kLinesToggle], m_toggleLine[kPointsToggle]));
+        m_endLine = m_line;
+    }
+};
+
+} // namespace
+
+std::string WriteSceneFile(const CSceneData& scene) {
+    std::string out;
+    out.reserve(160 + 48 * scene.m_charges.size() + 24 * scene.m_lines.size());
+    out.append(kSceneFileMagic);
+    AppendNumber(out, static_cast<long long>(kSceneFileVersion));
+    out.push_back('\n');
+    for (const ToggleRecord& toggle : kToggles) {
+        out.append(toggle.name);
+        out.push_back(' ');
+        out.append(scene.*toggle.member ? kYes : kNo);
+        out.push_back('\n');
+    }
+    out.append("periodo");
+    AppendNumber(out, static_cast<long long>(scene.m_timerInterval));
+    out.push_back('\n');
+    for (const CSceneCharge& charge : scene.m_charges) {
+        out.append("carga");
+        AppendNumber(out, charge.m_x);
+        AppendNumber(out, charge.m_y);
+        AppendSign(out, charge.m_sign);
+        AppendNumber(out, charge.m_charge);
+        out.push_back('\n');
+    }
+    for (const CSceneLine& line : scene.m_lines) {
+        out.append("linea");
+        AppendNumber(out, static_cast<long long>(line.m_seedX));
+        AppendNumber(out, static_cast<long long>(line.m_seedY));
+        out.push_back('\n');
+    }
+    if (const auto& mobile = scene.m_mobile) {
+        out.append("movil");
+        AppendNumber(out, mobile->m_x);
+        AppendNumber(out, mobile->m_y);
+        AppendSign(out, mobile->m_sign);
+        AppendNumber(out, mobile->m_charge);
+        AppendNumber(out, mobile->m_weight);
+        out.push_back('\n');
+    }
+    out.append(kEndRecord);
+    out.push_back('\n');
+    return out;
+}
+
+std::string CSceneError::Message() const {
+    if (m_line <= 0)
+        return m_reason;
+    return "línea " + std::to_string(m_line) + ": " + m_reason;
+}
+
+std::optional<CSceneData> ReadSceneFile(std::string_view bytes, CSceneError* error) {
+    if (bytes.empty())
+        return CSceneData{};
+    try {
+        return SceneReader(bytes).Read();
+    } catch (Refusal& refusal) {
+        if (error) {
+            error->m_line = refusal.line;
+            error->m_reason = std::move(refusal.reason);
+        }
+        return std::nullopt;
+    }
+}
