@@ -65,7 +65,8 @@ public:
 
     struct Shown {
         std::string text;
-        std::vector<std::string> buttons; // as labelled, without the mnemonic marks
+        std::vector<std::string> buttons; // as labelled, without the mnemonic marks, in the
+                                          // platform's order
     };
     const std::vector<Shown>& Boxes() const;
 
