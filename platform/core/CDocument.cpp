@@ -87,13 +87,17 @@ std::string Sentence(std::string text) {
 }
 
 // Reads the whole file into bytes without ever waiting on it: anything but a regular file of at
-// most MaxFileSize() bytes is refused before it is read. Returns the refusal, empty on success.
-std::string ReadWholeFile(const std::string& path, std::string& bytes) {
+// most MaxFileSize() bytes is refused before it is read. Returns the refusal, empty on success;
+// notAFile tells a refusal for the kind of file.
+std::string ReadWholeFile(const std::string& path, std::string& bytes, bool& notAFile) {
+    notAFile = false;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
         return SystemReason(errno, false);
-    if (std::string why = NotARegularFile(st.st_mode); !why.empty())
+    if (std::string why = NotARegularFile(st.st_mode); !why.empty()) {
+        notAFile = true;
         return why;
+    }
     if (static_cast<std::uintmax_t>(st.st_size) > CDocument::MaxFileSize())
         return TooLarge();
     // The path may have been replaced since: no blocking open, and the type is checked again on
@@ -105,7 +109,7 @@ std::string ReadWholeFile(const std::string& path, std::string& bytes) {
     if (::fstat(fd, &st) != 0)
         refusal = SystemReason(errno, false);
     else
-        refusal = NotARegularFile(st.st_mode);
+        notAFile = !(refusal = NotARegularFile(st.st_mode)).empty();
     if (refusal.empty()) {
         bytes.clear();
         bytes.reserve(static_cast<std::size_t>(st.st_size));
@@ -229,10 +233,9 @@ BOOL CDocument::OnNewDocument() {
 
 BOOL CDocument::OnOpenDocument(const std::string& path) {
     std::string bytes;
-    if (std::string refusal = ReadWholeFile(path, bytes); !refusal.empty()) {
-        // A folder keeps the shorter wording it has always had.
-        const bool kindOfFile = refusal.find(", no un archivo") != std::string::npos;
-        Report((kindOfFile ? "No se puede abrir «" : "No se puede abrir el archivo «") + path +
+    bool notAFile = false;
+    if (std::string refusal = ReadWholeFile(path, bytes, notAFile); !refusal.empty()) {
+        Report((notAFile ? "No se puede abrir «" : "No se puede abrir el archivo «") + path +
                "»: " + Sentence(refusal));
         return FALSE;
     }
