@@ -109,8 +109,10 @@ ToolbarResource MainToolbar() {
 
 void AddStrings(std::map<UINT, std::string>& strings) {
     // Document template string: window title, document name, new-file name, filter name,
-    // filter extension, file-type identifier, file-type name.
-    strings[IDR_MAINFRAME] = "Quorvane\nQuorvane\n\n\n\nQuorvane.Document\nQuorvane.Document";
+    // filter extension, file-type identifier, file-type name. The file dialogs offer the filter
+    // and Save As adds the extension to a name without one.
+    strings[IDR_MAINFRAME] = "Quorvane\nQuorvane\n\nEscenas de Quorvane (*.qvn)\n.qvn\n"
+                             "Quorvane.Document\nQuorvane.Document";
     strings[AFX_IDS_APP_TITLE] = "Quorvane";
     strings[AFX_IDS_IDLEMESSAGE] = "Listo";
     strings[ID_INDICATOR_CAPS] = "CAP";

@@ -23,7 +23,8 @@ int AfxMessageBox(const std::string& text, UINT type) {
     if (MessageHandler())
         return MessageHandler()(text, type);
     std::cerr << text << '\n';
-    return IDOK;
+    // Nobody can answer a question here: the answer that changes nothing.
+    return (type & MB_TYPEMASK) == MB_OK ? IDOK : IDCANCEL;
 }
 
 bool AfxPromptForFileName(bool open, std::string& path) {

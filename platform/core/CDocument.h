@@ -1,12 +1,14 @@
 // CDocument: the base of a program's document. It keeps the file path, the title and the
-// modified flag, opens and saves files through Serialize, and answers the Save and Save As
-// commands. Files that cannot be opened or written are reported with a Spanish message and the
-// operation fails without changing the document. Interface thread only.
+// modified flag, opens and saves files through Serialize, asks whether to save the changes before
+// they would be lost, and answers the Save and Save As commands. Files that cannot be opened or
+// written are reported with a Spanish message naming the file and the reason, and the operation
+// fails without changing the document. Interface thread only.
 #pragma once
 
 #include "platform/core/CArchive.h"
 #include "platform/core/CCmdTarget.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -15,14 +17,29 @@ public:
     CDocument();
     ~CDocument() override = default;
 
-    // A fresh, untitled document: path cleared, title "Sin título", not modified.
+    // A fresh, untitled document: DeleteContents, path cleared, title "Sin título", not modified.
     virtual BOOL OnNewDocument();
-    // Opens path for reading, calls DeleteContents and Serialize(loading). A missing, unreadable
-    // or directory path is reported and returns FALSE, leaving the document as it was.
+    // Reads path into memory and hands it to Serialize(loading); on success the document is not
+    // modified. Refused with a message and FALSE, before anything is read: a path that does not
+    // exist or cannot be read, anything but a regular file (a folder, a named pipe, a device, a
+    // socket: never waited on) and a file over MaxFileSize(). A CArchiveException from
+    // Serialize is reported with its reason and also returns FALSE. The path, title and modified
+    // flag are not touched here (the caller takes the path on success).
+    //
+    // A loading Serialize must read and check the whole archive first and only then replace the
+    // document's contents itself (calling DeleteContents): a refusal must leave the document
+    // exactly as it was. The base does not call DeleteContents before Serialize.
     virtual BOOL OnOpenDocument(const std::string& path);
-    // Creates or truncates path and calls Serialize(storing). Reported and FALSE on failure.
+    // Serialize(storing) into memory, then written atomically: a new file in the same folder,
+    // flushed to the disk, renamed over path. On any failure the new file is removed, the old
+    // one stays as it was, the user is told the file and the reason, and FALSE comes back with
+    // the document still modified. A new file gets the usual permissions (0666 less the umask);
+    // an existing one keeps its permission bits. A path that is a symbolic link writes the file
+    // it points to.
     virtual BOOL OnSaveDocument(const std::string& path);
     virtual void DeleteContents() {}
+    // Storing: writes the contents into ar.OutStream(). Loading: reads ar.Bytes(); throws
+    // CArchiveException with a Spanish reason to refuse them (see OnOpenDocument).
     virtual void Serialize(CArchive&) {}
 
     // Sets the path, makes the file name the title and adds the path to the recent-file list.
@@ -33,10 +50,17 @@ public:
     BOOL IsModified() const { return m_modified; }
     void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
 
+    // Before the contents would be lost (New, Open, a recent file, closing the program): when
+    // the document is modified, asks "¿Desea guardar los cambios en «<título>»?" with Sí, No and
+    // Cancelar. Sí saves (DoFileSave) and goes on only if the save succeeded; No goes on;
+    // Cancelar (or closing the question) stops. TRUE: go on.
+    virtual BOOL SaveModified();
+
     // Save: to the current path, or through Save As when there is none. Returns FALSE when
     // cancelled or failed.
     BOOL DoFileSave();
-    // Save As: asks for a name, saves there and takes it as the document's path.
+    // path empty (Save As): asks for a name first. Saves there and takes it as the document's
+    // path.
     BOOL DoSave(const std::string& path);
 
     // Called whenever the title changes (the frame shows it in its caption).
@@ -45,6 +69,8 @@ public:
     }
 
     static const char* UntitledName() { return "Sin título"; }
+    // Files larger than this are refused by OnOpenDocument without being read.
+    static constexpr std::size_t MaxFileSize() { return std::size_t{4} << 20; }
 
 private:
     std::string m_pathName;

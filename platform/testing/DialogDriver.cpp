@@ -1,5 +1,6 @@
 #include "platform/testing/DialogDriver.h"
 
+#include "platform/core/AfxHooks.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CDialogImpl.h"
 #include "platform/ui/CKeyMapping.h"
@@ -9,7 +10,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QFileDialog>
 #include <QKeyEvent>
+#include <QMessageBox>
 #include <QPointer>
 #include <QTimer>
 
@@ -130,4 +133,136 @@ CRect DialogControlRect(const CDialog& dialog, int id) {
         return {};
     const QRect g = w->geometry();
     return {g.left(), g.top(), g.left() + g.width(), g.top() + g.height()};
+}
+
+namespace {
+
+// Calls act once for each window of type W shown while the filter is installed, from a zero
+// timer: from inside the window's modal loop once it has started.
+template <class W> class ShownWindowFilter : public QObject {
+public:
+    explicit ShownWindowFilter(std::function<void(W*)> act) : m_act(std::move(act)) {
+        qApp->installEventFilter(this);
+    }
+    ~ShownWindowFilter() override { qApp->removeEventFilter(this); }
+
+    bool eventFilter(QObject* object, QEvent* event) override {
+        if (event->type() != QEvent::Show)
+            return false;
+        auto* window = qobject_cast<W*>(object);
+        if (window == nullptr || window->property("quorvane_answered").toBool())
+            return false;
+        window->setProperty("quorvane_answered", true);
+        QPointer<W> guard(window);
+        QTimer::singleShot(0, window, [this, guard] {
+            if (guard)
+                m_act(guard.data());
+        });
+        return false;
+    }
+
+private:
+    std::function<void(W*)> m_act;
+};
+
+std::string WithoutMnemonics(const QString& label) {
+    QString text = label;
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return text.toStdString();
+}
+
+QMessageBox::StandardButton ButtonFor(int id) {
+    switch (id) {
+    case IDOK:
+        return QMessageBox::Ok;
+    case IDYES:
+        return QMessageBox::Yes;
+    case IDNO:
+        return QMessageBox::No;
+    case IDCANCEL:
+        return QMessageBox::Cancel;
+    default:
+        return QMessageBox::NoButton;
+    }
+}
+
+} // namespace
+
+class MessageBoxAnswer::Watcher : public ShownWindowFilter<QMessageBox> {
+public:
+    explicit Watcher(std::function<int(const std::string&)> answer)
+        : ShownWindowFilter<QMessageBox>([this](QMessageBox* box) { Answer(box); }),
+          m_answer(std::move(answer)) {}
+
+    std::vector<Shown> boxes;
+
+private:
+    void Answer(QMessageBox* box) {
+        Shown shown;
+        shown.text = box->text().toStdString();
+        for (QAbstractButton* button : box->buttons())
+            shown.buttons.push_back(WithoutMnemonics(button->text()));
+        boxes.push_back(shown);
+        const QMessageBox::StandardButton which = ButtonFor(m_answer(shown.text));
+        if (QAbstractButton* button = which != QMessageBox::NoButton ? box->button(which) : nullptr)
+            button->click();
+        else if (box->escapeButton() != nullptr)
+            box->escapeButton()->click();
+        else
+            box->reject();
+    }
+
+    std::function<int(const std::string&)> m_answer;
+};
+
+MessageBoxAnswer::MessageBoxAnswer(std::function<int(const std::string& text)> answer)
+    : m_watcher(std::make_unique<Watcher>(std::move(answer))) {}
+
+MessageBoxAnswer::MessageBoxAnswer(int button)
+    : MessageBoxAnswer([button](const std::string&) { return button; }) {}
+
+MessageBoxAnswer::~MessageBoxAnswer() = default;
+
+const std::vector<MessageBoxAnswer::Shown>& MessageBoxAnswer::Boxes() const {
+    return m_watcher->boxes;
+}
+
+class FileDialogAnswer::Watcher : public ShownWindowFilter<QFileDialog> {
+public:
+    explicit Watcher(std::string path)
+        : ShownWindowFilter<QFileDialog>([this](QFileDialog* dialog) { Answer(dialog); }),
+          m_path(std::move(path)) {}
+
+    std::vector<Shown> dialogs;
+
+private:
+    void Answer(QFileDialog* dialog) {
+        Shown shown;
+        shown.open = dialog->acceptMode() == QFileDialog::AcceptOpen;
+        for (const QString& filter : dialog->nameFilters())
+            shown.filters.push_back(filter.toStdString());
+        dialogs.push_back(shown);
+        if (m_path.empty()) {
+            dialog->reject();
+            return;
+        }
+        dialog->selectFile(QString::fromStdString(m_path));
+        // What its Open or Save button does.
+        static_cast<QDialog*>(dialog)->accept();
+        if (dialog->isVisible())
+            dialog->reject();
+    }
+
+    std::string m_path;
+};
+
+FileDialogAnswer::FileDialogAnswer(std::string path)
+    : m_watcher(std::make_unique<Watcher>(std::move(path))) {}
+
+FileDialogAnswer::~FileDialogAnswer() = default;
+
+const std::vector<FileDialogAnswer::Shown>& FileDialogAnswer::Dialogs() const {
+    return m_watcher->dialogs;
 }

@@ -21,6 +21,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QWindow>
 #include <cmath>
 
 namespace {
@@ -149,6 +150,18 @@ void AfxSimulateKey(CWnd* wnd, UINT virtualKey, UINT modifiers) {
         QKeyEvent release(QEvent::KeyRelease, key, mods, text);
         QApplication::sendEvent(guard.data(), &release);
     }
+}
+
+void AfxCloseWindowAsUser(CWnd* wnd) {
+    QWidget* widget = WidgetOf(wnd);
+    if (widget == nullptr)
+        return;
+    // The platform window's close goes the way of the window manager's close request.
+    if (QWindow* window = widget->window()->windowHandle())
+        window->close();
+    else
+        widget->window()->close();
+    AfxPumpMessages();
 }
 
 void AfxResizeClient(CWnd* wnd, int width, int height) {

@@ -33,6 +33,9 @@ void AfxSimulateMouse(CWnd* wnd, TestMouse kind, CPoint clientPoint);
 // Delivers a key press (and release) to wnd as the toolkit would; modifiers: MK_SHIFT,
 // MK_CONTROL, or 0x10000 (MK_ALT) for Alt.
 void AfxSimulateKey(CWnd* wnd, UINT virtualKey, UINT modifiers = 0);
+// Asks a top-level window to close as its close button or the window manager does (the window
+// may refuse); pending events are processed.
+void AfxCloseWindowAsUser(CWnd* wnd);
 // Resizes a window's client area now (size events delivered).
 void AfxResizeClient(CWnd* wnd, int width, int height);
 // What the screen shows of a window's client area, as the paints so far have left it: no paint

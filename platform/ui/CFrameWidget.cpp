@@ -1,5 +1,6 @@
 #include "platform/ui/CFrameWidget.h"
 
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWndImpl.h"
 #include "platform/ui/VirtualKeys.h"
@@ -23,8 +24,13 @@ void CFrameWidget::resizeEvent(QResizeEvent* event) {
 }
 
 void CFrameWidget::closeEvent(QCloseEvent* event) {
-    QMainWindow::closeEvent(event);
     CWnd* wnd = CWnd::Impl::OwnerOf(this);
+    // The unsaved changes first: Cancelar keeps the window, and the program, going.
+    if (auto* frame = dynamic_cast<CFrameWnd*>(wnd); frame && !frame->CanCloseFrame()) {
+        event->ignore();
+        return;
+    }
+    QMainWindow::closeEvent(event);
     // Closing the main window ends the program, whatever other windows are still up.
     if (event->isAccepted() && wnd != nullptr && wnd == AfxGetMainWnd())
         QCoreApplication::quit();

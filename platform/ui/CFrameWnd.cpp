@@ -213,6 +213,14 @@ void CFrameWnd::SetMessageText(UINT id) {
     SetMessageText(FirstLine(AfxLoadString(id)));
 }
 
+BOOL CFrameWnd::CanCloseFrame() {
+    CWinApp* app = AfxGetApp();
+    if (app && app->m_pMainWnd == this)
+        return app->SaveAllModified();
+    CDocument* doc = m_view ? m_view->GetDocument() : nullptr;
+    return doc ? doc->SaveModified() : TRUE;
+}
+
 void CFrameWnd::UpdateFrameTitle() {
     QWidget* window = GetImpl() ? GetImpl()->widget.data() : nullptr;
     if (window == nullptr)

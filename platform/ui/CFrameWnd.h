@@ -33,6 +33,10 @@ public:
     virtual int OnCreate(CREATESTRUCT* cs);
 
     CView* GetActiveView() const { return m_view; }
+    // Before the window closes (its close button, the window manager, Salir): the main window
+    // asks the application whether to save the changes (CWinApp::SaveAllModified), any other
+    // frame its view's document. FALSE (Cancelar, or a failed save) keeps the window open.
+    virtual BOOL CanCloseFrame();
     void SetActiveView(CView* view) { m_view = view; }
     // Takes a view that the document template made for this frame; the frame deletes it.
     void AdoptView(CView* view);

@@ -1,7 +1,10 @@
 // CSingleDocTemplate: ties one document class, one frame class and one view class to a resource
 // number. The first OpenDocumentFile creates the document, the frame (LoadFrame) and the view;
 // later calls reuse the same document object: New calls OnNewDocument, Open calls
-// OnOpenDocument and takes the path. The frame's caption follows the document's title.
+// OnOpenDocument and takes the path only when it succeeded (a refused file changes neither the
+// document, nor its path and title, nor the recent-file list). It does not ask whether to save
+// the changes: the commands that call it (CWinApp) do that first. The frame's caption follows the
+// document's title.
 // Interface thread only.
 #pragma once
 
@@ -30,7 +33,19 @@ public:
     // path empty: a new document. Returns null when creation or opening failed (a file that
     // cannot be opened has already been reported).
     CDocument* OpenDocumentFile(const std::string& path, BOOL makeVisible = TRUE);
-    // The name part of the document template string (string resourceId).
+    // The fields of the document template string (string resourceId), in order, one a line:
+    // filterName is the file dialogs' filter ("Escenas de Quorvane (*.qvn)"), filterExt the
+    // extension with its dot (".qvn"), which Save As adds to a name that has none.
+    enum DocStringIndex {
+        windowTitle,
+        docName,
+        fileNewName,
+        filterName,
+        filterExt,
+        regFileTypeId,
+        regFileTypeName
+    };
+    // One field of the document template string; empty when the string has no such field.
     std::string GetDocString(int index) const;
 
     CDocument* GetDocument() const;

@@ -7,16 +7,17 @@
 #include "platform/ui/CSingleDocTemplate.h"
 #include "platform/ui/CToolkitApplication.h"
 #include "platform/ui/CWndImpl.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ResourceCatalogue.h"
 
-#include <QFileDialog>
 #include <QLibraryInfo>
-#include <QMessageBox>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 
 namespace {
 
@@ -35,36 +36,6 @@ std::string AbsolutePath(const std::string& path) {
     std::error_code ec;
     std::filesystem::path p = std::filesystem::absolute(path, ec);
     return ec ? path : p.lexically_normal().string();
-}
-
-QWidget* MainWidget() {
-    CWnd* main = AfxGetMainWnd();
-    return main && main->GetImpl() ? main->GetImpl()->widget.data() : nullptr;
-}
-
-int ShowMessageBox(const std::string& text, UINT type) {
-    QString title = AfxGetApp() ? QString::fromStdString(AfxGetApp()->GetAppName()) : QString();
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    if ((type & 0xF0) == MB_ICONERROR)
-        icon = QMessageBox::Critical;
-    else if ((type & 0xF0) == MB_ICONEXCLAMATION)
-        icon = QMessageBox::Warning;
-    QMessageBox box(icon, title, QString::fromStdString(text), QMessageBox::Ok, MainWidget());
-    box.exec();
-    return IDOK;
-}
-
-bool PromptForFile(bool open, std::string& path) {
-    QString result;
-    QString start = QString::fromStdString(path);
-    if (open)
-        result = QFileDialog::getOpenFileName(MainWidget(), QStringLiteral("Abrir"), start);
-    else
-        result = QFileDialog::getSaveFileName(MainWidget(), QStringLiteral("Guardar como"), start);
-    if (result.isEmpty())
-        return false;
-    path = result.toStdString();
-    return true;
 }
 
 // An argument as it may be shown on one line of a terminal: bytes that are not printable
@@ -86,6 +57,17 @@ std::string Printable(const std::string& text) {
         ++shown;
     }
     return out;
+}
+
+// The settings file is outside input: anything but a regular file in its place (a named pipe
+// would block the start, a device or a folder cannot be settings) is neither read nor written,
+// and the program runs on its defaults. The file is opened alone, without the toolkit's
+// organisation-wide and system-wide fallback files.
+std::unique_ptr<QSettings> OpenSettings(const std::string& file) {
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        return nullptr;
+    return std::make_unique<QSettings>(QString::fromStdString(file), QSettings::IniFormat);
 }
 
 bool IsHelpOption(const std::string& arg) {
@@ -197,51 +179,74 @@ std::string CWinApp::GetVersionText() const {
 }
 
 std::string CWinApp::GetProfileFileName() const {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
-    return settings.fileName().toStdString();
+    // Where the toolkit keeps a user's settings in INI form (the XDG configuration folder).
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    const std::string key = m_registryKey.empty() ? "Unknown Organization" : m_registryKey;
+    return (std::filesystem::path(folder.toStdString()) / key / (GetAppName() + ".ini")).string();
 }
 
 std::string CWinApp::GetProfileString(const std::string& section, const std::string& entry,
                                       const std::string& defaultValue) const {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
-    QVariant v = settings.value(Key(section, entry));
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
+    QVariant v = settings ? settings->value(Key(section, entry)) : QVariant();
     return v.isValid() ? v.toString().toStdString() : defaultValue;
 }
 
 BOOL CWinApp::WriteProfileString(const std::string& section, const std::string& entry,
                                  const std::string& value) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
-    settings.setValue(Key(section, entry), QString::fromStdString(value));
-    settings.sync();
-    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
+    if (!settings)
+        return FALSE;
+    settings->setValue(Key(section, entry), QString::fromStdString(value));
+    settings->sync();
+    return settings->status() == QSettings::NoError ? TRUE : FALSE;
 }
 
 int CWinApp::GetProfileInt(const std::string& section, const std::string& entry,
                            int defaultValue) const {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
     bool ok = false;
-    int value = settings.value(Key(section, entry)).toInt(&ok);
+    int value = settings ? settings->value(Key(section, entry)).toInt(&ok) : 0;
     return ok ? value : defaultValue;
 }
 
 BOOL CWinApp::WriteProfileInt(const std::string& section, const std::string& entry, int value) {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
-    settings.setValue(Key(section, entry), value);
-    settings.sync();
-    return settings.status() == QSettings::NoError ? TRUE : FALSE;
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
+    if (!settings)
+        return FALSE;
+    settings->setValue(Key(section, entry), value);
+    settings->sync();
+    return settings->status() == QSettings::NoError ? TRUE : FALSE;
+}
+
+bool CWinApp::IsPlausibleRecentFile(const std::string& path) {
+    constexpr std::size_t kMaxPath = 4096; // the longest path the system opens
+    if (path.empty() || path.size() > kMaxPath)
+        return false;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        const auto c = static_cast<unsigned char>(path[i]);
+        if (c < 0x20 || c == 0x7F)
+            return false;
+        // U+0080 to U+009F, the second set of control characters, in UTF-8.
+        if (c == 0xC2 && i + 1 < path.size() && static_cast<unsigned char>(path[i + 1]) >= 0x80 &&
+            static_cast<unsigned char>(path[i + 1]) <= 0x9F)
+            return false;
+    }
+    return true;
 }
 
 void CWinApp::LoadStdProfileSettings(UINT maxRecent) {
     m_maxRecent = std::min<UINT>(maxRecent, ID_FILE_MRU_LAST - ID_FILE_MRU_FILE1 + 1);
     m_recentFiles.clear();
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
+    if (!settings)
+        return;
     for (UINT i = 1; i <= m_maxRecent; ++i) {
-        std::string path = GetProfileString(kRecentSection, "File" + std::to_string(i));
-        if (path.empty() ||
+        const std::string path = settings->value(Key(kRecentSection, "File" + std::to_string(i)))
+                                     .toString()
+                                     .toStdString();
+        // An entry that cannot be a file's path is dropped; the others keep their order.
+        if (!IsPlausibleRecentFile(path) ||
             std::find(m_recentFiles.begin(), m_recentFiles.end(), path) != m_recentFiles.end())
             continue;
         m_recentFiles.push_back(path);
@@ -252,6 +257,8 @@ void CWinApp::AddToRecentFileList(const std::string& path) {
     if (m_maxRecent == 0 || path.empty())
         return;
     std::string full = AbsolutePath(path);
+    if (!IsPlausibleRecentFile(full))
+        return;
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), full),
                         m_recentFiles.end());
     m_recentFiles.insert(m_recentFiles.begin(), full);
@@ -261,22 +268,29 @@ void CWinApp::AddToRecentFileList(const std::string& path) {
 }
 
 void CWinApp::SaveRecentFileList() {
-    QSettings settings(QSettings::IniFormat, QSettings::UserScope,
-                       QString::fromStdString(m_registryKey), QString::fromStdString(GetAppName()));
-    settings.remove(QString::fromLatin1(kRecentSection));
+    const std::unique_ptr<QSettings> settings = OpenSettings(GetProfileFileName());
+    if (!settings)
+        return;
+    settings->remove(QString::fromLatin1(kRecentSection));
     for (size_t i = 0; i < m_recentFiles.size(); ++i)
-        settings.setValue(Key(kRecentSection, "File" + std::to_string(i + 1)),
-                          QString::fromStdString(m_recentFiles[i]));
-    settings.sync();
+        settings->setValue(Key(kRecentSection, "File" + std::to_string(i + 1)),
+                           QString::fromStdString(m_recentFiles[i]));
+    settings->sync();
 }
 
 BOOL CWinApp::OpenRecentFile(int index) {
     if (index < 0 || index >= static_cast<int>(m_recentFiles.size()))
         return FALSE;
+    if (!SaveAllModified())
+        return FALSE;
     std::string path = m_recentFiles[index];
     if (OpenDocumentFile(path) != nullptr)
         return TRUE;
-    // A file that can no longer be opened leaves the list (it has been reported already).
+    // A file that is gone leaves the list (it has been reported already); one that is there but
+    // was refused stays, as every refused open leaves the list as it was.
+    std::error_code ec;
+    if (std::filesystem::exists(path, ec) || ec)
+        return FALSE;
     m_recentFiles.erase(std::remove(m_recentFiles.begin(), m_recentFiles.end(), path),
                         m_recentFiles.end());
     SaveRecentFileList();
@@ -335,14 +349,22 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& info) {
 }
 
 void CWinApp::OnFileNew() {
-    if (m_template)
+    if (m_template && SaveAllModified())
         m_template->OpenDocumentFile(std::string());
 }
 
 void CWinApp::OnFileOpen() {
+    // The question comes before the file dialog: Cancelar there ends the command at once.
+    if (!SaveAllModified())
+        return;
     std::string path;
     if (AfxPromptForFileName(true, path))
         OpenDocumentFile(path);
+}
+
+BOOL CWinApp::SaveAllModified() {
+    CDocument* doc = m_template ? m_template->GetDocument() : nullptr;
+    return doc ? doc->SaveModified() : TRUE;
 }
 
 CDocument* CWinApp::OpenDocumentFile(const std::string& path) {
@@ -380,8 +402,8 @@ int AfxWinMain(int argc, char** argv) {
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(&translator);
 
-    AfxSetMessageBoxHandler(ShowMessageBox);
-    AfxSetFilePromptHandler(PromptForFile);
+    AfxSetMessageBoxHandler(AfxToolkitMessageBox);
+    AfxSetFilePromptHandler(AfxToolkitPromptForFileName);
 
     app->m_arguments.clear();
     for (int i = 0; i < toolkitArgc && argv[i] != nullptr; ++i)

@@ -76,7 +76,8 @@ public:
     void EnableTaskbarInteraction(BOOL enable = TRUE);
     // Profile settings go to an INI file under organisation key and application name.
     void SetRegistryKey(const std::string& key);
-    // Loads settings and a recent-file list of at most maxRecent entries.
+    // Loads settings and a recent-file list of at most maxRecent entries. An entry that cannot be
+    // a file's path (see IsPlausibleRecentFile) is dropped, the others are kept in order.
     void LoadStdProfileSettings(UINT maxRecent = 4);
     const std::string& GetAppName() const;
     // The text printed for --help. The default names the program, the file argument and the
@@ -97,10 +98,16 @@ public:
     void ParseCommandLine(CCommandLineInfo& info);
     BOOL ProcessShellCommand(CCommandLineInfo& info);
 
-    // File New, File Open (file dialog), opening one file (recent list or command line).
+    // File New and File Open (file dialog) first ask whether to save the changes
+    // (SaveAllModified) and stop on Cancelar. OpenDocumentFile opens one file through the
+    // template without asking (the command line, or after the question).
     void OnFileNew();
     void OnFileOpen();
     CDocument* OpenDocumentFile(const std::string& path);
+    // Asks the document whether to save its changes (CDocument::SaveModified); TRUE: go on.
+    // Asked before New, Open, a recent file, and before the main window closes (Salir, its
+    // close button, the window manager).
+    BOOL SaveAllModified();
 
     std::string GetProfileString(const std::string& section, const std::string& entry,
                                  const std::string& defaultValue = {}) const;
@@ -113,10 +120,16 @@ public:
     // most the LoadStdProfileSettings count and writes the list to the settings at once.
     void AddToRecentFileList(const std::string& path);
     const std::vector<std::string>& GetRecentFiles() const { return m_recentFiles; }
-    // Opens entry index of the recent-file list; an entry that cannot be opened leaves the list.
+    // Asks whether to save the changes (Cancelar stops), then opens entry index of the
+    // recent-file list. An entry whose file no longer exists leaves the list; a file that exists
+    // but is refused stays.
     BOOL OpenRecentFile(int index);
-    // Where the profile settings are kept: <config>/<registry key>/<application name>.ini.
+    // Where the profile settings are kept: <config>/<registry key>/<application name>.ini. When
+    // something other than a regular file is in its place (a named pipe, a device, a folder),
+    // the settings are neither read nor written: the program runs on its defaults.
     std::string GetProfileFileName() const;
+    // A recent-file entry worth showing: not empty, at most 4096 bytes, no control characters.
+    static bool IsPlausibleRecentFile(const std::string& path);
 
     CWnd* m_pMainWnd = nullptr;
 

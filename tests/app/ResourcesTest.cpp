@@ -1,5 +1,6 @@
 // The pictures the catalogue names are embedded in the program and load at their sizes.
 #include "platform/gdi/CBitmap.h"
+#include "platform/ui/CSingleDocTemplate.h"
 #include "resources/QuorvaneResources.h"
 #include "resources/Resource.h"
 
@@ -42,6 +43,16 @@ TEST(ResourcesTest, EveryCursorAndIconPictureIsEmbedded) {
         ASSERT_TRUE(picture.LoadFromFile(path)) << path;
         EXPECT_EQ(picture.GetSize().cx, picture.GetSize().cy) << path;
     }
+}
+
+TEST(ResourcesTest, TheDocumentStringGivesTheFileDialogsTheSceneFilterAndExtension) {
+    InstallQuorvaneResources();
+    const CSingleDocTemplate docTemplate(IDR_MAINFRAME, nullptr, nullptr, nullptr);
+    EXPECT_EQ(docTemplate.GetDocString(CSingleDocTemplate::windowTitle), "Quorvane");
+    EXPECT_EQ(docTemplate.GetDocString(CSingleDocTemplate::filterName),
+              "Escenas de Quorvane (*.qvn)");
+    EXPECT_EQ(docTemplate.GetDocString(CSingleDocTemplate::filterExt), ".qvn");
+    EXPECT_EQ(docTemplate.GetDocString(CSingleDocTemplate::regFileTypeName), "Quorvane.Document");
 }
 
 } // namespace

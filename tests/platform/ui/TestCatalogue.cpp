@@ -78,7 +78,8 @@ DialogItem Control(DialogItemKind kind, int id, const char* text, int x, int y, 
 CResourceCatalogue Build() {
     CResourceCatalogue c;
     c.strings = {
-        {kMainResource, "Prueba\nPrueba\n\n\n\nPrueba.Document\nPrueba.Document"},
+        {kMainResource,
+         "Prueba\nPrueba\n\nPruebas (*.prb)\n.prb\nPrueba.Document\nPrueba.Document"},
         {AFX_IDS_APP_TITLE, "Prueba"},
         {AFX_IDS_IDLEMESSAGE, "Listo"},
         {ID_INDICATOR_CAPS, "CAP"},
