@@ -166,12 +166,6 @@ void CQuorvaneDoc::StopWorkers() {
     m_retraceWorker.Stop();
 }
 
-BOOL CQuorvaneDoc::OnNewDocument() {
-    return CDocument::OnNewDocument() ? TRUE : FALSE;
-}
-
-void CQuorvaneDoc::Serialize(CArchive&) {}
-
 void CQuorvaneDoc::WaitForIdleForTesting() {
     m_rebuildWorker.WaitForIdleForTesting();
     m_retraceWorker.WaitForIdleForTesting();

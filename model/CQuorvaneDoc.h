@@ -1,7 +1,7 @@
 // CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
 // field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
-// the mobile charge and its trajectory, and the display flags that scene drawing reads. It keeps
-// nothing in files: Save writes an empty file and Open reads nothing.
+// the mobile charge and its trajectory, and the display flags that scene drawing reads. Save
+// writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it.
 //
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid
 // rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
@@ -13,6 +13,7 @@
 #include "model/CChargeSnapshot.h"
 #include "model/CCoalescingWorker.h"
 #include "model/GridGlobals.h"
+#include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CList.h"
@@ -38,10 +39,21 @@ public:
     CQuorvaneDoc();
     ~CQuorvaneDoc() override;
 
-    // New document: only the base's path and title handling; the model stays as it is.
+    // New document: an empty scene (DeleteContents) with the base's path and title handling.
     BOOL OnNewDocument() override;
-    // The model is never stored or loaded: does nothing either way.
+    // Storing writes the scene file of SceneData(). Loading reads the whole file first and
+    // throws CArchiveException with the line and the reason when it is not a valid scene,
+    // leaving the scene as it was; otherwise the scene is replaced by the file's (ApplyScene).
     void Serialize(CArchive& ar) override;
+    // Empties the scene: no charge, line or mobile charge, an empty trajectory, the display as
+    // at start. Not a change of the scene: the caller renews the document around it.
+    void DeleteContents() override;
+    // The scene as a scene file keeps it: the charges and lines in list order, the mobile charge
+    // at its start position, the display.
+    CSceneData SceneData() const;
+    // Replaces the scene with data: DeleteContents, then every charge added to the grid in order,
+    // every line traced, the mobile charge placed with its forces. Not marked modified.
+    void ApplyScene(const CSceneData& data);
 
     // ---- Changes of the scene ---------------------------------------------------------------
     //

@@ -99,13 +99,21 @@ void CQuorvaneView::OnInitialUpdate() {
         m_repaintPost = CInterfacePost::Create([this] { InvalidateAll(); });
     if (!m_changeTarget)
         m_changeTarget = std::make_shared<ChangeTarget>(this);
+    // The document has just been made, renewed or opened: nothing of the old scene is dragged
+    // or animated any more.
+    m_dragging = FALSE;
+    m_dragCharge = nullptr;
+    m_dragEquipotential = nullptr;
+    m_dragMobile = nullptr;
+    if (m_animating)
+        StopAnimationTimer();
     if (CQuorvaneDoc* doc = GetDocument()) {
         doc->SetRepaintPost(m_repaintPost);
         doc->SetChangeTarget(m_changeTarget);
         PullDisplay(doc);
     }
     SetAccessibleName("Plano de trabajo");
-    UpdateSceneDescription();
+    InvalidateAll();
 }
 
 void CQuorvaneView::PushDisplay() {

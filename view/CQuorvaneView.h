@@ -48,8 +48,9 @@ public:
 
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
-    // Registers the view's repaint post with its document, names the view for screen readers and
-    // describes the scene.
+    // After the document was made, renewed or opened: ends any drag and the animation, registers
+    // the repaint post and the change target with the document, takes its display settings,
+    // names the view for screen readers and repaints it all.
     void OnInitialUpdate() override;
 
     // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device

@@ -88,7 +88,7 @@ TEST_F(CommandsTest, TheRecentFileItemIsGrayedWhileTheListIsEmpty) {
     EXPECT_FALSE(AfxChooseMenuItem(Frame(), ID_FILE_MRU_FILE1));
 }
 
-TEST_F(CommandsTest, FileNewKeepsTheModelAndMakesTheOpenedDocumentUntitled) {
+TEST_F(CommandsTest, FileNewEmptiesTheSceneAndMakesTheOpenedDocumentUntitled) {
     const fs::path file = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "campo.qvn";
     std::ofstream(file) << "";
     ASSERT_NE(theApp.OpenDocumentFile(file.string()), nullptr);
@@ -98,15 +98,15 @@ TEST_F(CommandsTest, FileNewKeepsTheModelAndMakesTheOpenedDocumentUntitled) {
 
     ClickCharge(400, 250);
     ASSERT_EQ(ChargeCount(), 1u);
-    const CElectricCharge* charge = doc->m_charges.GetHead();
+    // The scene is kept by saving it, so that New asks nothing.
+    ASSERT_EQ(doc->DoFileSave(), TRUE);
 
     ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_FILE_NEW));
     EXPECT_EQ(Doc(), doc);
     EXPECT_EQ(doc->GetTitle(), "Sin título");
     EXPECT_EQ(doc->GetPathName(), "");
     EXPECT_EQ(Frame()->GetWindowText(), "Sin título - Quorvane");
-    ASSERT_EQ(ChargeCount(), 1u);
-    EXPECT_EQ(doc->m_charges.GetHead(), charge);
+    EXPECT_EQ(ChargeCount(), 0u);
     EXPECT_TRUE(Messages().empty());
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/CMainFrame.h"
 #include "model/CQuorvaneDoc.h"
+#include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
@@ -146,8 +147,14 @@ bool Dragging() {
     }
     }
 
+    // The scene was changed: the question before closing is answered "No".
+    int questions = 0;
+    AfxSetMessageBoxHandler([&questions](const std::string&, UINT) {
+        ++questions;
+        return IDNO;
+    });
     Send(ID_APP_EXIT);
-    const bool closed = !frame->IsWindowVisible();
+    const bool closed = !frame->IsWindowVisible() && questions == 1;
     const int code = RunningApplication::Finish();
     std::fflush(stdout);
     std::fflush(stderr);

@@ -1,7 +1,9 @@
-// The document keeps nothing in files: New and Open leave the model alone, Save writes nothing.
+// The document in files: Save writes the scene, Open replaces the scene with a file's or refuses
+// it and changes nothing, New empties the scene.
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
 
+#include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "platform/core/AfxHooks.h"
 
@@ -27,59 +29,108 @@ protected:
             m_messages.push_back(text);
             return IDOK;
         });
-        auto* c = new CElectricCharge(2, CFloatPoint(4000, 6000), 3.0);
-        m_doc.AddCharge(c);
-        m_doc.AddToGrid(c);
-        m_doc.CreateEquipotential(CFloatPoint(4000, 7000));
-        m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(100, 200));
-        m_doc.m_trajectory.AddTail(CPoint(100, 200));
-        m_doc.m_showField = TRUE;
+        m_doc.PlaceCharge(2, CFloatPoint(4000, 6000));
+        m_doc.EditCharge(m_doc.m_charges.GetHead(), 2, 3.0);
+        m_doc.PlaceCharge(1, CFloatPoint(6100.5, 2000.25));
+        m_doc.PlaceEquipotential(CFloatPoint(4000, 7000));
+        m_doc.NewMobileCharge();
+        m_doc.PlaceMobileCharge(CFloatPoint(100, 200));
+        m_doc.EditMobileCharge(2, 4.0, 250.0);
+        CQuorvaneDoc::DisplaySettings display = m_doc.GetDisplay();
+        display.showField = TRUE;
+        display.showGridLines = TRUE;
+        display.animationPeriod = 12;
+        m_doc.SetDisplay(display);
+        // The grid rebuilt from scratch, as opening a file builds it.
+        m_doc.RequestGridRecompute(nullptr, CFloatPoint());
+        m_doc.WaitForIdleForTesting();
     }
     void TearDown() override {
         AfxSetMessageBoxHandler(nullptr);
         fs::remove_all(m_dir);
     }
 
-    void ExpectModelUnchanged(const std::vector<NodeValues>& grid) {
-        EXPECT_EQ(m_doc.m_charges.GetCount(), 1u);
-        EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 1u);
-        ASSERT_NE(m_doc.m_mobileCharge, nullptr);
-        EXPECT_EQ(m_doc.m_mobileCharge->m_startPosition, CFloatPoint(100, 200));
-        EXPECT_EQ(m_doc.m_trajectory.GetCount(), 1u);
-        EXPECT_EQ(m_doc.m_showField, TRUE);
-        const auto now = CopyGrid(m_doc);
-        for (std::size_t k = 0; k < now.size(); ++k)
-            ASSERT_TRUE(SameValues(now[k], grid[k]));
-        EXPECT_FALSE(m_doc.IsModified());
+    // What a file keeps, and every derived value: tables, grid and line points bit for bit.
+    struct Picture {
+        CSceneData scene;
+        std::vector<NodeValues> grid;
+        std::vector<std::vector<CPoint>> lines;
+    };
+    Picture Take() {
+        m_doc.WaitForIdleForTesting();
+        Picture p{m_doc.SceneData(), CopyGrid(m_doc), {}};
+        for (POSITION pos = m_doc.m_equipotentials.GetHeadPosition(); pos;) {
+            const CEquipotentiel* line = m_doc.m_equipotentials.GetNext(pos);
+            std::vector<CPoint> points;
+            for (int k = 0; k < line->m_points.GetSize(); ++k)
+                points.push_back(line->m_points[k]);
+            p.lines.push_back(points);
+        }
+        return p;
+    }
+    void ExpectSame(const Picture& a, const Picture& b) {
+        EXPECT_EQ(a.scene, b.scene);
+        ASSERT_EQ(a.grid.size(), b.grid.size());
+        for (std::size_t k = 0; k < a.grid.size(); ++k)
+            ASSERT_TRUE(SameValues(a.grid[k], b.grid[k])) << "node " << k;
+        EXPECT_EQ(a.lines, b.lines);
     }
 };
 
-TEST_F(DocumentFileTest, NewAndOpenLeaveTheModelAndSaveWritesAnEmptyFile) {
-    const auto grid = CopyGrid(m_doc);
+TEST_F(DocumentFileTest, SaveThenNewThenOpenGivesTheSavedScene) {
+    const Picture saved = Take();
+    const fs::path file = m_dir / "escena.qvn";
+    ASSERT_EQ(m_doc.DoSave(file.string()), TRUE);
+    EXPECT_FALSE(m_doc.IsModified());
+
     EXPECT_EQ(m_doc.OnNewDocument(), TRUE);
-    EXPECT_EQ(m_doc.GetTitle(), CDocument::UntitledName());
-    ExpectModelUnchanged(grid);
+    EXPECT_TRUE(m_doc.m_charges.IsEmpty());
+    EXPECT_TRUE(m_doc.m_equipotentials.IsEmpty());
+    EXPECT_EQ(m_doc.m_mobileCharge, nullptr);
+    EXPECT_EQ(m_doc.SceneData(), CSceneData());
+    EXPECT_TRUE(ExpectModelSettled(m_doc));
 
-    const fs::path other = m_dir / "otro.qvn";
-    std::ofstream(other) << "cualquier contenido\n";
-    EXPECT_EQ(m_doc.OnOpenDocument(other.string()), TRUE);
-    ExpectModelUnchanged(grid);
-
-    const fs::path saved = m_dir / "guardado.qvn";
-    EXPECT_EQ(m_doc.DoSave(saved.string()), TRUE);
-    ASSERT_TRUE(fs::exists(saved));
-    EXPECT_EQ(fs::file_size(saved), 0u);
-    EXPECT_EQ(m_doc.GetPathName(), saved.string());
-    ExpectModelUnchanged(grid);
+    ASSERT_EQ(m_doc.OnOpenDocument(file.string()), TRUE);
+    EXPECT_FALSE(m_doc.IsModified());
+    ExpectSame(Take(), saved);
+    EXPECT_TRUE(ExpectModelSettled(m_doc));
+    ASSERT_NE(m_doc.m_mobileCharge, nullptr);
+    EXPECT_EQ(m_doc.m_mobileCharge->m_position, CFloatPoint(100, 200));
     EXPECT_TRUE(m_messages.empty());
 }
 
-TEST_F(DocumentFileTest, OpeningAFolderOrAMissingFileFails) {
-    const auto grid = CopyGrid(m_doc);
+TEST_F(DocumentFileTest, AZeroLengthFileOpensAsAnEmptyScene) {
+    const fs::path file = m_dir / "antiguo.qvn";
+    std::ofstream{file};
+    ASSERT_EQ(m_doc.OnOpenDocument(file.string()), TRUE);
+    EXPECT_EQ(m_doc.SceneData(), CSceneData());
+    EXPECT_TRUE(ExpectModelSettled(m_doc));
+}
+
+TEST_F(DocumentFileTest, AFileThatIsNotAValidSceneIsRefusedAndChangesNothing) {
+    const Picture before = Take();
+    const struct {
+        const char* content;
+        const char* reason;
+    } cases[] = {
+        {"cualquier contenido\n", "línea 1"},
+        {"quorvane-escena 1\ncarga 1 2 + 1,5\n", "línea 2"},
+        {"quorvane-escena 1\ncarga 1 2 + 1\n", "fin"}, // cut short
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.content);
+        m_messages.clear();
+        const fs::path file = m_dir / "mala.qvn";
+        std::ofstream(file) << k.content;
+        EXPECT_EQ(m_doc.OnOpenDocument(file.string()), FALSE);
+        ASSERT_EQ(m_messages.size(), 1u);
+        EXPECT_NE(m_messages[0].find(file.string()), std::string::npos) << m_messages[0];
+        EXPECT_NE(m_messages[0].find(k.reason), std::string::npos) << m_messages[0];
+        ExpectSame(Take(), before);
+    }
     EXPECT_EQ(m_doc.OnOpenDocument(m_dir.string()), FALSE);
     EXPECT_EQ(m_doc.OnOpenDocument((m_dir / "no-existe.qvn").string()), FALSE);
-    EXPECT_EQ(m_messages.size(), 2u);
-    ExpectModelUnchanged(grid);
+    ExpectSame(Take(), before);
 }
 
 } // namespace

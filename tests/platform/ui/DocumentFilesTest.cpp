@@ -281,6 +281,7 @@ TEST_F(DocumentFilesTest, ASettingsFileThatIsNotARegularFileIsNeitherWaitedOnNor
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fs::remove_all(file);
+        fs::create_directories(fs::path(file).parent_path());
         ASSERT_TRUE(c.make(file));
         TestApp next;
         ASSERT_EQ(SettingsFile(next), file);

@@ -1,0 +1,90 @@
+// The document's scene as a file: what Save writes, what Open reads, what New leaves.
+#include "model/CElectricCharge.h"
+#include "model/CEquipotentiel.h"
+#include "model/CMobileCharge.h"
+#include "model/CQuorvaneDoc.h"
+#include "platform/core/CExceptions.h"
+
+#include <ostream>
+
+BOOL CQuorvaneDoc::OnNewDocument() {
+    return CDocument::OnNewDocument() ? TRUE : FALSE;
+}
+
+void CQuorvaneDoc::Serialize(CArchive& ar) {
+    if (ar.IsStoring()) {
+        const std::string text = WriteSceneFile(SceneData());
+        ar.OutStream()->write(text.data(), static_cast<std::streamsize>(text.size()));
+        return;
+    }
+    CSceneError error;
+    const std::optional<CSceneData> data = ReadSceneFile(ar.Bytes(), &error);
+    if (!data)
+        throw CArchiveException(error.Message());
+    ApplyScene(*data);
+}
+
+void CQuorvaneDoc::DeleteContents() {
+    while (!m_charges.IsEmpty())
+        RemoveCharge(m_charges.GetHead());
+    ClearEquipotentials();
+    DeleteMobileCharge();
+    RestartMobileWalk(); // empties the trajectory
+    const DisplaySettings start;
+    m_showVoltage = start.showVoltage;
+    m_showField = start.showField;
+    m_showEquipotentials = start.showEquipotentials;
+    m_showControlPoints = start.showControlPoints;
+    m_showForces = start.showForces;
+    m_showGridLines = start.showGridLines;
+    m_animationPeriod = start.animationPeriod;
+}
+
+CSceneData CQuorvaneDoc::SceneData() const {
+    CSceneData data;
+    for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
+        const CElectricCharge* c = m_charges.GetNext(pos);
+        data.m_charges.push_back({c->m_position.x, c->m_position.y, c->m_sign, c->m_charge});
+    }
+    for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = m_equipotentials.GetNext(pos);
+        data.m_lines.push_back({line->m_seedX, line->m_seedY});
+    }
+    if (const CMobileCharge* mobile = m_mobileCharge)
+        data.m_mobile = CSceneMobile{mobile->m_startPosition.x, mobile->m_startPosition.y,
+                                     mobile->m_sign, mobile->m_charge, mobile->m_weight};
+    data.m_showVoltage = m_showVoltage != 0;
+    data.m_showField = m_showField != 0;
+    data.m_showEquipotentials = m_showEquipotentials != 0;
+    data.m_showControlPoints = m_showControlPoints != 0;
+    data.m_showForces = m_showForces != 0;
+    data.m_showGridLines = m_showGridLines != 0;
+    data.m_timerInterval = m_animationPeriod;
+    return data;
+}
+
+void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
+    DeleteContents();
+    for (const CSceneCharge& c : data.m_charges) {
+        auto* charge = new CElectricCharge(c.m_sign, CFloatPoint(c.m_x, c.m_y, 0.0), c.m_charge);
+        AddCharge(charge);
+        AddToGrid(charge);
+    }
+    for (const CSceneLine& line : data.m_lines)
+        CreateEquipotential(CFloatPoint(double(line.m_seedX), double(line.m_seedY), 0.0));
+    if (data.m_mobile) {
+        CMobileCharge* mobile = CreateMobileCharge();
+        mobile->m_sign = data.m_mobile->m_sign;
+        mobile->m_charge = data.m_mobile->m_charge;
+        mobile->m_weight = data.m_mobile->m_weight;
+        mobile->PlaceAt(CFloatPoint(data.m_mobile->m_x, data.m_mobile->m_y, 0.0));
+        ComputeMobileForces();
+    }
+    m_showVoltage = data.m_showVoltage;
+    m_showField = data.m_showField;
+    m_showEquipotentials = data.m_showEquipotentials;
+    m_showControlPoints = data.m_showControlPoints;
+    m_showForces = data.m_showForces;
+    m_showGridLines = data.m_showGridLines;
+    m_animationPeriod = data.m_timerInterval;
+}
