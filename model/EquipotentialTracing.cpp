@@ -226,29 +226,50 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
     return NextPoint(TraceContext(charges, line.m_potential), previous, current, next);
 }
 
-void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                           CFloatPoint previous, CFloatPoint current) {
-    const TraceContext context(charges, line.m_potential);
+namespace {
+
+// Walks one branch from (previous, current), storing each chosen point truncated toward zero at
+// points[count], until the branch closes on its own first points, holds kMaxPoints or finds no
+// next point. Returns true when it closed.
+bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
+                CFloatPoint current) {
     const int tolerance = g_nodeSpacing / 5;
     for (;;) {
         CFloatPoint next;
-        if (!NextPoint(context, previous, current, next))
-            return; // no candidate within the window: the line ends here
-        int ix = TruncateToInt(next.x);
-        int iy = TruncateToInt(next.y);
-        if (line.IsClosedAt(ix, iy, tolerance))
-            return;
-        if (line.m_count >= CEquipotentiel::kMaxPoints)
-            return;
-        line.m_points[line.m_count] = CPoint(ix, iy);
-        ++line.m_count;
+        if (!NextPoint(t, previous, current, next))
+            return false; // no candidate within the window: the branch ends here
+        const int ix = TruncateToInt(next.x);
+        const int iy = TruncateToInt(next.y);
+        if (CEquipotentiel::BranchClosesAt(points, count, ix, iy, tolerance))
+            return true;
+        if (count >= CEquipotentiel::kMaxPoints)
+            return false;
+        points[count] = CPoint(ix, iy);
+        ++count;
         previous = current;
         current = next;
     }
 }
 
+} // namespace
+
+void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
+                           CFloatPoint previous, CFloatPoint current) {
+    const TraceContext context(charges, line.m_potential);
+    WalkBranch(context, line.m_points.GetData(), line.m_count, previous, current);
+}
+
 void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                         const CFloatPoint& start) {
+    const TraceContext context(charges, line.m_potential);
     line.m_count = 0;
-    ContinueEquipotential(charges, line, start, start);
+    line.m_reverseCount = 0;
+    line.m_open = false;
+    // The first branch starts east-facing, as a step from the seed to itself.
+    if (WalkBranch(context, line.m_points.GetData(), line.m_count, start, start))
+        return;
+    // Open: the second branch starts west-facing, as if the walk had come from one step east.
+    line.m_open = true;
+    const CFloatPoint east(start.x + context.step, start.y, 0.0);
+    WalkBranch(context, line.m_reversePoints.GetData(), line.m_reverseCount, east, start);
 }
