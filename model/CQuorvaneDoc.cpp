@@ -620,7 +620,7 @@ CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
             IsAmongLastPoints(m_trajectory, ix, iy, kStuckHistory))
             mobile->m_position -= step;
         else
-            m_trajectory.AddTail(CPoint(ix, iy));
+            AppendTrajectoryPoint(CPoint(ix, iy));
     }
 
     CElectricCharge* hit = ChargeHitByMobile();
@@ -647,8 +647,14 @@ CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
 
 void CQuorvaneDoc::BeginMobileWalk() {
     if (const CMobileCharge* mobile = m_mobileCharge)
-        m_trajectory.AddTail(CPoint(TruncateToInt(mobile->m_startPosition.x),
-                                    TruncateToInt(mobile->m_startPosition.y)));
+        AppendTrajectoryPoint(CPoint(TruncateToInt(mobile->m_startPosition.x),
+                                     TruncateToInt(mobile->m_startPosition.y)));
+}
+
+void CQuorvaneDoc::AppendTrajectoryPoint(CPoint point) {
+    m_trajectory.AddTail(point);
+    if (m_trajectory.GetCount() > kMaxTrajectoryPoints)
+        m_trajectory.RemoveHead();
 }
 
 void CQuorvaneDoc::RestartMobileWalk() {
