@@ -50,7 +50,7 @@ void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
 }
 
 // Charges clustered within 60 units of the origin, so that the line seeded at (9000, 0) is a
-// wide arc that never closes: exactly 2000 points.
+// wide arc that never closes: an open line of two branches, exactly 2000 points each.
 CChargeSnapshots ClusteredCharges(int count) {
     CChargeSnapshots charges;
     for (int k = 0; k < count; ++k)
@@ -183,7 +183,7 @@ void BM_Trace2000Points(benchmark::State& state) {
     CEquipotentiel line(9000, 0, PotentialAt(charges, seed));
     for (auto _ : state)
         TraceEquipotential(charges, line, seed);
-    state.counters["points"] = line.m_count;
+    state.counters["points"] = line.m_count + line.m_reverseCount;
 }
 BENCHMARK(BM_Trace2000Points)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark::kMillisecond);
 
@@ -205,11 +205,65 @@ void BM_RetraceAll20Lines20Charges(benchmark::State& state) {
         doc.RetraceAllEquipotentials(nullptr);
         doc.WaitForIdleForTesting();
     }
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;)
-        points += doc.m_equipotentials.GetNext(pos)->m_count;
+    int open = 0;
+    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+        points += line->m_count + line->m_reverseCount;
+        open += line->m_open ? 1 : 0;
+    }
     state.counters["points"] = points;
+    state.counters["open_lines"] = open;
 }
 BENCHMARK(BM_RetraceAll20Lines20Charges)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The same twenty charges with twenty open lines, each one's first walk running to the limit:
+// the worst case of a retrace, two full branches per line.
+void BM_RetraceAll20OpenLines20Charges(benchmark::State& state) {
+    FullBlock block;
+    CQuorvaneDoc doc;
+    PlaceRandomCharges(doc, 20);
+    for (int k = 0; doc.m_equipotentials.GetCount() < 20 && k < 400; ++k) {
+        CEquipotentiel* line =
+            doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+        if (line->m_count < CEquipotentiel::kMaxPoints)
+            doc.RemoveEquipotential(line);
+    }
+    for (auto _ : state) {
+        doc.RetraceAllEquipotentials(nullptr);
+        doc.WaitForIdleForTesting();
+    }
+    int points = 0;
+    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+        points += line->m_count + line->m_reverseCount;
+    }
+    state.counters["lines"] = double(doc.m_equipotentials.GetCount());
+    state.counters["points"] = points;
+}
+BENCHMARK(BM_RetraceAll20OpenLines20Charges)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A seed dragged on the interface thread: one open line retraced per move, 20 charges.
+void BM_SeedDragStep20Charges(benchmark::State& state) {
+    FullBlock block;
+    CQuorvaneDoc doc;
+    PlaceRandomCharges(doc, 20);
+    CEquipotentiel* line = nullptr;
+    for (int k = 0; !line && k < 400; ++k) {
+        line = doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+        if (line->m_count < CEquipotentiel::kMaxPoints) {
+            doc.RemoveEquipotential(line);
+            line = nullptr;
+        }
+    }
+    const int seedX = line->m_seedX;
+    int move = 0;
+    for (auto _ : state) {
+        line->m_seedX = seedX + (move++ % 2);
+        doc.RetraceEquipotential(nullptr, line);
+    }
+    state.counters["points"] = line->m_count + line->m_reverseCount;
+}
+BENCHMARK(BM_SeedDragStep20Charges)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSceneFullGrid(benchmark::State& state) {
     FullBlock block;

@@ -474,6 +474,10 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
             if (line->m_generation == entry.generation) {
                 std::copy_n(scratch.m_points.GetData(), scratch.m_count, line->m_points.GetData());
                 line->m_count = scratch.m_count;
+                std::copy_n(scratch.m_reversePoints.GetData(), scratch.m_reverseCount,
+                            line->m_reversePoints.GetData());
+                line->m_reverseCount = scratch.m_reverseCount;
+                line->m_open = scratch.m_open;
                 line->m_potential = scratch.m_potential;
             }
             break;
@@ -610,7 +614,7 @@ CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
             IsAmongLastPoints(m_trajectory, ix, iy, kStuckHistory))
             mobile->m_position -= step;
         else
-            m_trajectory.AddTail(CPoint(ix, iy));
+            AppendTrajectoryPoint(CPoint(ix, iy));
     }
 
     CElectricCharge* hit = ChargeHitByMobile();
@@ -637,8 +641,14 @@ CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
 
 void CQuorvaneDoc::BeginMobileWalk() {
     if (const CMobileCharge* mobile = m_mobileCharge)
-        m_trajectory.AddTail(CPoint(TruncateToInt(mobile->m_startPosition.x),
-                                    TruncateToInt(mobile->m_startPosition.y)));
+        AppendTrajectoryPoint(CPoint(TruncateToInt(mobile->m_startPosition.x),
+                                     TruncateToInt(mobile->m_startPosition.y)));
+}
+
+void CQuorvaneDoc::AppendTrajectoryPoint(CPoint point) {
+    m_trajectory.AddTail(point);
+    if (m_trajectory.GetCount() > kMaxTrajectoryPoints)
+        m_trajectory.RemoveHead();
 }
 
 void CQuorvaneDoc::RestartMobileWalk() {
@@ -715,12 +725,13 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
     for (POSITION pos = m_charges.GetHeadPosition(); pos;)
         m_charges.GetNext(pos)->DrawCharge(dc);
 
-    // 4. Equipotential lines, each one whole: a retrace publishes a line under the same lock.
+    // 4. Equipotential lines, each one whole (both branches of an open line): a retrace
+    // publishes a line under the same lock.
     if (m_showEquipotentials) {
         std::lock_guard<CCriticalSection> lock(m_traceLock);
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
             const CEquipotentiel* line = m_equipotentials.GetNext(pos);
-            if (line->m_count > 1)
+            if (line->HasPolyline())
                 line->DrawEquipotential(dc);
         }
     }

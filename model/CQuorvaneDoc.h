@@ -20,6 +20,7 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -192,6 +193,9 @@ public:
     // World units that one animation step moves the mobile charge along the resultant force,
     // whatever the force's size.
     static constexpr double kMobileStep = 60.0;
+    // The trajectory keeps at most this many of its newest points, so that a walk that runs on
+    // for ever (out through the top or a side) keeps its memory and each paint's work bounded.
+    static constexpr std::size_t kMaxTrajectoryPoints = 100000;
 
     // What one animation step did, and what it leaves to repaint.
     struct MobileStep {
@@ -213,10 +217,12 @@ public:
     // caught between forces, the step is taken back and nothing is recorded. The walk ends when
     // the truncated y falls below 0 (the charge goes back to its start, its forces are
     // recomputed there and the trajectory is emptied) or when the charge lies in a fixed
-    // charge's hit square (it stays on that charge's centre and the trajectory stays).
+    // charge's hit square (it stays on that charge's centre and the trajectory stays). Once the
+    // trajectory holds kMaxTrajectoryPoints, each new point drops the oldest.
     MobileStep StepMobileCharge();
     // Starts a walk: appends the mobile charge's start position, truncated, to the trajectory as
-    // its first point. Does nothing without a mobile charge.
+    // its first point (dropping the oldest beyond kMaxTrajectoryPoints). Does nothing without a
+    // mobile charge.
     void BeginMobileWalk();
     // Empties the trajectory and puts the mobile charge, if any, back at its start position. The
     // forces are not recomputed.
@@ -254,7 +260,7 @@ public:
     // [i][j]: the node at (100 i, 100 j). The rebuild worker writes the nodes: outside the
     // document read them only while the workers are idle (DrawScene copies them under the lock).
     CFieldNode* m_grid[kGridNodes][kGridNodes];
-    CList<CPoint, CPoint> m_trajectory; // mobile charge's path
+    CList<CPoint, CPoint> m_trajectory; // mobile charge's path, its newest kMaxTrajectoryPoints
 
     BOOL m_showField = FALSE;         // field arrows
     BOOL m_showVoltage = TRUE;        // potential cells
@@ -297,6 +303,8 @@ private:
     void SceneChanged();
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
+    // Appends a point to the trajectory and drops the oldest beyond kMaxTrajectoryPoints.
+    void AppendTrajectoryPoint(CPoint point);
 
     mutable CCriticalSection m_gridLock;
     std::shared_ptr<IInvalidateTarget> m_changeTarget;

@@ -61,6 +61,17 @@ struct TraceContext {
             const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
             k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
         }
+#if defined(__SSE2__)
+        estimateX = x;
+        estimateY = y;
+        for (double kc : k)
+            estimateCharge.push_back(float(kc / kMetresPerWorldUnit));
+        while (estimateX.size() % 4 != 0) {
+            estimateX.push_back(1e7);
+            estimateY.push_back(1e7);
+            estimateCharge.push_back(0.0f);
+        }
+#endif
         potential = linePotential;
         step = g_nodeSpacing / 5;
         for (int a = 0; a < 4; ++a) {
@@ -113,6 +124,93 @@ struct TraceContext {
             if (!std::isfinite(v[q]))
                 v[q] = PotentialAt(charges, p[q]);
     }
+
+#if defined(__SSE2__)
+    // Chooses the next candidate from single-precision estimates of the five potentials, when
+    // their error bounds leave no doubt about what the exact potentials would choose: chosen is
+    // then the candidate (or -1 for none within the window) and the result is true. Returns
+    // false when an estimate is too close to another, to the window, or to a charge to decide.
+    //
+    // The estimate works on offsets from the current point, so its rounding scales with the
+    // step, not with the world coordinates: each term 9q / r is then within about 30 float
+    // roundings (2^-24 each) of the exact one as long as r is at least one step, and the float
+    // sum of n terms adds at most n roundings of the sum of the terms' magnitudes. The bound
+    // used, 2^-16 of (that sum plus the line's potential) plus n * 2^-23 of that sum, is eight
+    // times as much, and keeps every decision clear of the double rounding of the exact path.
+    bool EstimateChoice(const CFloatPoint& current, const CFloatPoint p[5], int& chosen) const {
+        const std::size_t n = x.size();
+        // Four charges side by side, each candidate's sums in its own registers.
+        __m128 ox[5], oy[5], sum[5], magnitude[5];
+        for (int q = 0; q < 5; ++q) {
+            ox[q] = _mm_set1_ps(float(p[q].x - current.x));
+            oy[q] = _mm_set1_ps(float(p[q].y - current.y));
+            sum[q] = magnitude[q] = _mm_setzero_ps();
+        }
+        const __m128d cx = _mm_set1_pd(current.x), cy = _mm_set1_pd(current.y);
+        const __m128 half = _mm_set1_ps(0.5f), threeHalves = _mm_set1_ps(1.5f);
+        const __m128 signBit = _mm_set1_ps(-0.0f);
+        __m128 nearest = _mm_set1_ps(std::numeric_limits<float>::infinity());
+        for (std::size_t c = 0; c < n; c += 4) {
+            const double* gx = estimateX.data() + c;
+            const double* gy = estimateY.data() + c;
+            const __m128 rx = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gx), cx)),
+                                            _mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gx + 2), cx)));
+            const __m128 ry = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gy), cy)),
+                                            _mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gy + 2), cy)));
+            const __m128 kc = _mm_loadu_ps(estimateCharge.data() + c);
+            for (int q = 0; q < 5; ++q) {
+                const __m128 dx = _mm_sub_ps(ox[q], rx);
+                const __m128 dy = _mm_sub_ps(oy[q], ry);
+                const __m128 r2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+                nearest = _mm_min_ps(nearest, r2);
+                __m128 inv = _mm_rsqrt_ps(r2); // one Newton step: 1/sqrt(r2) to about 2^-22
+                inv = _mm_mul_ps(inv, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, r2),
+                                                                         _mm_mul_ps(inv, inv))));
+                const __m128 v = _mm_mul_ps(kc, inv);
+                sum[q] = _mm_add_ps(sum[q], v);
+                magnitude[q] = _mm_add_ps(magnitude[q], _mm_andnot_ps(signBit, v));
+            }
+        }
+        // A charge nearer than one step to a candidate (or on it) is left to the exact path.
+        const float minStep = float(step * step);
+        if (_mm_movemask_ps(_mm_cmplt_ps(nearest, _mm_set1_ps(minStep))) != 0 ||
+            _mm_movemask_ps(_mm_cmpunord_ps(nearest, nearest)) != 0)
+            return false;
+        float v[5], a[5];
+        for (int q = 0; q < 5; ++q) {
+            float lanes[4], absLanes[4];
+            _mm_storeu_ps(lanes, sum[q]);
+            _mm_storeu_ps(absLanes, magnitude[q]);
+            v[q] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
+            a[q] = (absLanes[0] + absLanes[1]) + (absLanes[2] + absLanes[3]);
+        }
+        const double relative = std::ldexp(1.0, -16);
+        const double perTerm = double(n) * std::ldexp(1.0, -23);
+        double diff[5], bound[5];
+        bool eligible[5];
+        for (int q = 0; q < 5; ++q) {
+            if (!std::isfinite(v[q]) || !std::isfinite(a[q]))
+                return false;
+            diff[q] = std::fabs(double(v[q]) - potential);
+            bound[q] = relative * (double(a[q]) + std::fabs(potential)) + perTerm * double(a[q]);
+            eligible[q] = diff[q] + bound[q] < kTracingWindowVolts;
+            if (!eligible[q] && diff[q] - bound[q] < kTracingWindowVolts)
+                return false; // too near the window's edge to tell
+        }
+        chosen = -1;
+        for (int q = 0; q < 5; ++q)
+            if (eligible[q] && (chosen < 0 || diff[q] < diff[chosen]))
+                chosen = q;
+        for (int q = 0; q < 5; ++q)
+            if (eligible[q] && q != chosen && !(diff[q] - bound[q] > diff[chosen] + bound[chosen]))
+                return false; // too near the best to tell
+        return true;
+    }
+    // The charges for the estimate, padded to a multiple of four with far charges of no charge.
+    std::vector<double> estimateX;
+    std::vector<double> estimateY;
+    std::vector<float> estimateCharge; // 9q / kMetresPerWorldUnit, signed, as float
+#endif
 
     const CChargeSnapshots& charges;
     std::vector<double> x;
@@ -194,6 +292,17 @@ bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatP
         return false;
     CFloatPoint candidates[5];
     Candidates(t, previous, current, candidates);
+#if defined(__SSE2__)
+    // Most steps are decided by estimates at a fraction of the cost; the exact potentials
+    // settle the rest, and both choose the same candidate.
+    int estimated = -1;
+    if (t.EstimateChoice(current, candidates, estimated)) {
+        if (estimated < 0)
+            return false;
+        next = candidates[estimated];
+        return true;
+    }
+#endif
     double v[6];
     t.Potentials(candidates, v);
     double best = kTracingWindowVolts;
@@ -226,29 +335,50 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
     return NextPoint(TraceContext(charges, line.m_potential), previous, current, next);
 }
 
-void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                           CFloatPoint previous, CFloatPoint current) {
-    const TraceContext context(charges, line.m_potential);
+namespace {
+
+// Walks one branch from (previous, current), storing each chosen point truncated toward zero at
+// points[count], until the branch closes on its own first points, holds kMaxPoints or finds no
+// next point. Returns true when it closed.
+bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
+                CFloatPoint current) {
     const int tolerance = g_nodeSpacing / 5;
     for (;;) {
         CFloatPoint next;
-        if (!NextPoint(context, previous, current, next))
-            return; // no candidate within the window: the line ends here
-        int ix = TruncateToInt(next.x);
-        int iy = TruncateToInt(next.y);
-        if (line.IsClosedAt(ix, iy, tolerance))
-            return;
-        if (line.m_count >= CEquipotentiel::kMaxPoints)
-            return;
-        line.m_points[line.m_count] = CPoint(ix, iy);
-        ++line.m_count;
+        if (!NextPoint(t, previous, current, next))
+            return false; // no candidate within the window: the branch ends here
+        const int ix = TruncateToInt(next.x);
+        const int iy = TruncateToInt(next.y);
+        if (CEquipotentiel::BranchClosesAt(points, count, ix, iy, tolerance))
+            return true;
+        if (count >= CEquipotentiel::kMaxPoints)
+            return false;
+        points[count] = CPoint(ix, iy);
+        ++count;
         previous = current;
         current = next;
     }
 }
 
+} // namespace
+
+void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
+                           CFloatPoint previous, CFloatPoint current) {
+    const TraceContext context(charges, line.m_potential);
+    WalkBranch(context, line.m_points.GetData(), line.m_count, previous, current);
+}
+
 void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                         const CFloatPoint& start) {
+    const TraceContext context(charges, line.m_potential);
     line.m_count = 0;
-    ContinueEquipotential(charges, line, start, start);
+    line.m_reverseCount = 0;
+    line.m_open = false;
+    // The first branch starts east-facing, as a step from the seed to itself.
+    if (WalkBranch(context, line.m_points.GetData(), line.m_count, start, start))
+        return;
+    // Open: the second branch starts west-facing, as if the walk had come from one step east.
+    line.m_open = true;
+    const CFloatPoint east(start.x + context.step, start.y, 0.0);
+    WalkBranch(context, line.m_reversePoints.GetData(), line.m_reverseCount, east, start);
 }

@@ -1,7 +1,9 @@
 // The equipotential tracer: a greedy walker that, from the current point, tries five points one
 // step (20 world units) ahead in the half-plane facing the direction of travel and keeps the one
-// whose potential is nearest to the line's potential. It stops when the line comes back near its
-// beginning, after 2000 points, or when no candidate comes within 1000 V of the line's potential.
+// whose potential is nearest to the line's potential. A walk stops when it comes back near its
+// own beginning, after 2000 points, or when no candidate comes within 1000 V of the line's
+// potential. A line whose first walk does not close is open: a second walk runs from the seed the
+// other way, so that the line is drawn whole on both sides of its seed.
 //
 // The functions work on a snapshot of the charges, never on the live ones, so the retrace worker
 // can run them while the interface thread changes the charges. Any thread, on its own data.
@@ -29,12 +31,15 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
                             const CFloatPoint& previous, const CFloatPoint& current,
                             CFloatPoint& next);
 
-// Continues the trace from (previous, current), storing each chosen point truncated toward zero,
-// until the line closes, holds 2000 points or finds no next point.
+// Continues the first branch from (previous, current), storing each chosen point truncated
+// toward zero, until the branch closes, holds 2000 points or finds no next point.
 void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                            CFloatPoint previous, CFloatPoint current);
 
-// Traces the line from start: m_count = 0, then ContinueEquipotential(start, start). The
-// caller sets m_potential first.
+// Traces the line from start: the first branch from (start, start), so its first step faces
+// east. When that branch does not close, the line is open and a second branch is walked from
+// start with its first step facing west, by the same rules into m_reversePoints; otherwise
+// m_reverseCount is 0. The caller sets m_potential first. Allocates nothing but the per-trace
+// table of the charges.
 void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                         const CFloatPoint& start);

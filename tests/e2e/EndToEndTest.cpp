@@ -155,10 +155,21 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
     EXPECT_TRUE(seen) << "no blue disc of the negative charge";
 
     // A new equipotential line is green: seeded midway between the opposite charges, it is the
-    // zero line that runs straight down between them.
+    // zero line, the bisector, drawn whole: up from the seed to the top of the plane and down
+    // from it, not only on one side of the click.
     ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_EQUIPOTENTIAL));
     ClickWorld(3500, 8000);
-    int green = 0;
+    int green = 0, above = 0, below = 0;
+    auto greenRowsBetween = [&](const XwdImage& i, int fromY, int toY) {
+        int rows = 0;
+        for (int wy = fromY; wy <= toY; wy += 50) {
+            bool hit = false;
+            for (int dx = -3; dx <= 3 && !hit; ++dx)
+                hit = IsGreen(AtWorld(i, 3500, wy, dx, 0));
+            rows += hit;
+        }
+        return rows;
+    };
     m_desktop->WaitForScreen(
         "line",
         [&](const XwdImage& i) {
@@ -166,10 +177,14 @@ TEST_F(EndToEnd, ChargesLinesAndAnimationShowOnTheScreen) {
             for (int y = L().viewY; y < L().viewY + L().viewH; y += 1)
                 for (int x = L().viewX; x < L().viewX + L().viewW; x += 1)
                     green += IsGreen(i.at(x, y));
-            return green > 200;
+            above = greenRowsBetween(i, 8300, 9800); // 31 rows
+            below = greenRowsBetween(i, 6500, 7700); // 25 rows
+            return green > 200 && above >= 28 && below >= 22;
         },
         10s);
     EXPECT_GT(green, 200);
+    EXPECT_GE(above, 28) << "the line is not drawn above its seed";
+    EXPECT_GE(below, 22) << "the line is not drawn below its seed";
 }
 
 // A charge dragged over the toolbar and released there stays on the plane, where the last move

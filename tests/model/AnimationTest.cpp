@@ -5,6 +5,7 @@
 #include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
+#include "platform/core/CRecordingDC.h"
 
 #include <string>
 #include <vector>
@@ -210,6 +211,61 @@ TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
         EXPECT_EQ(g_visibleColumns.load(), c.columns) << c.width;
         EXPECT_EQ(g_visibleRows.load(), c.rows) << c.height;
     }
+}
+
+// A weightless charge pushed off the plane through the top or a side runs on for ever. After ten
+// million steps the trajectory holds only its newest points, exactly those the walk recorded
+// last, and a paint draws no more segments than that; the newest points are where the charge is.
+TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
+    struct Case {
+        const char* edge;
+        CFloatPoint fixed, start, direction;
+    } cases[] = {
+        {"top", {5000, 3000}, {5000, 6000}, {0, 1}},
+        {"right", {3000, 5000}, {6000, 5000}, {1, 0}},
+        {"left", {7000, 5000}, {4000, 5000}, {-1, 0}},
+    };
+    constexpr int kSteps = 10'000'000;
+    constexpr int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
+    for (const Case& k : cases) {
+        CQuorvaneDoc doc;
+        doc.AddCharge(new CElectricCharge(1, k.fixed, 1.0));
+        CMobileCharge* mobile = doc.CreateMobileCharge();
+        mobile->PlaceAt(k.start);
+        mobile->m_weight = 0.0;
+        doc.BeginMobileWalk();
+        for (int step = 1; step <= kSteps; ++step)
+            if (doc.StepMobileCharge().outcome != Step::kGoesOn)
+                FAIL() << k.edge << ": the walk ended at step " << step;
+        ASSERT_EQ(doc.m_trajectory.GetCount(), std::size_t(kKept)) << k.edge;
+        auto at = [&](int step) {
+            return CPoint(int(k.start.x + 60.0 * step * k.direction.x),
+                          int(k.start.y + 60.0 * step * k.direction.y));
+        };
+        EXPECT_EQ(doc.m_trajectory.GetHead(), at(kSteps - kKept + 1)) << k.edge;
+        EXPECT_EQ(doc.m_trajectory.GetTail(), at(kSteps)) << k.edge;
+
+        CRecordingDC dc;
+        CRect whole;
+        doc.DrawScene(&dc, &whole);
+        EXPECT_LE(dc.Calls().size(), std::size_t(kKept + 20)) << k.edge;
+    }
+}
+
+// Below the bound nothing changes: the first point stays until the bound is passed, then each
+// new point drops exactly the oldest one.
+TEST_F(AnimationTest, TheTrajectoryDropsItsOldestPointOnlyPastTheBound) {
+    Mobile(5000, 6000)->m_weight = 0.0;
+    m_doc.AddCharge(new CElectricCharge(1, CFloatPoint(5000, 3000), 1.0));
+    m_doc.BeginMobileWalk();
+    const int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
+    for (int step = 1; step < kKept; ++step)
+        m_doc.StepMobileCharge();
+    ASSERT_EQ(m_doc.m_trajectory.GetCount(), std::size_t(kKept));
+    EXPECT_EQ(m_doc.m_trajectory.GetHead(), CPoint(5000, 6000));
+    m_doc.StepMobileCharge();
+    ASSERT_EQ(m_doc.m_trajectory.GetCount(), std::size_t(kKept));
+    EXPECT_EQ(m_doc.m_trajectory.GetHead(), CPoint(5000, 6060));
 }
 
 } // namespace

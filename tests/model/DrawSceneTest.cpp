@@ -142,6 +142,42 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     EXPECT_EQ(OfKind(m_dc, Kind::Line)[1].rect, Line(2980, 2980, 2980, 3000));
 }
 
+// An open line runs from the far end of its second branch back through the seed and on along
+// its first branch; each branch leaves out its last stored point.
+TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
+    HideOptionalLayers();
+    m_doc.m_showEquipotentials = TRUE;
+    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    line->m_open = true;
+    for (int k = 0; k < 3; ++k) {
+        line->m_points[k] = CPoint(3000, 2980 - 20 * k);
+        line->m_reversePoints[k] = CPoint(3000, 3020 + 20 * k);
+    }
+    struct Case {
+        int first, second;
+        std::vector<CRect> segments;
+    } cases[] = {
+        {0, 0, {}},
+        {1, 1, {}},
+        {2, 0, {Line(3000, 3000, 3000, 2980)}},
+        {0, 2, {Line(3000, 3020, 3000, 3000)}},
+        {3,
+         3,
+         {Line(3000, 3040, 3000, 3020), Line(3000, 3020, 3000, 3000), Line(3000, 3000, 3000, 2980),
+          Line(3000, 2980, 3000, 2960)}},
+    };
+    for (const Case& k : cases) {
+        m_dc.Clear();
+        line->m_count = k.first;
+        line->m_reverseCount = k.second;
+        m_doc.DrawScene(&m_dc, &m_whole);
+        std::vector<CRect> drawn;
+        for (const Call& c : OfKind(m_dc, Kind::Line))
+            drawn.push_back(c.rect);
+        EXPECT_EQ(drawn, k.segments) << k.first << " + " << k.second;
+    }
+}
+
 TEST(DrawArrowHeadTest, BarbsRunBackAtFortyFiveDegrees) {
     struct Case {
         double angle;

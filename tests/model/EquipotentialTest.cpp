@@ -5,7 +5,9 @@
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
 #include "model/IInvalidateTarget.h"
+#include "platform/core/CRecordingDC.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -35,9 +37,42 @@ TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
     ASSERT_GE(line->m_count, 7);
     for (int k = 0; k < 7; ++k)
         EXPECT_EQ(line->m_points[k], expected[k]) << k;
-    // A circle of radius 1000 closes well before the limit.
+    // A circle of radius 1000 closes well before the limit, and a closed line has one branch.
     EXPECT_GT(line->m_count, 200);
     EXPECT_LT(line->m_count, CEquipotentiel::kMaxPoints);
+    EXPECT_FALSE(line->m_open);
+    EXPECT_EQ(line->m_reverseCount, 0);
+}
+
+// Equal and opposite charges at 30 % and 70 % of the width: the zero line through the midpoint
+// is the whole perpendicular bisector. One branch runs down across the bottom edge, the other up
+// across the top edge, each to the limit, and the drawn polyline joins them at the seed.
+TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
+    Place(1, 3000, 5000);
+    Place(2, 7000, 5000);
+    for (int seedY : {5000, 8000, 1500}) {
+        CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, seedY));
+        ASSERT_TRUE(line->m_open) << seedY;
+        ASSERT_EQ(line->m_count, CEquipotentiel::kMaxPoints) << seedY;
+        ASSERT_EQ(line->m_reverseCount, CEquipotentiel::kMaxPoints) << seedY;
+        for (int k = 0; k < CEquipotentiel::kMaxPoints; ++k) {
+            ASSERT_EQ(line->m_points[k], CPoint(5000, seedY - 20 * (k + 1))) << seedY << ", " << k;
+            ASSERT_EQ(line->m_reversePoints[k], CPoint(5000, seedY + 20 * (k + 1)))
+                << seedY << ", " << k;
+        }
+        CRecordingDC dc;
+        line->DrawEquipotential(&dc);
+        int lowest = seedY, highest = seedY;
+        bool throughSeed = false;
+        for (const CRecordingDC::Call& c : dc.Calls()) {
+            lowest = std::min({lowest, c.rect.top, c.rect.bottom});
+            highest = std::max({highest, c.rect.top, c.rect.bottom});
+            throughSeed |= c.rect.right == 5000 && c.rect.bottom == seedY;
+        }
+        EXPECT_LT(lowest, 0) << seedY;
+        EXPECT_GT(highest, 10000) << seedY;
+        EXPECT_TRUE(throughSeed) << seedY;
+    }
 }
 
 TEST(IsClosedAtTest, ComparesWithTheFirstTenPointsStrictlyOnceMoreThanTenAreStored) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -81,14 +82,16 @@ double ReferencePotential(const CChargeSnapshots& charges, const CFloatPoint& po
     return sum;
 }
 
-// A trace: five candidates one step ahead, each potential summed afresh.
-std::vector<CPoint> ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint& seed,
-                                   double lineValue) {
+// One branch of a trace: five candidates one step ahead, each potential summed afresh, from
+// (previous, current) until the branch closes on its own first points, holds 2000 or finds no
+// candidate. closed tells which.
+std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint previous,
+                                    CFloatPoint current, double lineValue, bool& closed) {
     std::vector<CPoint> points;
+    closed = false;
     if (!std::isfinite(lineValue))
         return points;
     const double s = 20.0;
-    CFloatPoint previous = seed, current = seed;
     while (true) {
         const double x = current.x, y = current.y;
         auto diagonal = [&](int eighths) {
@@ -121,14 +124,49 @@ std::vector<CPoint> ReferenceTrace(const CChargeSnapshots& charges, const CFloat
         const CPoint p(TruncateToInt(c[chosen].x), TruncateToInt(c[chosen].y));
         if (points.size() > 10)
             for (int k = 0; k < 10; ++k)
-                if (std::abs(points[k].x - p.x) < 20 && std::abs(points[k].y - p.y) < 20)
+                if (std::abs(points[k].x - p.x) < 20 && std::abs(points[k].y - p.y) < 20) {
+                    closed = true;
                     return points;
+                }
         if (points.size() >= std::size_t(CEquipotentiel::kMaxPoints))
             return points;
         points.push_back(p);
         previous = current;
         current = c[chosen];
     }
+}
+
+// A whole line: the first branch from the seed with its first step facing east; when it does
+// not close, a second branch from the seed with its first step facing west.
+struct ReferenceLine {
+    std::vector<CPoint> first;
+    std::vector<CPoint> second;
+    bool open = false;
+};
+
+ReferenceLine ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint& seed,
+                             double lineValue) {
+    ReferenceLine line;
+    bool closed = false;
+    line.first = ReferenceBranch(charges, seed, seed, lineValue, closed);
+    if (closed)
+        return line;
+    line.open = true;
+    line.second =
+        ReferenceBranch(charges, CFloatPoint(seed.x + 20.0, seed.y), seed, lineValue, closed);
+    return line;
+}
+
+// The traced line equals the reference, branch by branch and point by point.
+void ExpectSameLine(const CEquipotentiel& line, const ReferenceLine& want,
+                    const std::string& what) {
+    EXPECT_EQ(line.m_open, want.open) << what;
+    ASSERT_EQ(line.m_count, int(want.first.size())) << what;
+    ASSERT_EQ(line.m_reverseCount, int(want.second.size())) << what;
+    for (int p = 0; p < line.m_count; ++p)
+        ASSERT_EQ(line.m_points[p], want.first[p]) << what << ", point " << p;
+    for (int p = 0; p < line.m_reverseCount; ++p)
+        ASSERT_EQ(line.m_reversePoints[p], want.second[p]) << what << ", second branch point " << p;
 }
 
 // ---- Random scenes --------------------------------------------------------------------------
@@ -282,11 +320,53 @@ TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
                         (std::isnan(value) && std::isnan(ReferencePotential(charges, seed))));
             CEquipotentiel line(int(seed.x), int(seed.y), value);
             TraceEquipotential(charges, line, seed);
-            const std::vector<CPoint> want = ReferenceTrace(charges, seed, value);
-            ASSERT_EQ(line.m_count, int(want.size())) << count << " charges, seed " << k;
-            for (int p = 0; p < line.m_count; ++p)
-                ASSERT_EQ(line.m_points[p], want[p]) << count << " charges, point " << p;
+            ExpectSameLine(line, ReferenceTrace(charges, seed, value),
+                           std::to_string(count) + " charges, seed " + std::to_string(k));
         }
+    }
+}
+
+// Seeds of every kind against the reference, both branches: open lines that run to the limit
+// and leave the plane, closed loops, seeds at the plane's edges and corners, on a charge, and
+// one step beside a charge, where the second branch's first candidate lies on it.
+TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
+    InitGridGlobals();
+    std::mt19937 rng(45);
+    const CChargeSnapshots dipole = {{kPositiveSign, 1.0, CFloatPoint(3000, 5000)},
+                                     {kNegativeSign, 1.0, CFloatPoint(7000, 5000)}};
+    const CChargeSnapshots single = {{kPositiveSign, 1.0, CFloatPoint(5000, 5000)}};
+    const CChargeSnapshots corner = {{kPositiveSign, 1.0, CFloatPoint(0, 0)}};
+    CChargeSnapshots crowd;
+    for (const Scene& s : RandomScene(rng, 20))
+        crowd.push_back({s.sign, s.charge, s.position});
+    const CChargeSnapshots none;
+    struct Case {
+        const char* what;
+        const CChargeSnapshots& charges;
+        CFloatPoint seed;
+        bool open;
+    } cases[] = {
+        {"bisector", dipole, {5000, 5000}, true},
+        {"dipole, above", dipole, {5000, 8000}, true},
+        {"around the positive charge", dipole, {3400, 5000}, false},
+        {"on the negative charge", dipole, {7000, 5000}, true},
+        {"a step east of a charge", dipole, {3020, 5000}, false},
+        {"a step west of a charge", dipole, {6980, 5000}, false},
+        {"top edge", dipole, {5000, 10000}, true},
+        {"corner", dipole, {10000, 0}, false},
+        {"circle", single, {5000, 6000}, false},
+        {"wide arc to the limit", corner, {9000, 0}, true},
+        {"no charges", none, {3000, 4000}, false},
+        {"crowd, left edge", crowd, {0, 5000}, true},
+        {"crowd, bottom edge", crowd, {5000, 0}, false},
+        {"crowd, middle", crowd, {5000, 5000}, true},
+    };
+    for (const Case& k : cases) {
+        const double value = PotentialAt(k.charges, k.seed);
+        CEquipotentiel line(int(k.seed.x), int(k.seed.y), value);
+        TraceEquipotential(k.charges, line, k.seed);
+        ExpectSameLine(line, ReferenceTrace(k.charges, k.seed, value), k.what);
+        EXPECT_EQ(line.m_open, k.open) << k.what;
     }
 }
 

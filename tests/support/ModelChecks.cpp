@@ -155,9 +155,13 @@ bool ExpectLinesAreFreshTraces(const CQuorvaneDoc& doc, const std::string& conte
                                  std::to_string(line->m_seedY) + ")";
         if (std::isnan(line->m_potential))
             log.Add(name + " follows a potential that is not a number");
-        if (line->m_count != fresh->m_count) {
-            log.Add(name + " has " + std::to_string(line->m_count) + " points, a fresh trace " +
-                    std::to_string(fresh->m_count));
+        if (line->m_count != fresh->m_count || line->m_reverseCount != fresh->m_reverseCount ||
+            line->m_open != fresh->m_open) {
+            log.Add(name + " has " + std::to_string(line->m_count) + " + " +
+                    std::to_string(line->m_reverseCount) + " points (" +
+                    (line->m_open ? "open" : "closed") + "), a fresh trace " +
+                    std::to_string(fresh->m_count) + " + " + std::to_string(fresh->m_reverseCount) +
+                    " (" + (fresh->m_open ? "open" : "closed") + ")");
             continue;
         }
         if (!(line->m_potential == fresh->m_potential) && !std::isnan(fresh->m_potential))
@@ -166,6 +170,13 @@ bool ExpectLinesAreFreshTraces(const CQuorvaneDoc& doc, const std::string& conte
         for (int k = 0; k < fresh->m_count; ++k) {
             if (!(line->m_points[k] == fresh->m_points[k])) {
                 log.Add(name + ": point " + std::to_string(k) + " differs from a fresh trace");
+                break;
+            }
+        }
+        for (int k = 0; k < fresh->m_reverseCount; ++k) {
+            if (!(line->m_reversePoints[k] == fresh->m_reversePoints[k])) {
+                log.Add(name + ": point " + std::to_string(k) +
+                        " of the second branch differs from a fresh trace");
                 break;
             }
         }

@@ -9,7 +9,8 @@
 //  - a node keeps its initial values (zero, colour 0) until the first grid update over it, and
 //    from then on its colour follows its potential;
 //  - no node anywhere holds NaN or an infinity;
-//  - every line is exactly a fresh trace from its seed with the current charges.
+//  - every line, both branches of an open one, is exactly a fresh trace from its seed with the
+//    current charges.
 // Call them with the document's workers idle. Failures are reported to the running test, a few
 // per kind, prefixed with context; each returns false when something failed.
 #pragma once
