@@ -690,7 +690,8 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
                                 invalid->top >= y - 108 && invalid->bottom <= y + 108))
                     continue;
                 dc->SelectObject(CBrush(m_drawColors[k]));
-                dc->Rectangle(x - 54, y + 54, x + 54, y - 54);
+                dc->Rectangle(x - kCellHalfSide, y + kCellHalfSide, x + kCellHalfSide,
+                              y - kCellHalfSide);
             }
         }
     }

@@ -227,7 +227,7 @@ void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
         CClientDC dc(this);
         PrepareMapping(&dc);
         dc.DPtoLP(&client);
-        // A window wider than about 1372 pixels or higher than about 1414 would ask for more
+        // A window wider than about 1372 pixels or higher than about 1393 would ask for more
         // than the grid's 101 nodes per axis, so the counts stop there; the grid lines still
         // cover the whole window.
         SetVisibleBlockForArea(client.right - client.left, client.top - client.bottom);

@@ -34,7 +34,7 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
         int width, height, columns, rows;
     };
     const Case cases[] = {
-        {1366, 640, 101, 46}, // 9757 / 100 + 4 and 4571 / 100 + 1
+        {1366, 640, 101, 47}, // 9757 / 100 + 4; every row whose cell reaches 4571 units down
         {700, 350, 54, 26},
         {1372, 1414, 101, 101},
         {4000, 3000, 101, 101}, // a huge window never asks for more nodes than the grid has
@@ -58,10 +58,28 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintKeepsTheBlockAndRepaintsAll) {
     view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
     AfxResizeClient(view, 700, 350);
     EXPECT_EQ(g_visibleColumns.load(), 101);
-    EXPECT_EQ(g_visibleRows.load(), 46);
+    EXPECT_EQ(g_visibleRows.load(), 47);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "PANTALLA");
+}
+
+// The cells of the last row of the block reach below the view's bottom edge: no white strip is
+// left under the map, whatever the height (these two leave a strip when a row is missing).
+TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
+    for (const int height : {640, 783}) {
+        SCOPED_TRACE(height);
+        view->m_painted = FALSE;
+        AfxResizeClient(view, 700, height);
+        CElectricCharge* charge = PlaceCharge(2050, 10000 - height * 50 / 7 + 600);
+        ASSERT_NE(charge, nullptr);
+        Settle();
+        auto image = RenderBackBuffer();
+        for (int y = height - 8; y < height; ++y)
+            for (int x = 200; x < 360; x += 8)
+                EXPECT_LT(GetGValue(image->GetPixel(x, y)), 250) << x << "," << y;
+        doc->RemoveCharge(charge);
+    }
 }
 
 TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
