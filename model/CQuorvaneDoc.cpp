@@ -679,7 +679,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
 
     // 1. Potential cells, 108 units wide; with a partial repaint only those near the area.
     if (drawCells) {
-        const bool whole = invalid == nullptr || (invalid->left == 0 && invalid->right == 0);
+        const bool whole = IsWholeScene(invalid);
         dc->SelectStockObject(NULL_PEN);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {

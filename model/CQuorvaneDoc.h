@@ -164,9 +164,15 @@ public:
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
     // fixed charges, equipotential lines, their seed points, the mobile charge, its forces and
-    // its trajectory. invalid is the area being repainted (left and right both 0: everything);
-    // only the potential cells are limited to it.
+    // its trajectory. invalid is the area being repainted (everything when IsWholeScene says
+    // so); only the potential cells are limited to it.
     void DrawScene(CDC* dc, CRect* invalid);
+    // True when a repaint area stands for the whole scene: none, or one with its left or right
+    // edge at 0 (an empty rectangle among them). The view copies the whole back buffer exactly
+    // when DrawScene draws every cell, so both ask this.
+    static bool IsWholeScene(const CRect* invalid) {
+        return invalid == nullptr || invalid->left == 0 || invalid->right == 0;
+    }
 
     // ---- Repaint after background work -------------------------------------------------
 

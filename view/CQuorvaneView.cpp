@@ -131,7 +131,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     // A paint of the dirty area redraws only a block a few pixels wider than what it copies:
     // inside it every pixel is what a whole repaint would give, and the rest of the buffer is
     // never copied before a later paint redraws it.
-    const bool partial = m_invalidRect.left != 0 && m_invalidRect.right != 0;
+    const bool partial = !CQuorvaneDoc::IsWholeScene(&m_invalidRect);
     if (partial)
         memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),

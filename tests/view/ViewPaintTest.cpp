@@ -261,6 +261,9 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
         CRect(9400, 10000, 10000, 9500), // the world's top right corner
         CRect(100, 2000, 9900, 1500),    // a wide strip
         CRect(4950, 500, 5050, -300),    // reaching below the world
+        // One edge exactly at x = 0: the whole view is copied, so the whole scene is drawn.
+        CRect(0, 6000, 500, 5000),
+        CRect(-300, 6000, 0, 5000),
     };
     for (const CRect& invalid : cases) {
         SCOPED_TRACE(std::to_string(invalid.left) + "," + std::to_string(invalid.top));
