@@ -14,6 +14,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
@@ -221,15 +222,25 @@ void CQuorvaneView::SetStatusText(const char* text) {
 
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
-    if (!m_painted) {
-        CRect client;
-        GetClientRect(&client);
-        CClientDC dc(this);
-        PrepareMapping(&dc);
-        dc.DPtoLP(&client);
-        // A window wider than about 1372 pixels or higher than about 1393 would ask for more
-        // than the grid's 101 nodes per axis, so the counts stop there; the grid lines still
-        // cover the whole window.
+    CRect client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    dc.DPtoLP(&client);
+    // The block of grid nodes that the model keeps and draws covers the client area. Until the
+    // first paint it follows the size; from then on it only grows, with the tables and the grid
+    // computed over the nodes that join it, so that a window made larger at any time shows the
+    // map over its whole area. A window wider than about 1372 pixels or higher than about 1393
+    // would ask for more than the grid's 101 nodes per axis, so the counts stop there; the grid
+    // lines still cover the whole window.
+    const CVisibleBlock wanted =
+        CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        if (m_painted)
+            doc->GrowVisibleBlock(wanted);
+        else
+            doc->SetVisibleBlock(wanted);
+    } else if (!m_painted) {
         SetVisibleBlockForArea(client.right - client.left, client.top - client.bottom);
     }
     // A size change stops a running animation completely: the flag and the timer always agree.

@@ -1,6 +1,7 @@
 // The view's mapping, its size handling and the double-buffered paint: what is copied to the
 // screen, the repaint text in the status bar, and the pixels of the back buffer.
 
+#include "ModelChecks.h"
 #include "ViewFixture.h"
 
 #include "platform/core/CRecordingDC.h"
@@ -48,20 +49,69 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
     }
 }
 
-TEST_F(ViewTest, SizeAfterTheFirstPaintKeepsTheBlockAndRepaintsAll) {
+// After the first paint a smaller size keeps the block and a larger one grows it; every size
+// change repaints everything.
+TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     view->m_painted = FALSE;
-    AfxResizeClient(view, 1366, 640);
+    AfxResizeClient(view, 1000, 640);
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->m_painted);
-
-    view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
-    AfxResizeClient(view, 700, 350);
-    EXPECT_EQ(g_visibleColumns.load(), 101);
+    EXPECT_EQ(g_visibleColumns.load(), 75);
     EXPECT_EQ(g_visibleRows.load(), 47);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+
+    struct Case {
+        int width, height, columns, rows;
+    };
+    const Case cases[] = {
+        {700, 350, 75, 47},     // smaller: kept
+        {1366, 400, 101, 47},   // wider only
+        {800, 783, 101, 57},    // higher only
+        {1700, 1600, 101, 101}, // beyond the world
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
+        AfxResizeClient(view, c.width, c.height);
+        EXPECT_EQ(g_visibleColumns.load(), c.columns);
+        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+        view->UpdateWindow();
+        EXPECT_EQ(StatusText(), "PANTALLA");
+    }
+}
+
+// A view made larger after its first paint, with charges placed and one dragged, shows the map
+// over its whole area, from a model that equals a computation over the larger block.
+TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
+    view->m_painted = FALSE;
+    AfxResizeClient(view, 700, 400);
+    view->Invalidate(FALSE);
     view->UpdateWindow();
-    EXPECT_EQ(StatusText(), "PANTALLA");
+    ASSERT_TRUE(view->m_painted);
+    ASSERT_NE(PlaceCharge(2050, 8050), nullptr);
+    ASSERT_NE(PlaceCharge(4050, 7550, false), nullptr);
+    Command(ID_TOOL_MOVE);
+    Press(2050, 8050);
+    Move(3050, 9050);
+    Release(3050, 9050);
+    Settle();
+    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
+    ASSERT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(3050, 9050));
+
+    AfxResizeClient(view, kClientSize, kClientSize);
+    Settle();
+    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
+    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_TRUE(ExpectModelSettled(*doc));
+    auto image = RenderBackBuffer();
+    for (int i = 0; i <= 98; i += 7)
+        for (int j = 100; j >= 1; j -= 9) {
+            SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+            const CFieldNode* node = doc->m_grid[i][j];
+            EXPECT_NEAR(node->m_potential, ExpectedPotential(i, j), 1e-6);
+            EXPECT_EQ(At(*image, 100 * i, 100 * j), node->m_color);
+        }
 }
 
 // The cells of the last row of the block reach below the view's bottom edge: no white strip is
