@@ -1,9 +1,11 @@
 # Installation and the Debian package.
 #
-# `cmake --install` puts the program in bin/, its desktop entry, AppStream metainfo, icons (the
-# hicolor theme, every size the picture generator draws) and Spanish manual page under share/.
-# `cpack -G DEB` from the build folder makes a Debian package of the same files, its dependencies
-# computed by dpkg-shlibdeps from the libraries the program links.
+# `cmake --install` puts the program in bin/ and, under share/, its desktop entry, AppStream
+# metainfo, icons (the hicolor theme, every size the picture generator draws), Spanish manual page
+# (compressed) and, in doc/quorvane, the machine-readable copyright file and the changelog
+# (compressed). `cpack -G DEB` from the build folder makes a Debian package of the same files,
+# the program stripped, its dependencies computed by dpkg-shlibdeps from the libraries the program
+# links; lintian reports nothing on it.
 #
 # The application id names the desktop entry, the metainfo, the icons and the window's desktop
 # file name, so that the desktop matches the running window to its installed entry.
@@ -25,13 +27,28 @@ configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.desktop.in
 configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.metainfo.xml.in
                ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.metainfo.xml @ONLY)
 configure_file(${PROJECT_SOURCE_DIR}/data/quorvane.1.in ${QUORVANE_DATA_OUT}/quorvane.1 @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/copyright.in ${QUORVANE_DATA_OUT}/copyright @ONLY)
+configure_file(${PROJECT_SOURCE_DIR}/data/changelog.in ${QUORVANE_DATA_OUT}/changelog @ONLY)
+# The manual page and the changelog are installed compressed, as Debian wants them: gzip -9n keeps
+# no name or time in the file, so the same sources give the same bytes. Each is compressed again
+# whenever its source changes (configure_file then runs CMake again).
+foreach(name quorvane.1 changelog)
+  execute_process(COMMAND gzip -9n -c ${QUORVANE_DATA_OUT}/${name}
+                  OUTPUT_FILE ${QUORVANE_DATA_OUT}/${name}.gz RESULT_VARIABLE gzip_result)
+  if(NOT gzip_result EQUAL 0)
+    message(FATAL_ERROR "gzip could not compress ${name}")
+  endif()
+endforeach()
+set(QUORVANE_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/quorvane)
 
 install(TARGETS quorvane RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
-install(FILES ${QUORVANE_DATA_OUT}/quorvane.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUORVANE_DATA_OUT}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${QUORVANE_DATA_OUT}/copyright ${QUORVANE_DATA_OUT}/changelog.gz
+        DESTINATION ${QUORVANE_DOC_DIR})
 
 # Every square icon the picture generator drew goes into the hicolor theme at its size.
 file(GLOB QUORVANE_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/images/icon_*.png)
@@ -45,11 +62,13 @@ set(CPACK_PACKAGE_NAME "quorvane")
 set(CPACK_PACKAGE_VENDOR "Proyecto Quorvane")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "simulador interactivo de electrostática en dos dimensiones")
+# Lines of the long description stay within 80 columns, as Debian asks.
 set(CPACK_PACKAGE_DESCRIPTION
-    "Quorvane coloca cargas eléctricas puntuales sobre un plano cuadrado y muestra su campo:\n"
-    "un mapa de colores del potencial eléctrico, flechas del campo, líneas de medición y\n"
-    "líneas equipotenciales que se pueden arrastrar. Una carga móvil con su peso se anima\n"
-    "bajo la fuerza eléctrica y su propio peso. La interfaz está en español.")
+    "Quorvane coloca cargas eléctricas puntuales sobre un plano cuadrado y\n"
+    "muestra su campo: un mapa de colores del potencial eléctrico, flechas del\n"
+    "campo, líneas de medición y líneas equipotenciales que se pueden arrastrar.\n"
+    "Una carga móvil con su peso se anima bajo la fuerza eléctrica y su propio\n"
+    "peso. La interfaz está en español.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_PACKAGE_CONTACT "${QUORVANE_PACKAGE_MAINTAINER}")
 set(CPACK_GENERATOR "DEB")
@@ -61,5 +80,6 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${QUORVANE_HOMEPAGE}")
 # The run-time libraries come from the program's own links; the translations give the toolkit's
 # dialogs their Spanish texts.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n")
 include(CPack)

@@ -74,7 +74,7 @@ void ComputeEntry(const EntryInputs& in, double nx, double ny, double& potential
 // The same operations as ComputeEntry, two rows at a time where the instruction set has them:
 // SSE2's square root, division and products round exactly as the scalar ones. A pair in which
 // anything is zero, infinite or NaN is recomputed by ComputeEntry.
-void CElectricCharge::ComputeColumn(int i, int lowest) {
+void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
     const EntryInputs in{m_sign == kPositiveSign, m_position.x, m_position.y,
                          kVoltMetresPerNanocoulomb * m_charge};
     double* const potential = m_table.Potentials(i);
@@ -93,7 +93,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest) {
     const __m128d xNegative = _mm_set1_pd(in.px - nx);
     const __m128d fx = _mm_mul_pd(in.positive ? x : xNegative, scale);
     auto finite = [&](__m128d v) { return _mm_cmplt_pd(_mm_and_pd(v, absMask), infinity); };
-    for (; j + 1 < kGridNodes; j += 2) {
+    for (; j + 1 < end; j += 2) {
         const __m128d ny = _mm_set_pd(double((j + 1) * g_nodeSpacing), double(j * g_nodeSpacing));
         const __m128d py = _mm_set1_pd(in.py);
         const __m128d fy = _mm_mul_pd(in.positive ? _mm_sub_pd(ny, py) : _mm_sub_pd(py, ny), scale);
@@ -117,7 +117,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest) {
         _mm_storeu_pd(fieldY + j, _mm_mul_pd(fy, f));
     }
 #endif
-    for (; j < kGridNodes; ++j)
+    for (; j < end; ++j)
         ComputeEntry(in, nx, double(j * g_nodeSpacing), potential[j], fieldX[j], fieldY[j],
                      magnitude[j]);
 }
@@ -125,7 +125,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest) {
 void CElectricCharge::BuildFieldTable() {
     m_table.Allocate();
     for (int i = 0; i < kGridNodes; ++i)
-        ComputeColumn(i, 0);
+        ComputeColumn(i, 0, kGridNodes);
     m_tableSign = m_sign;
 }
 
@@ -133,9 +133,14 @@ void CElectricCharge::RecomputeFieldTable() {
     if (!m_table.IsEmpty()) {
         const CVisibleBlock block = CVisibleBlock::Current();
         for (int i = 0; i < block.columns; ++i)
-            ComputeColumn(i, block.LowestRow());
+            ComputeColumn(i, block.LowestRow(), kGridNodes);
     }
     m_tableSign = m_sign;
+}
+
+void CElectricCharge::RecomputeTableRows(int i, int lowest, int end) {
+    if (!m_table.IsEmpty() && i >= 0 && i < kGridNodes)
+        ComputeColumn(i, std::max(lowest, 0), std::min(end, kGridNodes));
 }
 
 void CElectricCharge::FreeFieldTable() {

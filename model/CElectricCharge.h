@@ -32,6 +32,10 @@ public:
     // Recomputes, in place, the entries of the visible node block for the current position,
     // charge and sign; entries outside the block keep their values.
     void RecomputeFieldTable();
+    // Recomputes, in place, the entries of column i for rows lowest .. end - 1 for the current
+    // position, charge and sign, exactly as a table built from scratch holds them. The document
+    // uses it when the visible block grows.
+    void RecomputeTableRows(int i, int lowest, int end);
     // Frees the table's block and leaves the table empty.
     void FreeFieldTable();
     // Radius of the charge's disc and half-side of its hit square, world units: 100 per
@@ -56,6 +60,6 @@ public:
     bool m_inGrid = false;
 
 private:
-    // Computes the entries of column i, rows lowest to 100, for the current values.
-    void ComputeColumn(int i, int lowest);
+    // Computes the entries of column i, rows lowest to end - 1, for the current values.
+    void ComputeColumn(int i, int lowest, int end);
 };

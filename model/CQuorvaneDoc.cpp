@@ -56,16 +56,16 @@ void PrefetchColumn(const CFieldTable& table, int i, int lowest) {
 #endif
 }
 
-// (x, y) made unit vectors for rows lowest..100, as CFloatPoint::UnitVector makes them: two rows
+// (x, y) made unit vectors for rows lowest..end-1, as CFloatPoint::UnitVector makes them: two rows
 // at a time where the instruction set has it (the same correctly rounded root, division and
 // product), and UnitVector itself for a pair with a zero, infinite or NaN length or factor.
-void UnitVectors(const double* x, const double* y, double* ux, double* uy, int lowest) {
+void UnitVectors(const double* x, const double* y, double* ux, double* uy, int lowest, int end) {
     int j = lowest;
 #if defined(__SSE2__)
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d zero = _mm_setzero_pd();
     const __m128d infinity = _mm_set1_pd(HUGE_VAL);
-    for (; j + 1 < kGridNodes; j += 2) {
+    for (; j + 1 < end; j += 2) {
         const __m128d vx = _mm_loadu_pd(x + j);
         const __m128d vy = _mm_loadu_pd(y + j);
         const __m128d length = _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(vx, vx), _mm_mul_pd(vy, vy)));
@@ -88,7 +88,7 @@ void UnitVectors(const double* x, const double* y, double* ux, double* uy, int l
         }
     }
 #endif
-    for (; j < kGridNodes; ++j) {
+    for (; j < end; ++j) {
         CFloatPoint u(x[j], y[j], 0.0);
         u.UnitVector();
         ux[j] = u.x;
@@ -305,7 +305,6 @@ void CQuorvaneDoc::RequestGridRecompute(IInvalidateTarget* view, CFloatPoint req
 
 BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
     const CVisibleBlock block = CVisibleBlock::Current();
-    const int lowest = block.LowestRow();
     for (int i = 0; i < block.columns; ++i) {
         if (m_rebuildWorker.IsSuperseded(request))
             return FALSE;
@@ -313,62 +312,99 @@ BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
         // add or subtract made on the interface thread between two columns is neither lost nor
         // counted twice.
         std::lock_guard<CCriticalSection> lock(m_gridLock);
-        if (m_charges.IsEmpty())
-            continue;
-        // The same per-node sums, in the same charge order, as AddToGrid onto a zero grid,
-        // gathered in the column's own arrays: each charge's column is read straight through.
-        // Direction and colour depend only on the final sums, so they are set once at the end.
-        double potential[kGridNodes];
-        double fieldX[kGridNodes];
-        double fieldY[kGridNodes];
-        std::fill(potential + lowest, potential + kGridNodes, 0.0);
-        std::fill(fieldX + lowest, fieldX + kGridNodes, 0.0);
-        std::fill(fieldY + lowest, fieldY + kGridNodes, 0.0);
-        // The column of the charge a few places ahead is fetched while this one is summed: the
-        // columns of different charges lie far apart, too short for the processor to foresee.
-        auto nextInGrid = [this](POSITION& p) -> const CElectricCharge* {
-            while (p) {
-                const CElectricCharge* c = m_charges.GetNext(p);
-                if (c->m_inGrid)
-                    return c;
-            }
-            return nullptr;
-        };
-        POSITION ahead = m_charges.GetHeadPosition();
-        for (int k = 0; k < kPrefetchAhead; ++k)
-            if (const CElectricCharge* c = nextInGrid(ahead))
-                PrefetchColumn(c->m_table, i, lowest);
-        POSITION pos = m_charges.GetHeadPosition();
-        while (const CElectricCharge* charge = nextInGrid(pos)) {
-            if (const CElectricCharge* c = nextInGrid(ahead))
-                PrefetchColumn(c->m_table, i, lowest);
-            const double* p = charge->m_table.Potentials(i);
-            const double* fx = charge->m_table.FieldsX(i);
-            const double* fy = charge->m_table.FieldsY(i);
-            if (charge->m_tableSign == kPositiveSign)
-                for (int j = lowest; j < kGridNodes; ++j)
-                    potential[j] += p[j];
-            else
-                for (int j = lowest; j < kGridNodes; ++j)
-                    potential[j] -= p[j];
-            for (int j = lowest; j < kGridNodes; ++j) {
-                fieldX[j] += fx[j];
-                fieldY[j] += fy[j];
-            }
-        }
-        double directionX[kGridNodes];
-        double directionY[kGridNodes];
-        UnitVectors(fieldX, fieldY, directionX, directionY, lowest);
-        CFieldNode* const* column = m_grid[i];
-        for (int j = kGridNodes - 1; j >= lowest; --j) {
-            CFieldNode& n = *column[j];
-            n.m_potential = potential[j];
-            n.m_field = CFloatPoint(fieldX[j], fieldY[j], 0.0);
-            n.m_direction = CFloatPoint(directionX[j], directionY[j], 0.0);
-            n.m_color = PotentialColor(n.m_potential);
-        }
+        if (!m_charges.IsEmpty())
+            SumColumn(i, block.LowestRow(), kGridNodes);
     }
     return TRUE;
+}
+
+void CQuorvaneDoc::SumColumn(int i, int lowest, int end) {
+    // The same per-node sums, in the same charge order, as AddToGrid onto a zero grid, gathered
+    // in the column's own arrays: each charge's column is read straight through. Direction and
+    // colour depend only on the final sums, so they are set once at the end.
+    double potential[kGridNodes];
+    double fieldX[kGridNodes];
+    double fieldY[kGridNodes];
+    std::fill(potential + lowest, potential + end, 0.0);
+    std::fill(fieldX + lowest, fieldX + end, 0.0);
+    std::fill(fieldY + lowest, fieldY + end, 0.0);
+    // The column of the charge a few places ahead is fetched while this one is summed: the
+    // columns of different charges lie far apart, too short for the processor to foresee.
+    auto nextInGrid = [this](POSITION& p) -> const CElectricCharge* {
+        while (p) {
+            const CElectricCharge* c = m_charges.GetNext(p);
+            if (c->m_inGrid)
+                return c;
+        }
+        return nullptr;
+    };
+    POSITION ahead = m_charges.GetHeadPosition();
+    for (int k = 0; k < kPrefetchAhead; ++k)
+        if (const CElectricCharge* c = nextInGrid(ahead))
+            PrefetchColumn(c->m_table, i, lowest);
+    POSITION pos = m_charges.GetHeadPosition();
+    while (const CElectricCharge* charge = nextInGrid(pos)) {
+        if (const CElectricCharge* c = nextInGrid(ahead))
+            PrefetchColumn(c->m_table, i, lowest);
+        const double* p = charge->m_table.Potentials(i);
+        const double* fx = charge->m_table.FieldsX(i);
+        const double* fy = charge->m_table.FieldsY(i);
+        if (charge->m_tableSign == kPositiveSign)
+            for (int j = lowest; j < end; ++j)
+                potential[j] += p[j];
+        else
+            for (int j = lowest; j < end; ++j)
+                potential[j] -= p[j];
+        for (int j = lowest; j < end; ++j) {
+            fieldX[j] += fx[j];
+            fieldY[j] += fy[j];
+        }
+    }
+    double directionX[kGridNodes];
+    double directionY[kGridNodes];
+    UnitVectors(fieldX, fieldY, directionX, directionY, lowest, end);
+    CFieldNode* const* column = m_grid[i];
+    for (int j = end - 1; j >= lowest; --j) {
+        CFieldNode& n = *column[j];
+        n.m_potential = potential[j];
+        n.m_field = CFloatPoint(fieldX[j], fieldY[j], 0.0);
+        n.m_direction = CFloatPoint(directionX[j], directionY[j], 0.0);
+        n.m_color = PotentialColor(n.m_potential);
+    }
+}
+
+// ---- The visible block --------------------------------------------------------------------
+
+void CQuorvaneDoc::SetVisibleBlock(CVisibleBlock block) {
+    ChangeVisibleBlock(block);
+}
+
+void CQuorvaneDoc::GrowVisibleBlock(CVisibleBlock block) {
+    const CVisibleBlock now = CVisibleBlock::Current();
+    ChangeVisibleBlock({std::max(block.columns, now.columns), std::max(block.rows, now.rows)});
+}
+
+void CQuorvaneDoc::ChangeVisibleBlock(CVisibleBlock block) {
+    const CVisibleBlock from = CVisibleBlock::Current();
+    const CVisibleBlock to{std::clamp(block.columns, 0, kGridNodes),
+                           std::clamp(block.rows, 0, kGridNodes)};
+    // The nodes that join the block, column by column: in a column it already had, the rows
+    // below its lowest row; in a new column, all its rows. The workers read the tables and the
+    // grid only inside the block they read when they started, and only under the grid lock; the
+    // new counts are published once every new node is complete, so that a job that reads them
+    // finds the tables and the grid filled in.
+    for (int i = 0; i < to.columns; ++i) {
+        const int lowest = to.LowestRow();
+        const int end = i < from.columns ? std::max(from.LowestRow(), lowest) : kGridNodes;
+        if (lowest >= end)
+            continue;
+        std::lock_guard<CCriticalSection> lock(m_gridLock);
+        for (POSITION pos = m_charges.GetHeadPosition(); pos;)
+            m_charges.GetNext(pos)->RecomputeTableRows(i, lowest, end);
+        SumColumn(i, lowest, end);
+    }
+    g_visibleColumns = to.columns;
+    g_visibleRows = to.rows;
 }
 
 // ---- Equipotential lines ------------------------------------------------------------------
@@ -683,7 +719,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
 
     // 1. Potential cells, 108 units wide; with a partial repaint only those near the area.
     if (drawCells) {
-        const bool whole = invalid == nullptr || (invalid->left == 0 && invalid->right == 0);
+        const bool whole = IsWholeScene(invalid);
         dc->SelectStockObject(NULL_PEN);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
@@ -694,7 +730,8 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
                                 invalid->top >= y - 108 && invalid->bottom <= y + 108))
                     continue;
                 dc->SelectObject(CBrush(m_drawColors[k]));
-                dc->Rectangle(x - 54, y + 54, x + 54, y - 54);
+                dc->Rectangle(x - kCellHalfSide, y + kCellHalfSide, x + kCellHalfSide,
+                              y - kCellHalfSide);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "geometry/CFloatPoint.h"
 #include "model/CChargeSnapshot.h"
 #include "model/CCoalescingWorker.h"
+#include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
@@ -143,6 +144,18 @@ public:
     // With no charge listed it changes nothing.
     BOOL RecomputeGrid(std::uint64_t request);
 
+    // ---- The visible block -------------------------------------------------------------
+
+    // Sets the visible block (g_visibleColumns and g_visibleRows, within the grid) to block;
+    // GrowVisibleBlock takes, on each axis, the larger of block and the present one, so that
+    // the block never shrinks. Every node that joins the block gets, before the counts change,
+    // each listed charge's table entry for its current position, charge and sign and the
+    // superposition of the charges in the grid, equal bit for bit to what a document built over
+    // the larger block from the start holds. Nodes that leave it keep their values. The work is
+    // done column by column under the grid lock, while the workers may run.
+    void SetVisibleBlock(CVisibleBlock block);
+    void GrowVisibleBlock(CVisibleBlock block);
+
     // ---- Equipotential lines -----------------------------------------------------------
 
     // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
@@ -232,9 +245,15 @@ public:
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
     // fixed charges, equipotential lines, their seed points, the mobile charge, its forces and
-    // its trajectory. invalid is the area being repainted (left and right both 0: everything);
-    // only the potential cells are limited to it.
+    // its trajectory. invalid is the area being repainted (everything when IsWholeScene says
+    // so); only the potential cells are limited to it.
     void DrawScene(CDC* dc, CRect* invalid);
+    // True when a repaint area stands for the whole scene: none, or one with its left or right
+    // edge at 0 (an empty rectangle among them). The view copies the whole back buffer exactly
+    // when DrawScene draws every cell, so both ask this.
+    static bool IsWholeScene(const CRect* invalid) {
+        return invalid == nullptr || invalid->left == 0 || invalid->right == 0;
+    }
 
     // ---- Repaint after background work -------------------------------------------------
 
@@ -293,6 +312,11 @@ private:
     // One pass of a charge's table over the visible block; direction +1 adds, -1 subtracts.
     // Caller holds the grid lock.
     void ApplyToGrid(CElectricCharge* charge, int direction);
+    // Column i, rows lowest .. end - 1, summed afresh from the tables of the listed charges that
+    // are in the grid, in list order, with directions and colours. Caller holds the grid lock.
+    void SumColumn(int i, int lowest, int end);
+    // The block becomes block, clamped to the grid, with its new nodes filled in.
+    void ChangeVisibleBlock(CVisibleBlock block);
     // Zero field and potential over the visible block; caller holds the grid lock.
     void ClearVisibleBlock();
     // Worker jobs.

@@ -1,5 +1,7 @@
 #include "model/GridGlobals.h"
 
+#include "model/CVisibleBlock.h"
+
 #include <algorithm>
 
 int g_worldSize = 10000;
@@ -21,6 +23,7 @@ void InitGridGlobals() {
 }
 
 void SetVisibleBlockForArea(int worldWidth, int worldHeight) {
-    g_visibleColumns = std::clamp(worldWidth / g_gridCellsX + 4, 0, kGridNodes);
-    g_visibleRows = std::clamp(worldHeight / g_gridCellsY + 1, 0, kGridNodes);
+    const CVisibleBlock block = CVisibleBlock::ForArea(worldWidth, worldHeight);
+    g_visibleColumns = block.columns;
+    g_visibleRows = block.rows;
 }

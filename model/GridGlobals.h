@@ -16,6 +16,9 @@ extern std::atomic<int> g_visibleColumns;
 extern std::atomic<int> g_visibleRows;
 
 inline constexpr int kGridNodes = 101; // nodes per axis
+// Half the side of a node's potential cell, world units: the cells (108 units square, centred on
+// their nodes) overlap their neighbours by 8 units.
+inline constexpr int kCellHalfSide = 54;
 
 // Entry k is k * (3.14159 / 8), k = 0..16.
 extern double g_directionAngles[17];
@@ -24,7 +27,7 @@ extern double g_directionAngles[17];
 void InitGridGlobals();
 
 // Sets the visible counts for a view whose client area spans worldWidth by worldHeight world
-// units: one column per 100 units of width and four more, one row per 100 units of height and
-// one more, each within 0..kGridNodes (a wider or higher view shows no potential cells beyond
-// the world's edge).
+// units: one column per 100 units of width and four more, and every row whose potential cell
+// (108 units high, centred on its node) reaches into the area below the top edge, each within
+// 0..kGridNodes (a wider or higher view shows no potential cells beyond the world's edge).
 void SetVisibleBlockForArea(int worldWidth, int worldHeight);

@@ -14,6 +14,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
@@ -195,7 +196,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     // A paint of the dirty area redraws only a block a few pixels wider than what it copies:
     // inside it every pixel is what a whole repaint would give, and the rest of the buffer is
     // never copied before a later paint redraws it.
-    const bool partial = m_invalidRect.left != 0 && m_invalidRect.right != 0;
+    const bool partial = !CQuorvaneDoc::IsWholeScene(&m_invalidRect);
     if (partial)
         memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
@@ -285,15 +286,25 @@ void CQuorvaneView::SetStatusText(const char* text) {
 
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
-    if (!m_painted) {
-        CRect client;
-        GetClientRect(&client);
-        CClientDC dc(this);
-        PrepareMapping(&dc);
-        dc.DPtoLP(&client);
-        // A window wider than about 1372 pixels or higher than about 1414 would ask for more
-        // than the grid's 101 nodes per axis, so the counts stop there; the grid lines still
-        // cover the whole window.
+    CRect client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    dc.DPtoLP(&client);
+    // The block of grid nodes that the model keeps and draws covers the client area. Until the
+    // first paint it follows the size; from then on it only grows, with the tables and the grid
+    // computed over the nodes that join it, so that a window made larger at any time shows the
+    // map over its whole area. A window wider than about 1372 pixels or higher than about 1393
+    // would ask for more than the grid's 101 nodes per axis, so the counts stop there; the grid
+    // lines still cover the whole window.
+    const CVisibleBlock wanted =
+        CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        if (m_painted)
+            doc->GrowVisibleBlock(wanted);
+        else
+            doc->SetVisibleBlock(wanted);
+    } else if (!m_painted) {
         SetVisibleBlockForArea(client.right - client.left, client.top - client.bottom);
     }
     // A size change stops a running animation completely: the flag and the timer always agree.

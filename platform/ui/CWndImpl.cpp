@@ -1,9 +1,6 @@
 #include "platform/ui/CWndImpl.h"
 
 #include "platform/ui/CDCs.h"
-#include "platform/ui/WindowPlacement.h"
-
-#include <QPainter>
 
 #include <QCursor>
 #include <QTimer>
@@ -65,13 +62,6 @@ bool CWnd::Impl::AnyPaintInProgress() {
 }
 
 void CWnd::Impl::DeliverPaint(bool eraseQuery) {
-    // While the top-level window is still on its way to its maximized size, the handlers wait
-    // and the window shows white.
-    if (widget && widget->window() != widget.data() && AfxPaintHeld(widget->window())) {
-        QPainter painter(widget.data());
-        painter.fillRect(widget->rect(), Qt::white);
-        return;
-    }
     painting = true;
     ++g_paintDepth;
     if (eraseQuery) {

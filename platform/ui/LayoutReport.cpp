@@ -62,7 +62,7 @@ protected:
         bool changed = false;
         switch (event->type()) {
         case QEvent::Paint:
-            if (object == m_view.data() && !AfxPaintHeld(m_view->window()))
+            if (object == m_view.data())
                 changed = m_viewPainted = true;
             break;
         case QEvent::Show:

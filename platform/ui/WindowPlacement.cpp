@@ -16,11 +16,11 @@
 
 namespace {
 
-const char* const kPaintHeldProperty = "quorvane_paint_held";
+const char* const kMaximizePendingProperty = "quorvane_maximize_pending";
 const char* const kRestoreFitterProperty = "quorvane_restore_fitter";
-// Window managers that never report the maximized state get this long before the views paint.
+// Window managers that never report the maximized state: the window stops waiting after this.
 constexpr int kMaximizeTimeoutMs = 3000;
-// How often a held window looks at its frame between the window system's events: a change of
+// How often a window coming up looks at its frame between the window system's events: a change of
 // the frame's extents alone sends no event.
 constexpr int kMaximizeCheckMs = 50;
 
@@ -35,12 +35,12 @@ xcb_window_t WindowProperty(xcb_connection_t* connection, xcb_window_t window, x
     return *static_cast<xcb_window_t*>(xcb_get_property_value(reply.get()));
 }
 
-// Holds the paints of a window's views until its frame fills the screen's working area while
-// the window system reports it exposed and maximized, or until the timeout.
+// Marks a window as coming up until its frame fills the screen's working area while the window
+// system reports it exposed and maximized, or until the timeout.
 class MaximizeWatcher : public QObject {
 public:
     explicit MaximizeWatcher(QWidget* window) : QObject(window), m_window(window) {
-        window->setProperty(kPaintHeldProperty, true);
+        window->setProperty(kMaximizePendingProperty, true);
         window->installEventFilter(this);
         QTimer::singleShot(kMaximizeTimeoutMs, this, [this] { Release(); });
         auto* poll = new QTimer(this);
@@ -95,14 +95,10 @@ private:
             return;
         m_released = true;
         if (QWidget* w = m_window.data()) {
-            w->setProperty(kPaintHeldProperty, false);
+            w->setProperty(kMaximizePendingProperty, false);
             if (w->windowHandle())
                 w->windowHandle()->removeEventFilter(this);
             w->removeEventFilter(this);
-            // The views paint now, at the size the frame has reached.
-            for (QWidget* child : w->findChildren<QWidget*>())
-                child->update();
-            w->update();
         }
         deleteLater();
     }
@@ -137,7 +133,7 @@ protected:
         const Qt::WindowStates state = w->windowState();
         // Leaving the maximized state on the way to it, while the window first comes up, is the
         // window manager's business, not a restore.
-        if (AfxPaintHeld(w) || (state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
+        if (AfxMaximizePending(w) || (state & (Qt::WindowMinimized | Qt::WindowFullScreen)))
             return false;
         if (event->type() == QEvent::WindowStateChange) {
             const auto* change = static_cast<QWindowStateChangeEvent*>(event);
@@ -233,6 +229,6 @@ QRect AfxFrameGeometry(const QWidget* window) {
     return window->frameGeometry();
 }
 
-bool AfxPaintHeld(const QWidget* window) {
-    return window != nullptr && window->property(kPaintHeldProperty).toBool();
+bool AfxMaximizePending(const QWidget* window) {
+    return window != nullptr && window->property(kMaximizePendingProperty).toBool();
 }

@@ -2,10 +2,11 @@
 //
 // Without a window manager nobody maximizes a window: it is given the screen's working area
 // itself. With one, the window gets a normal size that fits the working area with room for the
-// frame (what un-maximizing gives back) and the window manager maximizes it; until the frame
+// frame (what un-maximizing gives back) and the window manager maximizes it. The window paints
+// at once, at whatever size it has; the views follow every later size themselves. Until the frame
 // has reached its maximized size, or a few seconds have passed for window managers that never
-// do, the paint handlers of the window's views are held back and the view area stays white, so
-// that nothing is drawn, nor sized for good, at a passing size. Interface thread only.
+// do, the window counts as coming up: a size change on the way is not taken for an
+// un-maximizing by the user. Interface thread only.
 #pragma once
 
 class QRect;
@@ -22,5 +23,5 @@ void AfxShowMaximized(QWidget* window);
 // made the widget read them.
 QRect AfxFrameGeometry(const QWidget* window);
 
-// True while the paints of the windows inside top-level window are held back.
-bool AfxPaintHeld(const QWidget* window);
+// True while the top-level window is on its way to its first maximized size.
+bool AfxMaximizePending(const QWidget* window);

@@ -91,9 +91,11 @@ Desktop::Desktop(int width, int height, const std::string& windowManager, std::s
         return;
     }
     const std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
-    m_xvfb = std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen",
-                                                              "0", screen, "-nolisten", "tcp"},
-                                     std::map<std::string, std::string>{}, fds[1]);
+    // -noreset: what a test puts on the root window stays when its last client goes.
+    m_xvfb =
+        std::make_unique<Child>(std::vector<std::string>{"Xvfb", "-displayfd", "1", "-screen", "0",
+                                                         screen, "-nolisten", "tcp", "-noreset"},
+                                std::map<std::string, std::string>{}, fds[1]);
     close(fds[1]);
     std::string number;
     char c;
@@ -199,6 +201,20 @@ bool Desktop::ReadLayout() {
     if (complete)
         m_layout = layout;
     return complete;
+}
+
+bool Desktop::SetWorkArea(int width, int height) {
+    const std::string prefix = "DISPLAY=" + m_display + " xprop -root -f ";
+    return std::system((prefix + "_NET_SUPPORTED 32a -set _NET_SUPPORTED _NET_WORKAREA").c_str()) ==
+               0 &&
+           std::system((prefix + "_NET_WORKAREA 32c -set _NET_WORKAREA 0,0," +
+                        std::to_string(width) + "," + std::to_string(height))
+                           .c_str()) == 0;
+}
+
+bool Desktop::ResizeMainWindow(int width, int height) {
+    return Xdotool("search --classname '^quorvane$' windowsize %@ " + std::to_string(width) + " " +
+                   std::to_string(height));
 }
 
 bool Desktop::Xdotool(const std::string& args) {

@@ -65,6 +65,12 @@ public:
     // Reads the layout report again; false while there is none.
     bool ReadLayout();
 
+    // Announces a working area on the root window, as a window manager does; the program, when
+    // it finds no window manager, takes that area. Call before Launch.
+    bool SetWorkArea(int width, int height);
+    // Resizes the program's main window (without a window manager nobody else does).
+    bool ResizeMainWindow(int width, int height);
+
     // Runs xdotool with the given arguments on this display.
     bool Xdotool(const std::string& args);
     bool Click(int x, int y, int button = 1);

@@ -238,6 +238,45 @@ TEST_F(EndToEnd, ADoubleClickPlacesOneCharge) {
     EXPECT_TRUE(seen) << "a charge is left after one deletion";
 }
 
+// A window made larger after its first paint shows the map over the whole plane it now shows.
+// Without a window manager the program takes the working area that the root window announces;
+// the test then makes the window as large as the screen.
+TEST(EndToEndGrowth, AWindowGrownAfterItsFirstPaintColoursTheWholePlane) {
+    if (!HaveDesktopTools())
+        GTEST_SKIP() << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
+    const std::string folder = TestFolder("grown");
+    {
+        Desktop desktop(1700, 1700, "", folder);
+        ASSERT_TRUE(desktop.Ready()) << desktop.Error();
+        ASSERT_TRUE(desktop.SetWorkArea(1000, 700));
+        ASSERT_TRUE(desktop.Launch()) << "the program did not show its painted view";
+        ASSERT_EQ(desktop.CurrentLayout().frameW, 1000) << "the work area was not taken";
+        ASSERT_LT(desktop.CurrentLayout().viewH, 700);
+        ASSERT_TRUE(desktop.ResizeMainWindow(1700, 1700));
+        ASSERT_TRUE(WaitFor(
+            [&] { return desktop.ReadLayout() && desktop.CurrentLayout().viewH > kPlanePixels; },
+            15s))
+            << "the window did not grow";
+        const Layout& l = desktop.CurrentLayout();
+        // A charge near the plane's bottom right corner, far outside the first view.
+        const int x = l.viewX + kPlanePixels - 45;
+        const int y = l.viewY + kPlanePixels - 45;
+        ASSERT_TRUE(desktop.ClickButton(ID_TOOL_POSITIVE));
+        ASSERT_TRUE(desktop.Click(x, y));
+        bool seen = false;
+        desktop.WaitForScreen(
+            "grown",
+            [&](const XwdImage& i) {
+                return RedAround(i, x, y, 12) > 20 && IsReddened(i.at(x - 30, y)) &&
+                       IsReddened(i.at(x, y - 30)) && IsReddened(i.at(x - 30, y - 30)) &&
+                       IsReddened(i.at(x - 300, y - 300));
+            },
+            15s, &seen);
+        EXPECT_TRUE(seen) << "the grown part of the plane has no colour map";
+    }
+    RemoveFolder(folder);
+}
+
 // ---- On real desktops ------------------------------------------------------------------------
 
 struct DesktopCase {
@@ -272,8 +311,17 @@ protected:
     std::unique_ptr<Desktop> m_desktop;
 };
 
+// The program paints at once, at whatever size its window has; a window manager maximizes it some
+// time later, and the view follows.
+bool WaitForMaximized(Desktop& desktop) {
+    return WaitFor(
+        [&] { return desktop.ReadLayout() && desktop.CurrentLayout().frameW == desktop.Width(); },
+        15s);
+}
+
 // Every launch: a charge near each corner of the visible plane shows the colour map around it,
-// whatever the window manager did to the window on its way to the maximized size.
+// whatever the window manager did to the window on its way to the maximized size (the view may
+// have painted first at a smaller size).
 TEST_P(OnADesktop, EveryLaunchColoursTheWholeVisiblePlane) {
     constexpr int kLaunches = 5;
     constexpr int kInset = 45;  // pixels from the plane's corner to the charge
@@ -281,8 +329,8 @@ TEST_P(OnADesktop, EveryLaunchColoursTheWholeVisiblePlane) {
     for (int launch = 1; launch <= kLaunches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch));
         ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
+        ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
         const Layout& l = m_desktop->CurrentLayout();
-        EXPECT_EQ(l.frameW, GetParam().width) << "the window is not maximized";
         const int right = l.viewX + std::min(l.viewW, kPlanePixels) - 1;
         const int bottom = l.viewY + std::min(l.viewH, kPlanePixels) - 1;
         struct Corner {
@@ -319,6 +367,7 @@ TEST_P(OnADesktop, TheRestoredWindowFitsTheScreen) {
     if (!*GetParam().windowManager)
         GTEST_SKIP() << "without a window manager there is no title bar";
     ASSERT_TRUE(m_desktop->Launch());
+    ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
     const Layout maximized = m_desktop->CurrentLayout();
     const int titleX = maximized.frameX + maximized.frameW / 2;
     const int titleY = maximized.frameY + (maximized.viewY - maximized.frameY) / 8;

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs the built tree into a temporary prefix and checks what a desktop needs of it: the
-# program, its desktop entry and metainfo (validated by the desktop's own tools), the icon at
-# every size in the hicolor theme, the manual page (rendered by man), and the installed program
-# itself answering --version.
+# program, its desktop entry and metainfo (validated by the desktop's own tools, with no hint),
+# the icon at every size in the hicolor theme, the compressed manual page (rendered by man), the
+# licence files, and the installed program itself answering --version.
 # Usage: check_install.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1 id=$2 version=$3
@@ -16,7 +16,7 @@ cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 
 # Every file in its place.
 for f in bin/quorvane share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-         share/man/man1/quorvane.1; do
+         share/man/man1/quorvane.1.gz share/doc/quorvane/copyright share/doc/quorvane/changelog.gz; do
   [ -f "$prefix/$f" ] || fail "falta $f"
 done
 [ -x "$prefix/bin/quorvane" ] || fail "bin/quorvane no es ejecutable"
@@ -37,26 +37,44 @@ done
 desktop=$prefix/share/applications/$id.desktop
 grep -qx "Icon=$id" "$desktop" || fail "la entrada no nombra el icono $id"
 grep -q "^Exec=quorvane" "$desktop" || fail "la entrada no arranca quorvane"
-grep -qx "Categories=Education;Science;Physics;" "$desktop" || fail "categorías de la entrada"
-desktop-file-validate "$desktop" || fail "desktop-file-validate"
+grep -qx "Categories=Education;Physics;" "$desktop" || fail "categorías de la entrada"
+# Not even a hint: the validator prints nothing at all.
+validation=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate"
+[ -z "$validation" ] || fail "desktop-file-validate: $validation"
 
 metainfo=$prefix/share/metainfo/$id.metainfo.xml
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 for want in "<id>$id</id>" "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
             "<category>Education</category>" "<category>Science</category>" \
             "<content_rating type=\"oars-1.1\"" "<screenshot type=\"default\">" \
-            "<release version=\"$version\""; do
+            "<release version=\"$version\"" \
+            "<project_license>GPL-3.0-or-later</project_license>"; do
   grep -qF "$want" "$metainfo" || fail "la metainfo no lleva $want"
 done
 
 # The manual page renders and covers the command line and the settings.
-MANWIDTH=100 man -l "$prefix/share/man/man1/quorvane.1" >"$work/man.txt" 2>"$work/man.err" ||
+MANWIDTH=100 man -l "$prefix/share/man/man1/quorvane.1.gz" >"$work/man.txt" 2>"$work/man.err" ||
   fail "man -l: $(cat "$work/man.err")"
 [ ! -s "$work/man.err" ] || fail "man -l avisa: $(cat "$work/man.err")"
 for want in NOMBRE SINOPSIS --help --version -platform -style archivo \
             "Aplicaciones generadas con el Asistente para aplicaciones local/Quorvane.ini"; do
   grep -qF -- "$want" "$work/man.txt" || fail "la página de manual no menciona $want"
 done
+# Only the options that work are listed: the toolkit's window geometry option is ignored.
+! grep -qF -- "-qwindowgeometry" "$work/man.txt" || fail "la página de manual lista -qwindowgeometry"
+# Hyphenated as Spanish, whatever the language of the reader's system.
+zcat "$prefix/share/man/man1/quorvane.1.gz" | grep -qx '\.hla es' ||
+  fail "la página de manual no se divide como español"
+
+# The licence: the copyright file in Debian's machine-readable format names it, and the changelog
+# is compressed without a name or a time in it.
+copyright=$prefix/share/doc/quorvane/copyright
+head -1 "$copyright" | grep -qF "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" ||
+  fail "copyright no sigue el formato legible por máquina"
+grep -qx "License: GPL-3+" "$copyright" || fail "copyright no nombra la GPL 3 o posterior"
+gzip -t "$prefix/share/doc/quorvane/changelog.gz" || fail "changelog.gz no es gzip"
+zcat "$prefix/share/doc/quorvane/changelog.gz" | head -1 | grep -qF "quorvane ($version)" ||
+  fail "el changelog no empieza por la versión $version"
 
 # The installed program runs from the prefix.
 out=$(cd "$work" && timeout 20 env QT_QPA_PLATFORM=offscreen HOME="$work" \

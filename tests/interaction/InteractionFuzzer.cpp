@@ -10,6 +10,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "model/Truncate.h"
 #include "platform/core/AfxHooks.h"
@@ -221,10 +222,12 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     view->OnSize(SIZE_RESTORED, client.Width(), client.Height());
     if (!WaitFor([view] { return view->m_painted != FALSE; }))
         Fail("the view was not painted at the start of the sequence");
-    // What the start size gives: 100 world units per column, four columns to spare, one row.
+    // What the start size gives: 100 world units per column and four columns to spare, every
+    // row whose cell reaches into the view.
     const CPoint corner = view->ClientToWorld(CPoint(client.Width(), client.Height()));
-    const int columns = std::clamp(corner.x / g_gridCellsX + 4, 0, kGridNodes);
-    const int rows = std::clamp((g_worldSize - corner.y) / g_gridCellsY + 1, 0, kGridNodes);
+    const CVisibleBlock block = CVisibleBlock::ForArea(corner.x, g_worldSize - corner.y);
+    const int columns = block.columns;
+    const int rows = block.rows;
     if (client.Width() != size.x || client.Height() != size.y ||
         g_visibleColumns.load() != columns || g_visibleRows.load() != rows)
         Fail("the sequence starts with a view of " + std::to_string(client.Width()) + " x " +

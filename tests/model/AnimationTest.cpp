@@ -5,6 +5,7 @@
 #include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
+#include "model/CVisibleBlock.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <string>
@@ -192,8 +193,8 @@ TEST_F(AnimationTest, BeginAndRestartAWalk) {
     EXPECT_EQ(mobile->m_resultantForce, CFloatPoint(1, 2));
 }
 
-// One column per 100 world units of width and four more, one row per 100 of height and one more,
-// never beyond the grid's 101 nodes nor below none.
+// One column per 100 world units of width and four more; every row whose cell (54 units above
+// and below its node) reaches into the area; never beyond the grid's 101 nodes nor below none.
 TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
     const ScopedVisibleBlock restore(0, 0);
     struct Case {
@@ -201,15 +202,22 @@ TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
         int columns, rows;
     } cases[] = {
         {7142, 5000, 75, 51},     // a 1000 x 700 pixel view
-        {9999, 9999, 101, 100},   // 1400 x 1400 pixels: 103 columns asked for
+        {9757, 4571, 101, 47},    // 1366 x 640 pixels: row 46's cell reaches 4654 units down
+        {5000, 5593, 54, 57},     // 783 pixels high: row 56's cell reaches 5654 units down
+        {5000, 5646, 54, 57},     // row 57's cell starts exactly at the bottom edge: not in
+        {5000, 5647, 54, 58},     // one unit more and it is
+        {9999, 9999, 101, 101},   // 1400 x 1400 pixels: 103 columns asked for
         {0, 0, 4, 1},             // a vanished view
         {-500, -800, 0, 0},       // nothing is negative
         {50000, 40000, 101, 101}, // far beyond the world
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).columns, c.columns);
+        EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).rows, c.rows);
         SetVisibleBlockForArea(c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns) << c.width;
-        EXPECT_EQ(g_visibleRows.load(), c.rows) << c.height;
+        EXPECT_EQ(g_visibleColumns.load(), c.columns);
+        EXPECT_EQ(g_visibleRows.load(), c.rows);
     }
 }
 

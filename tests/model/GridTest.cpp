@@ -6,6 +6,9 @@
 #include "model/CVisibleBlock.h"
 
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -101,6 +104,87 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
     const auto b = CopyGrid(clamped);
     for (std::size_t k = 0; k < a.size(); ++k)
         ASSERT_NEAR(a[k].potential, b[k].potential, 1e-9 * (std::fabs(a[k].potential) + 1));
+}
+
+// A block that grows in steps, with a charge dragged and a rebuild still running before the
+// first step, ends with the tables and the grid of a document built over the final block from
+// the start, bit for bit; the charges include one exactly on a node and one off the world.
+TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
+    const ScopedVisibleBlock restore(40, 20);
+    struct Step {
+        int columns, rows;
+        bool outright; // as before the view's first paint, where the block may also shrink
+        int wantColumns, wantRows;
+    };
+    const Step steps[] = {
+        {40, 20, false, 40, 20}, // the same block: nothing to do
+        {55, 20, false, 55, 20}, // columns only
+        {30, 35, false, 55, 35}, // rows only; the smaller column count is ignored
+        {80, 60, false, 80, 60}, // both
+        {20, 10, true, 20, 10},  // set outright, smaller
+        {70, 50, true, 70, 50},  // and larger again: the nodes between are filled in afresh
+        {250, 900, false, kGridNodes, kGridNodes}, // clamped to the grid
+    };
+    struct Placed {
+        int sign;
+        double x, y, charge;
+    };
+    const Placed placed[] = {{1, 2050, 8030, 1}, {2, 6420, 3310, 4},  {1, 3000, 9000, 2},
+                             {2, 9900, 500, 1},  {1, 12000, -300, 7}, {1, 7777, 6666, 10}};
+
+    auto second = [](CQuorvaneDoc& doc) {
+        POSITION pos = doc.m_charges.GetHeadPosition();
+        doc.m_charges.GetNext(pos);
+        return doc.m_charges.GetAt(pos);
+    };
+    CQuorvaneDoc grown;
+    for (const Placed& p : placed)
+        PlaceCharge(grown, p.sign, p.x, p.y, p.charge);
+    // The second charge is dragged to its final place: its table outside the block still holds
+    // the place it was created at. The rebuild may still run when the block first grows.
+    CElectricCharge* dragged = second(grown);
+    dragged->m_position = CFloatPoint(4500, 1200);
+    grown.RecomputeFieldTable(dragged);
+    grown.RequestGridRecompute(nullptr, dragged->m_position);
+
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.columns) + " x " + std::to_string(s.rows));
+        if (s.outright)
+            grown.SetVisibleBlock({s.columns, s.rows});
+        else
+            grown.GrowVisibleBlock({s.columns, s.rows});
+        EXPECT_EQ(g_visibleColumns.load(), s.wantColumns);
+        EXPECT_EQ(g_visibleRows.load(), s.wantRows);
+        grown.WaitForIdleForTesting();
+        ASSERT_TRUE(ExpectModelSettled(grown));
+    }
+
+    CQuorvaneDoc fresh;
+    for (const Placed& p : placed)
+        PlaceCharge(fresh, p.sign, p.x, p.y, p.charge);
+    CElectricCharge* moved = second(fresh);
+    moved->m_position = CFloatPoint(4500, 1200);
+    fresh.RecomputeFieldTable(moved);
+    fresh.RequestGridRecompute(nullptr, moved->m_position);
+    fresh.WaitForIdleForTesting();
+
+    const std::vector<NodeValues> have = CopyGrid(grown);
+    const std::vector<NodeValues> want = CopyGrid(fresh);
+    int differing = 0;
+    for (std::size_t k = 0; k < have.size(); ++k)
+        differing += !SameValues(have[k], want[k]);
+    EXPECT_EQ(differing, 0);
+    POSITION a = grown.m_charges.GetHeadPosition();
+    POSITION b = fresh.m_charges.GetHeadPosition();
+    while (a && b) {
+        const CFieldTable& x = grown.m_charges.GetNext(a)->m_table;
+        const CFieldTable& y = fresh.m_charges.GetNext(b)->m_table;
+        for (int i = 0; i < kGridNodes; ++i)
+            ASSERT_EQ(std::memcmp(x.Potentials(i), y.Potentials(i),
+                                  CFieldTable::kColumnDoubles * sizeof(double)),
+                      0)
+                << "column " << i;
+    }
 }
 
 TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {

@@ -1,13 +1,15 @@
 // A seeded randomized run of what the view does (placing, dragging, editing and deleting charges,
 // creating, dragging and deleting lines, rebuild and retrace requests, animating the mobile
-// charge, painting) while the workers run. Once they settle, every table must be fresh, the grid
-// the superposition of the charges and every line a fresh trace. Run under ThreadSanitizer and
-// AddressSanitizer it also shows that the sharing is free of races and of use after free.
+// charge, painting, growing the visible block) while the workers run. Once they settle, every table
+// must be fresh, the grid the superposition of the charges and every line a fresh trace. Run under
+// ThreadSanitizer and AddressSanitizer it also shows that the sharing is free of races and of use
+// after free.
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
 
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
+#include "model/CVisibleBlock.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <random>
@@ -45,7 +47,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
         for (int step = 0; step < 60; ++step) {
             const int charges = int(doc.m_charges.GetCount());
             const int lines = int(doc.m_equipotentials.GetCount());
-            switch (Uniform(0, 11)) {
+            switch (Uniform(0, 12)) {
             case 0: // place a charge
                 if (charges < 10) {
                     const CFloatPoint at = RandomPoint();
@@ -134,6 +136,11 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                         doc.RestartMobileWalk();
                 }
                 break;
+            case 12: { // the view grows while the workers run
+                const CVisibleBlock now = CVisibleBlock::Current();
+                doc.GrowVisibleBlock({now.columns + Uniform(0, 3), now.rows + Uniform(0, 3)});
+                break;
+            }
             }
         }
         doc.WaitForIdleForTesting();

@@ -1,6 +1,7 @@
 // The view's mapping, its size handling and the double-buffered paint: what is copied to the
 // screen, the repaint text in the status bar, and the pixels of the back buffer.
 
+#include "ModelChecks.h"
 #include "ViewFixture.h"
 
 #include "platform/core/CRecordingDC.h"
@@ -34,7 +35,7 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
         int width, height, columns, rows;
     };
     const Case cases[] = {
-        {1366, 640, 101, 46}, // 9757 / 100 + 4 and 4571 / 100 + 1
+        {1366, 640, 101, 47}, // 9757 / 100 + 4; every row whose cell reaches 4571 units down
         {700, 350, 54, 26},
         {1372, 1414, 101, 101},
         {4000, 3000, 101, 101}, // a huge window never asks for more nodes than the grid has
@@ -48,20 +49,87 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
     }
 }
 
-TEST_F(ViewTest, SizeAfterTheFirstPaintKeepsTheBlockAndRepaintsAll) {
+// After the first paint a smaller size keeps the block and a larger one grows it; every size
+// change repaints everything.
+TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     view->m_painted = FALSE;
-    AfxResizeClient(view, 1366, 640);
+    AfxResizeClient(view, 1000, 640);
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->m_painted);
+    EXPECT_EQ(g_visibleColumns.load(), 75);
+    EXPECT_EQ(g_visibleRows.load(), 47);
 
-    view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
-    AfxResizeClient(view, 700, 350);
-    EXPECT_EQ(g_visibleColumns.load(), 101);
-    EXPECT_EQ(g_visibleRows.load(), 46);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    struct Case {
+        int width, height, columns, rows;
+    };
+    const Case cases[] = {
+        {700, 350, 75, 47},     // smaller: kept
+        {1366, 400, 101, 47},   // wider only
+        {800, 783, 101, 57},    // higher only
+        {1700, 1600, 101, 101}, // beyond the world
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
+        AfxResizeClient(view, c.width, c.height);
+        EXPECT_EQ(g_visibleColumns.load(), c.columns);
+        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+        view->UpdateWindow();
+        EXPECT_EQ(StatusText(), "PANTALLA");
+    }
+}
+
+// A view made larger after its first paint, with charges placed and one dragged, shows the map
+// over its whole area, from a model that equals a computation over the larger block.
+TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
+    view->m_painted = FALSE;
+    AfxResizeClient(view, 700, 400);
+    view->Invalidate(FALSE);
     view->UpdateWindow();
-    EXPECT_EQ(StatusText(), "PANTALLA");
+    ASSERT_TRUE(view->m_painted);
+    ASSERT_NE(PlaceCharge(2050, 8050), nullptr);
+    ASSERT_NE(PlaceCharge(4050, 7550, false), nullptr);
+    Command(ID_TOOL_MOVE);
+    Press(2050, 8050);
+    Move(3050, 9050);
+    Release(3050, 9050);
+    Settle();
+    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
+    ASSERT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(3050, 9050));
+
+    AfxResizeClient(view, kClientSize, kClientSize);
+    Settle();
+    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
+    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_TRUE(ExpectModelSettled(*doc));
+    auto image = RenderBackBuffer();
+    for (int i = 0; i <= 98; i += 7)
+        for (int j = 100; j >= 1; j -= 9) {
+            SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+            const CFieldNode* node = doc->m_grid[i][j];
+            EXPECT_NEAR(node->m_potential, ExpectedPotential(i, j), 1e-6);
+            EXPECT_EQ(At(*image, 100 * i, 100 * j), node->m_color);
+        }
+}
+
+// The cells of the last row of the block reach below the view's bottom edge: no white strip is
+// left under the map, whatever the height (these two leave a strip when a row is missing).
+TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
+    for (const int height : {640, 783}) {
+        SCOPED_TRACE(height);
+        view->m_painted = FALSE;
+        AfxResizeClient(view, 700, height);
+        CElectricCharge* charge = PlaceCharge(2050, 10000 - height * 50 / 7 + 600);
+        ASSERT_NE(charge, nullptr);
+        Settle();
+        auto image = RenderBackBuffer();
+        for (int y = height - 8; y < height; ++y)
+            for (int x = 200; x < 360; x += 8)
+                EXPECT_LT(GetGValue(image->GetPixel(x, y)), 250) << x << "," << y;
+        doc->RemoveCharge(charge);
+    }
 }
 
 TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
@@ -242,6 +310,9 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
         CRect(9400, 10000, 10000, 9500), // the world's top right corner
         CRect(100, 2000, 9900, 1500),    // a wide strip
         CRect(4950, 500, 5050, -300),    // reaching below the world
+        // One edge exactly at x = 0: the whole view is copied, so the whole scene is drawn.
+        CRect(0, 6000, 500, 5000),
+        CRect(-300, 6000, 0, 5000),
     };
     for (const CRect& invalid : cases) {
         SCOPED_TRACE(std::to_string(invalid.left) + "," + std::to_string(invalid.top));
