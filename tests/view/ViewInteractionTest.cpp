@@ -379,13 +379,16 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint()); // untouched
     }
     {
-        SCOPED_TRACE("File New deletes nothing");
-        CElectricCharge* again = PlaceCharge(3050, 3050);
+        SCOPED_TRACE("File New empties the scene and ends the drag");
+        PlaceCharge(3050, 3050);
         Press(3050, 3050);
+        ASSERT_NE(view->m_dragCharge, nullptr);
         FileNew();
+        EXPECT_FALSE(view->m_dragging);
+        EXPECT_EQ(view->m_dragCharge, nullptr);
         Move(4000, 4000);
         Release(4000, 4000);
-        EXPECT_TRUE(again->m_position == CFloatPoint(4000, 4000, 0));
+        EXPECT_TRUE(doc->m_charges.IsEmpty());
     }
 }
 
