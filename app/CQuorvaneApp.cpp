@@ -11,6 +11,9 @@
 #include "resources/Resource.h"
 #include "splash/CSplashWnd.h"
 #include "view/CQuorvaneView.h"
+#include "view/PlanePicture.h"
+
+#include <cstdio>
 
 CQuorvaneApp theApp;
 
@@ -30,16 +33,37 @@ BOOL CQuorvaneApp::InitApplication() {
 
 std::string CQuorvaneApp::GetUsageText() const {
     return "Uso: quorvane [opciones] [archivo]\n"
+           "     quorvane --export-png ESCENA SALIDA.png\n"
            "Simulador electrostático: cargas fijas, campo, voltaje en color, líneas\n"
            "equipotenciales y una carga móvil con peso.\n"
            "\n"
            "  archivo              abre ese documento al empezar\n"
+           "  --export-png ESCENA SALIDA.png\n"
+           "                       escribe la imagen del plano de la escena (1400 x 1400\n"
+           "                       píxeles) en SALIDA.png sin abrir ninguna ventana\n"
            "  --help               muestra esta ayuda y termina\n"
            "  --version            muestra la versión y termina\n"
            "  --                   lo que sigue es el nombre de un archivo\n"
            "\n"
            "Las opciones de Qt (-style, -platform, -display, -geometry...) se aceptan como\n"
            "en cualquier programa Qt.\n";
+}
+
+bool CQuorvaneApp::RunWindowlessCommand(const std::vector<std::string>& arguments, int& exitCode) {
+    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
+        if (arguments[i] != "--export-png")
+            continue;
+        if (i + 2 >= arguments.size()) {
+            std::fputs("quorvane: --export-png necesita una escena y el archivo PNG que se "
+                       "escribe: quorvane --export-png ESCENA SALIDA.png\n",
+                       stderr);
+            exitCode = 2;
+            return true;
+        }
+        exitCode = ExportScenePicture(arguments[i + 1], arguments[i + 2]) ? 0 : 1;
+        return true;
+    }
+    return false;
 }
 
 BOOL CQuorvaneApp::InitInstance() {

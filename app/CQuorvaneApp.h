@@ -1,6 +1,7 @@
 // CQuorvaneApp: the application. Its one global object theApp registers the single-document
 // template that ties the simulation document, the main frame and the simulation view to the main
-// resource, processes the command line and shows the main window maximized. Every message passes
+// resource, processes the command line and shows the main window maximized; --export-png
+// writes a scene's picture instead, without any window. Every message passes
 // the splash window's filter first. It answers File New, File Open and the about command.
 // Interface thread only.
 #pragma once
@@ -15,6 +16,8 @@ public:
     BOOL InitApplication() override;
     BOOL InitInstance() override;
     std::string GetUsageText() const override;
+    // --export-png ESCENA SALIDA.png: writes the scene's picture without opening a window.
+    bool RunWindowlessCommand(const std::vector<std::string>& arguments, int& exitCode) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 
     // Shows the about box modally.

@@ -49,6 +49,12 @@ install(FILES ${QUORVANE_DATA_OUT}/${QUORVANE_APP_ID}.metainfo.xml
 install(FILES ${QUORVANE_DATA_OUT}/quorvane.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${QUORVANE_DATA_OUT}/copyright ${QUORVANE_DATA_OUT}/changelog.gz
         DESTINATION ${QUORVANE_DOC_DIR})
+# The scene file's media type (glob *.qvn and the header as magic), so that a file manager opens
+# a scene with the program; and the example scenes, under the program's data folder.
+install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane-mime.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${QUORVANE_APP_ID}.xml)
+file(GLOB QUORVANE_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/examples/*.qvn)
+install(FILES ${QUORVANE_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvane/examples)
 
 # Every square icon the picture generator drew goes into the hicolor theme at its size.
 file(GLOB QUORVANE_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/images/icon_*.png)

@@ -171,6 +171,10 @@ void CQuorvaneDoc::WaitForIdleForTesting() {
     m_retraceWorker.WaitForIdleForTesting();
 }
 
+void CQuorvaneDoc::WaitUntilSettled() {
+    WaitForIdleForTesting();
+}
+
 void CQuorvaneDoc::SetLineTracedHookForTesting(std::function<void(std::uint64_t)> hook) {
     m_lineTracedHook = std::move(hook);
 }

@@ -266,6 +266,9 @@ public:
     // Blocks until every worker has served every request made so far. For tests and benchmarks
     // only: the program's interface thread must never call it.
     void WaitForIdleForTesting();
+    // The same wait, for a caller that shows no window and so has no interface to keep live:
+    // the picture export, which draws the scene once it has settled.
+    void WaitUntilSettled();
     // Called by the retrace worker after it has traced a line and before it publishes it, with
     // the line's number in creation order (1 for the first line the document made). Set it
     // while the workers are idle; for tests only.

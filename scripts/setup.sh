@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
           libbenchmark-dev libxcb1-dev xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
-          openbox xfwm4 dbus desktop-file-utils appstream man-db dpkg-dev lintian
+          openbox xfwm4 dbus desktop-file-utils appstream man-db dpkg-dev lintian libfile-mimeinfo-perl
           at-spi2-core python3-pyatspi clang-format)
 missing=()
 for p in "${packages[@]}"; do

@@ -20,7 +20,7 @@
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
-#include "view/DrawGridLines.h"
+#include "view/PlanePicture.h"
 #include "view/SceneDescription.h"
 
 #include <algorithm>
@@ -28,8 +28,6 @@
 
 namespace {
 
-// Device pixels that the side of the world spans under the fixed mapping, on each axis.
-constexpr int kViewportPixels = 1400;
 // Animation period bounds, milliseconds, and the step of the speed commands.
 constexpr UINT kFastestPeriodLimit = 6;
 constexpr UINT kSlowestPeriodLimit = 100;
@@ -154,13 +152,9 @@ void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
 // ---- Mapping and painting -------------------------------------------------------------------
 
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetWindowOrg(m_worldRect.left, m_worldRect.top);
-    dc->SetWindowExt(g_worldSize, -g_worldSize);
     CRect client;
     GetClientRect(&client);
-    dc->SetViewportOrg(client.left, 0);
-    dc->SetViewportExt(kViewportPixels, kViewportPixels);
+    PreparePlaneMapping(dc, m_worldRect, client.left);
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
@@ -226,9 +220,7 @@ void CQuorvaneView::DrawContents(CDC* dc) {
     CRect client;
     GetClientRect(&client);
     dc->DPtoLP(&client);
-    doc->DrawScene(dc, &m_invalidRect);
-    if (m_showGridLines)
-        DrawGridLines(dc, client);
+    DrawPlane(dc, *doc, client, &m_invalidRect, m_showGridLines != FALSE);
 }
 
 CPoint CQuorvaneView::ClientToWorld(CPoint client) {

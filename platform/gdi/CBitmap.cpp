@@ -5,6 +5,8 @@
 #include "platform/gdi/CMemoryDCImpl.h"
 #include "platform/gdi/ResourceCatalogue.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPainter>
 #include <QString>
 
@@ -86,4 +88,14 @@ COLORREF CBitmap::GetPixel(int x, int y) const {
 bool CBitmap::SavePng(const char* path) const {
     const QImage& image = m_impl->Pixels();
     return !image.isNull() && image.save(QString::fromUtf8(path), "PNG");
+}
+
+bool CBitmap::EncodePng(std::string& bytes) const {
+    const QImage& image = m_impl->Pixels();
+    QByteArray data;
+    QBuffer buffer(&data);
+    if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        return false;
+    bytes.assign(data.constData(), static_cast<std::size_t>(data.size()));
+    return true;
 }

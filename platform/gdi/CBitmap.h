@@ -29,6 +29,8 @@ public:
     COLORREF GetPixel(int x, int y) const;
     // Writes the picture as a PNG file.
     bool SavePng(const char* path) const;
+    // The picture in PNG form, in memory (false when there is no picture or it cannot be coded).
+    bool EncodePng(std::string& bytes) const;
 
     struct Impl;
     Impl* GetImpl() const { return m_impl.get(); }

@@ -169,6 +169,10 @@ std::string CWinApp::GetUsageText() const {
            "  --version    muestra la versión y termina\n";
 }
 
+bool CWinApp::RunWindowlessCommand(const std::vector<std::string>&, int&) {
+    return false;
+}
+
 std::string CWinApp::GetVersionText() const {
     const VersionResource& version = AfxGetResourceCatalogue().version;
     auto text = [&](const char* key, const std::string& fallback) {
@@ -388,6 +392,15 @@ int AfxWinMain(int argc, char** argv) {
             std::fputs(text.c_str(), stdout);
             return std::fflush(stdout) == 0 ? 0 : 1;
         }
+    }
+
+    {
+        std::vector<std::string> arguments;
+        for (int i = 0; i < argc && argv[i] != nullptr; ++i)
+            arguments.emplace_back(argv[i]);
+        int exitCode = 0;
+        if (app->RunWindowlessCommand(arguments, exitCode))
+            return exitCode;
     }
 
     // The toolkit takes its own options out of argv and lowers the count to match.

@@ -83,6 +83,10 @@ public:
     // The text printed for --help. The default names the program, the file argument and the
     // two information options.
     virtual std::string GetUsageText() const;
+    // A command that needs no window, answered before the toolkit starts (so it works with no
+    // display at all), after --help and --version: TRUE with exitCode set when the arguments
+    // (all of them, the program's name first) name one. The default names none.
+    virtual bool RunWindowlessCommand(const std::vector<std::string>& arguments, int& exitCode);
     // "<product name> <product version>" from the version block of the resource catalogue.
     std::string GetVersionText() const;
     const std::string& GetRegistryKey() const { return m_registryKey; }

@@ -139,4 +139,40 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
     fs::remove_all(folder, ec);
 }
 
+// The picture export runs with no display at all: a good scene gives a 1400 x 1400 PNG and exit
+// code 0; a refused scene gives the program's message on standard error and a non-zero exit.
+TEST(CommandLineTest, ExportWritesAPictureWithoutAnyDisplay) {
+    const fs::path folder =
+        fs::temp_directory_path() / ("quorvane-export-cli-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    const std::string err = (folder / "stderr.txt").string();
+    auto run = [&](const std::string& scene, const std::string& png) {
+        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
+                                    std::string(QUORVANE_PROGRAM) + "' --export-png '" + scene +
+                                    "' '" + png + "' >/dev/null 2>'" + err + "'";
+        const int status = std::system(command.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+
+    const std::string png = (folder / "dipolo.png").string();
+    EXPECT_EQ(run(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", png), 0) << ReadFile(err);
+    const std::string picture = ReadFile(png);
+    ASSERT_GE(picture.size(), 24u);
+    EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+    auto big = [&](std::size_t at) {
+        return (unsigned char)picture[at] << 24 | (unsigned char)picture[at + 1] << 16 |
+               (unsigned char)picture[at + 2] << 8 | (unsigned char)picture[at + 3];
+    };
+    EXPECT_EQ(big(16), 1400u);
+    EXPECT_EQ(big(20), 1400u);
+
+    const std::string bad = (folder / "mala.qvn").string();
+    std::ofstream(bad) << "quorvane-escena 9\nfin\n";
+    EXPECT_NE(run(bad, (folder / "mala.png").string()), 0);
+    EXPECT_NE(ReadFile(err).find("No se puede abrir el archivo «" + bad + "»"), std::string::npos)
+        << ReadFile(err);
+    EXPECT_FALSE(fs::exists(folder / "mala.png"));
+    fs::remove_all(folder);
+}
+
 } // namespace

@@ -2,7 +2,8 @@
 # Installs the built tree into a temporary prefix and checks what a desktop needs of it: the
 # program, its desktop entry and metainfo (validated by the desktop's own tools, with no hint),
 # the icon at every size in the hicolor theme, the compressed manual page (rendered by man), the
-# licence files, and the installed program itself answering --version.
+# licence files, the installed program itself answering --version, and the scene files' media
+# type with the example scenes.
 # Usage: check_install.sh BUILD_DIR APP_ID VERSION
 set -euo pipefail
 build=$1 id=$2 version=$3
@@ -75,6 +76,30 @@ grep -qx "License: GPL-3+" "$copyright" || fail "copyright no nombra la GPL 3 o 
 gzip -t "$prefix/share/doc/quorvane/changelog.gz" || fail "changelog.gz no es gzip"
 zcat "$prefix/share/doc/quorvane/changelog.gz" | head -1 | grep -qF "quorvane ($version)" ||
   fail "el changelog no empieza por la versión $version"
+
+# The scene files' media type: the shared-mime-info package installed, the entry and the
+# metainfo naming it, and the database built from the prefix knowing an example scene by its
+# name and, renamed, by its first bytes alone. The examples are installed under the data folder.
+scene_type=application/x-quorvane-scene
+[ -f "$prefix/share/mime/packages/$id.xml" ] || fail "falta share/mime/packages/$id.xml"
+grep -qx "MimeType=$scene_type;" "$desktop" || fail "la entrada no lleva MimeType=$scene_type;"
+grep -qx "Exec=quorvane %f" "$desktop" || fail "la entrada no pasa el archivo con %f"
+grep -qF "<mediatype>$scene_type</mediatype>" "$metainfo" || fail "la metainfo no lleva $scene_type"
+examples=$prefix/share/quorvane/examples
+for name in dipolo cargas-iguales condensador cuadrupolo carga-desviada; do
+  [ -f "$examples/$name.qvn" ] || fail "falta el ejemplo $name.qvn"
+done
+XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" >"$work/mime.log" 2>&1 ||
+  fail "update-mime-database: $(cat "$work/mime.log")"
+[ -s "$work/mime.log" ] && fail "update-mime-database avisa: $(cat "$work/mime.log")"
+scene_type_of() { mimetype --brief --database="$prefix/share/mime" "$@"; }
+got=$(scene_type_of "$examples/dipolo.qvn") || true
+[ "$got" = "$scene_type" ] || fail "dipolo.qvn es de tipo «$got»"
+cp "$examples/dipolo.qvn" "$work/escena-sin-extension"
+got=$(scene_type_of --magic-only "$work/escena-sin-extension") || true
+[ "$got" = "$scene_type" ] || fail "por su contenido, una escena es de tipo «$got»"
+got=$(scene_type_of --describe --language=es "$examples/dipolo.qvn") || true
+[ "$got" = "Escena de Quorvane" ] || fail "la descripción en español del tipo es «$got»"
 
 # The installed program runs from the prefix.
 out=$(cd "$work" && timeout 20 env QT_QPA_PLATFORM=offscreen HOME="$work" \
