@@ -34,12 +34,17 @@ std::vector<std::string>& RunningApplication::Messages() {
     return messages;
 }
 
+int& RunningApplication::QuestionAnswer() {
+    static int answer = IDCANCEL;
+    return answer;
+}
+
 bool RunningApplication::Start() {
     if (theApp.m_pMainWnd != nullptr)
         return View() != nullptr && View()->m_painted;
-    AfxSetMessageBoxHandler([](const std::string& text, UINT) {
+    AfxSetMessageBoxHandler([](const std::string& text, UINT type) {
         Messages().push_back(text);
-        return IDOK;
+        return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? QuestionAnswer() : IDOK;
     });
     theApp.m_arguments = {"quorvane"};
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
