@@ -39,13 +39,17 @@ int& RunningApplication::QuestionAnswer() {
     return answer;
 }
 
-bool RunningApplication::Start() {
-    if (theApp.m_pMainWnd != nullptr)
-        return View() != nullptr && View()->m_painted;
+void RunningApplication::RecordMessageBoxes() {
     AfxSetMessageBoxHandler([](const std::string& text, UINT type) {
         Messages().push_back(text);
         return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? QuestionAnswer() : IDOK;
     });
+}
+
+bool RunningApplication::Start() {
+    if (theApp.m_pMainWnd != nullptr)
+        return View() != nullptr && View()->m_painted;
+    RecordMessageBoxes();
     theApp.m_arguments = {"quorvane"};
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
         Doc() == nullptr)

@@ -43,6 +43,9 @@ public:
     // How the recorded boxes answer a question (Sí / No / Cancelar): IDYES, IDNO or IDCANCEL,
     // IDCANCEL unless a test sets it.
     static int& QuestionAnswer();
+    // Puts back the recording of message boxes that Start installs, after a test had the real
+    // boxes shown.
+    static void RecordMessageBoxes();
 
     // What the program does once the main window has closed and its message loop has ended:
     // the application's exit, then frame, view and document go while the toolkit still runs.
