@@ -1,7 +1,9 @@
 #include "InteractionFuzzer.h"
 
 #include "ModelChecks.h"
+#include "ModelImage.h"
 #include "RunningApplication.h"
+#include "ViewPicture.h"
 #include "ViewStateChecks.h"
 #include "WaitFor.h"
 
@@ -12,9 +14,11 @@
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
+#include "model/SceneFile.h"
 #include "model/Truncate.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
+#include "platform/gdi/CBitmap.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
@@ -26,6 +30,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <vector>
 
@@ -110,30 +115,16 @@ std::string At(CPoint p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 
-// The model as the file commands must leave it: which objects exist and where the charges are.
-struct ModelPicture {
-    std::vector<const void*> objects;
-    std::vector<double> values;
+std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
 
-    static ModelPicture Of(CQuorvaneDoc& doc) {
-        ModelPicture p;
-        for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-            const CElectricCharge* c = doc.m_charges.GetNext(pos);
-            p.objects.push_back(c);
-            p.values.insert(p.values.end(),
-                            {c->m_position.x, c->m_position.y, c->m_charge, double(c->m_sign)});
-        }
-        for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-            const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
-            p.objects.push_back(line);
-            p.values.insert(p.values.end(), {double(line->m_seedX), double(line->m_seedY)});
-        }
-        p.objects.push_back(doc.m_mobileCharge);
-        p.values.push_back(double(doc.m_trajectory.GetCount()));
-        return p;
-    }
-    bool operator==(const ModelPicture&) const = default;
-};
+bool IsQuestion(const std::string& message) {
+    return message.rfind("¿Desea guardar los cambios", 0) == 0;
+}
 
 } // namespace
 
@@ -206,7 +197,9 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     doc->SetDisplay(display);
     frame->SendCommand(ID_TOOL_POSITIVE);
     frame->SendCommand(ID_TOOL_MOVE);
+    RunningApplication::QuestionAnswer() = IDNO;
     frame->SendCommand(ID_FILE_NEW);
+    RunningApplication::QuestionAnswer() = IDCANCEL;
 
     // A view sized as at start-up. It first takes its size while painted, so that no step on the
     // way fixes anything; then it gets the size event of a start-up, before a first paint, which
@@ -399,64 +392,176 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
     }
 }
 
-// A file command by toolbar routing or by its accelerator, with what it must do: leave the model
-// alone; New forgets the path; Open and Save report a name that cannot be used with one message
-// and change nothing, while a usable name becomes the document's path, and Save leaves an empty
-// file there.
+// A file command by toolbar routing or by its accelerator, with what it must do. New and Open
+// on a modified scene first ask whether to save it, and the run answers Sí, No or Cancelar:
+// Cancelar, or a save that fails or whose name is not given, ends the command there. A save
+// writes the scene file of the scene as it was, becomes the document's path and leaves it
+// unmodified; one into a folder or a missing folder shows one message and changes nothing. New
+// empties the scene. Open takes the scene of a valid scene file and refuses anything else with one
+// message, changing nothing. Nothing else changes the scene.
 void InteractionFuzzer::FileCommand(unsigned id, bool byKey) {
     CQuorvaneDoc* doc = Doc();
-    const ModelPicture before = ModelPicture::Of(*doc);
+    const CSceneData before = doc->SceneData();
+    const bool modifiedBefore = doc->IsModified() != FALSE;
     const std::string pathBefore = doc->GetPathName();
     const std::size_t messagesBefore = RunningApplication::Messages().size();
-    m_prompt = {};
+    static const int kAnswers[] = {IDYES, IDNO, IDCANCEL};
+    const int answer = kAnswers[Uniform(0, 2)];
+    m_prompts.clear();
     const UINT key = id == ID_FILE_NEW ? 'N' : id == ID_FILE_OPEN ? 'O' : 'S';
+    RunningApplication::QuestionAnswer() = answer;
     if (byKey)
         Event("Ctrl+" + std::string(1, char(key)),
               [key] { AfxSimulateKey(View(), key, MK_CONTROL); });
     else
         Command(id);
+    RunningApplication::QuestionAnswer() = IDCANCEL;
     if (!m_problem.empty())
         return;
+    m_recent.back() += std::string(" (answer ") +
+                       (answer == IDYES  ? "Sí"
+                        : answer == IDNO ? "No"
+                                         : "Cancelar") +
+                       ")";
 
-    if (!(ModelPicture::Of(*doc) == before))
-        Fail(CommandName(id) + " changed the model");
-    const std::size_t messages = RunningApplication::Messages().size() - messagesBefore;
-    const std::string path = doc->GetPathName();
-    const bool prompts =
-        id == ID_FILE_OPEN || id == ID_FILE_SAVE_AS || (id == ID_FILE_SAVE && pathBefore.empty());
-    if (m_prompt.asked != (prompts ? 1 : 0)) {
-        Fail(CommandName(id) + " asked for a name " + std::to_string(m_prompt.asked) + " times");
-        return;
+    // What the command must have done, step by step, taking the prompts in the order asked.
+    CSceneData scene = before;
+    std::string path = pathBefore;
+    bool modified = modifiedBefore;
+    int errors = 0;
+    std::size_t prompt = 0;
+    std::vector<std::string> written;
+    std::string problem;
+    auto takePrompt = [&](bool open) -> const Prompt* {
+        if (prompt >= m_prompts.size() || m_prompts[prompt].open != open) {
+            problem = std::string("no ") + (open ? "open" : "save") + " dialog where one was due";
+            return nullptr;
+        }
+        return &m_prompts[prompt++];
+    };
+    auto save = [&](bool asking) {
+        std::string target = path;
+        if (asking) {
+            const Prompt* p = takePrompt(false);
+            if (p == nullptr || !p->answered)
+                return false;
+            target = p->path;
+        }
+        if (target != m_savedFile && target != m_otherFile) {
+            ++errors;
+            return false;
+        }
+        written.push_back(target);
+        path = target;
+        modified = false;
+        return true;
+    };
+    bool go = true;
+    const bool asks = (id == ID_FILE_NEW || id == ID_FILE_OPEN) && modifiedBefore;
+    if (asks)
+        go = answer == IDNO || (answer == IDYES && save(path.empty()));
+    if (go) {
+        switch (id) {
+        case ID_FILE_NEW:
+            scene = CSceneData{};
+            path.clear();
+            modified = false;
+            break;
+        case ID_FILE_OPEN:
+            if (const Prompt* p = takePrompt(true); p != nullptr && p->answered) {
+                if (p->scene) {
+                    scene = *p->scene;
+                    path = p->path;
+                    modified = false;
+                } else {
+                    ++errors;
+                }
+            }
+            break;
+        case ID_FILE_SAVE:
+            save(path.empty());
+            break;
+        default:
+            save(true);
+            break;
+        }
     }
-    if (id == ID_FILE_NEW) {
-        if (!path.empty() || messages != 0)
-            Fail("File New kept the path \"" + path + "\" or showed a message");
-        return;
-    }
-    const bool saving = id != ID_FILE_OPEN;
-    std::string target = pathBefore;
-    bool good = true;
-    if (prompts) {
-        if (!m_prompt.answered) {
-            if (messages != 0 || path != pathBefore)
-                Fail(CommandName(id) + " cancelled changed the path or showed a message");
+    if (problem.empty() && prompt != m_prompts.size())
+        problem = std::to_string(m_prompts.size() - prompt) + " file dialogs more than due";
+
+    int questions = 0, messages = 0;
+    for (std::size_t k = messagesBefore; k < RunningApplication::Messages().size(); ++k)
+        ++(IsQuestion(RunningApplication::Messages()[k]) ? questions : messages);
+    if (problem.empty() && questions != (asks ? 1 : 0))
+        problem = "asked " + std::to_string(questions) + " times whether to save";
+    if (problem.empty() && messages != errors)
+        problem =
+            "showed " + std::to_string(messages) + " messages, " + std::to_string(errors) + " due";
+    if (problem.empty() && !(doc->SceneData() == scene))
+        problem = "left another scene than due";
+    if (problem.empty() && doc->GetPathName() != path)
+        problem = "left the path \"" + doc->GetPathName() + "\", due \"" + path + "\"";
+    if (problem.empty() && (doc->IsModified() != FALSE) != modified)
+        problem = modified ? "left the scene unmodified" : "left the scene modified";
+    const std::string expected = WriteSceneFile(before);
+    for (const std::string& file : written)
+        if (problem.empty() && ReadBytes(file) != expected)
+            problem = "\"" + file + "\" does not hold the saved scene";
+    if (!problem.empty())
+        Fail(CommandName(id) + ": " + problem);
+}
+
+// A scene at rest (no drag or animation, the mobile charge at its start with its forces, the grid
+// rebuilt) is saved with Guardar como, then Nuevo, then Abrir of the file: the model equals the
+// one saved bit for bit, and the view draws the same picture. The grid is rebuilt whole before the
+// save because adding and subtracting tables during the session leaves rounding in it that a
+// fresh sum, as opening makes, does not have.
+void InteractionFuzzer::RoundTrip() {
+    Event("save as, new and open again", [this] {
+        CQuorvaneView* view = View();
+        CQuorvaneDoc* doc = Doc();
+        AfxSimulateMouse(view, TestMouse::LeftUp, m_pointer);
+        if (view->m_animating)
+            Frame()->SendCommand(ID_ANIMATION);
+        doc->RestartMobileWalk();
+        if (doc->m_mobileCharge != nullptr)
+            doc->PlaceMobileCharge(doc->m_mobileCharge->m_startPosition);
+        doc->RequestGridRecompute(nullptr, doc->m_moveRequest);
+        doc->WaitForIdleForTesting();
+        // A view of no size has no picture: it is left out.
+        const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*view);
+        const ModelImage saved = CaptureModel(*doc);
+        const std::size_t messages = RunningApplication::Messages().size();
+
+        m_forcedPath = m_savedFile;
+        Frame()->SendCommand(ID_FILE_SAVE_AS);
+        Frame()->SendCommand(ID_FILE_NEW);
+        if (doc->m_charges.GetCount() != 0 || doc->m_equipotentials.GetCount() != 0 ||
+            doc->m_mobileCharge != nullptr) {
+            Fail("New after the save left a scene");
             return;
         }
-        target = m_prompt.path;
-        good = m_prompt.good;
-    }
-    if (!good) {
-        if (messages != 1 || path != pathBefore)
-            Fail(CommandName(id) + " with \"" + target + "\" showed " + std::to_string(messages) +
-                 " messages and left the path \"" + path + "\"");
-        return;
-    }
-    if (messages != 0 || path != target)
-        Fail(CommandName(id) + " with \"" + target + "\" showed " + std::to_string(messages) +
-             " messages and left the path \"" + path + "\"");
-    std::error_code ec;
-    if (saving && fs::file_size(target, ec) != 0)
-        Fail("Save left a file that is not empty, or none, at \"" + target + "\"");
+        m_forcedPath = m_savedFile;
+        Frame()->SendCommand(ID_FILE_OPEN);
+        m_forcedPath.clear();
+        doc->WaitForIdleForTesting();
+        if (RunningApplication::Messages().size() != messages) {
+            Fail("the round trip showed \"" + RunningApplication::Messages().back() + "\"");
+            return;
+        }
+        if (doc->IsModified() || doc->GetPathName() != m_savedFile) {
+            Fail("the opened scene is modified or has another path");
+            return;
+        }
+        if (const std::string diff = ModelImageDifference(saved, CaptureModel(*doc));
+            !diff.empty()) {
+            Fail("the opened model is not the one saved: " + diff);
+            return;
+        }
+        const std::unique_ptr<CBitmap> openedPicture = DrawViewPicture(*view);
+        if (savedPicture && (!openedPicture || !AfxSamePixels(*savedPicture, *openedPicture)))
+            Fail("the opened scene is drawn differently from the one saved");
+    });
 }
 
 // ---- Targets --------------------------------------------------------------------------------
@@ -761,6 +866,7 @@ void InteractionFuzzer::RandomEvent() {
         {25, [this] { AnimateMobile(); }},
         {15, [this] { SeedAfterCharge(); }},
         {8, [this] { SettleAndCheck(); }},
+        {3, [this] { RoundTrip(); }},
     };
     int total = 0;
     for (const auto& k : kinds)
@@ -884,27 +990,36 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
 }
 
 bool InteractionFuzzer::AnswerPrompt(bool open, std::string& path) {
-    ++m_prompt.asked;
-    std::error_code ec;
-    switch (Uniform(0, 4)) {
-    case 0:
-        return false;
-    case 1:
-        path = m_savedFile;
-        break;
-    case 2:
-        path = m_otherFile;
-        break;
-    case 3:
-        path = m_folder;
-        break;
-    default:
-        path = m_missingFile;
-        break;
+    Prompt prompt;
+    prompt.open = open;
+    if (!m_forcedPath.empty()) {
+        path = m_forcedPath;
+        m_forcedPath.clear();
+    } else {
+        switch (Uniform(0, 4)) {
+        case 0:
+            m_prompts.push_back(prompt);
+            return false;
+        case 1:
+            path = m_savedFile;
+            break;
+        case 2:
+            path = m_otherFile;
+            break;
+        case 3:
+            path = m_folder;
+            break;
+        default:
+            path = m_missingFile;
+            break;
+        }
     }
-    m_prompt.answered = true;
-    m_prompt.path = path;
-    m_prompt.good =
-        open ? fs::is_regular_file(path, ec) : (path == m_savedFile || path == m_otherFile);
+    prompt.answered = true;
+    prompt.path = path;
+    // What Open must make of the file: its scene, or a refusal.
+    std::error_code ec;
+    if (open && fs::is_regular_file(path, ec))
+        prompt.scene = ReadSceneFile(ReadBytes(path), nullptr);
+    m_prompts.push_back(prompt);
     return true;
 }

@@ -2,11 +2,14 @@
 // same paths a user takes: toolbar commands through the frame's routing, mouse presses, moves,
 // releases and right clicks at client points (aimed at charges, seed points and the mobile charge
 // as well as anywhere), keys, the properties dialog answered with valid or invalid values or
-// cancelled, animation ticks, resizes, and File New, Open and Save with the file prompt answered.
-// Short scenarios mix in the hazards of a drag: the dragged object deleted or replaced, Escape,
-// bursts of moves. After every event the view's state is checked cheaply; some events also check
-// what they must have done (a dialog's values taken or left, a file written empty, a failure
-// reported, the model left alone by the file commands). The generator is seeded per sequence, so
+// cancelled, animation ticks, resizes, and File New, Open, Save and Save As with the question
+// whether to save answered Sí, No or Cancelar and the file prompt answered with a scene file, a
+// file of other bytes, a folder, a missing folder or not at all. Short scenarios mix in the
+// hazards of a drag: the dragged object deleted or replaced, Escape, bursts of moves, and a save,
+// New and Open of the scene at rest. After every event the view's state is checked cheaply; some
+// events also check what they must have done (a dialog's values taken or left, the scene file
+// written, the scene a file command leaves, a failure reported, a scene opened again equal bit
+// for bit to the one saved). The generator is seeded per sequence, so
 // a failing seed replays the same input. Interface thread only.
 #pragma once
 
@@ -14,10 +17,14 @@
 #include "platform/core/CPoint.h"
 #include "platform/testing/DialogDriver.h"
 
+#include "model/SceneFile.h"
+
 #include <deque>
 #include <functional>
+#include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 class CDialog;
 class CMainFrame;
@@ -89,6 +96,7 @@ private:
     void EditThroughDialog();
     void SeedAfterCharge();
     void SettleAndCheck();
+    void RoundTrip();
 
     // ---- Dialog and file prompt answers ---------------------------------------------------
     void AnswerDialog(CDialog& dialog);
@@ -116,18 +124,20 @@ private:
     };
     DialogRecord m_dialog;
 
-    // What the file prompt answered during the current file command.
-    struct PromptRecord {
-        int asked = 0;
+    // The file prompts of the current file command, in the order asked, with what each answered.
+    struct Prompt {
+        bool open = false;
         bool answered = false;
-        bool good = false; // the answer names a file that can be read or written
         std::string path;
+        std::optional<CSceneData> scene; // for Open: the file's scene, if it holds a valid one
     };
-    PromptRecord m_prompt;
+    std::vector<Prompt> m_prompts;
+    // The next prompt's answer, when a scenario chooses it.
+    std::string m_forcedPath;
 
     std::string m_folder;
     std::string m_savedFile;   // where Save writes
-    std::string m_otherFile;   // a file of some bytes that Open may read
+    std::string m_otherFile;   // a file of other bytes, until a save writes a scene there
     std::string m_missingFile; // in a folder that does not exist
 
     // Answers every dialog that the input opens, while the run lasts.

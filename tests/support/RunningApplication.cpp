@@ -34,13 +34,22 @@ std::vector<std::string>& RunningApplication::Messages() {
     return messages;
 }
 
+int& RunningApplication::QuestionAnswer() {
+    static int answer = IDCANCEL;
+    return answer;
+}
+
+void RunningApplication::RecordMessageBoxes() {
+    AfxSetMessageBoxHandler([](const std::string& text, UINT type) {
+        Messages().push_back(text);
+        return (type & MB_TYPEMASK) == MB_YESNOCANCEL ? QuestionAnswer() : IDOK;
+    });
+}
+
 bool RunningApplication::Start() {
     if (theApp.m_pMainWnd != nullptr)
         return View() != nullptr && View()->m_painted;
-    AfxSetMessageBoxHandler([](const std::string& text, UINT) {
-        Messages().push_back(text);
-        return IDOK;
-    });
+    RecordMessageBoxes();
     theApp.m_arguments = {"quorvane"};
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
         Doc() == nullptr)

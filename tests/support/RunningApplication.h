@@ -1,9 +1,10 @@
 // RunningApplication: the real application object theApp, started once per test program on the
 // offscreen platform as a plain start without arguments, with message boxes recorded instead of
-// shown. Start returns once the main window has painted its view for the first time, as the user
-// first sees it, and the splash picture has been taken down so that it swallows none of the input
-// that follows. The app tests, the randomized interaction run and the shutdown checks drive its
-// frame, view and document exactly as the user's input does. Interface thread only.
+// shown (a question is answered with QuestionAnswer()). Start returns once the main window has
+// painted its view for the first time, as the user first sees it, and the splash picture has been
+// taken down so that it swallows none of the input that follows. The app tests, the randomized
+// interaction run and the shutdown checks drive its frame, view and document exactly as the user's
+// input does. Interface thread only.
 //
 // StartedApplication is the test fixture on top of it: the application starts with the first
 // test, and each test begins with the splash picture down, no charges, the move tool and no
@@ -39,6 +40,12 @@ public:
 
     // Texts of the message boxes shown since the start (tests may empty it).
     static std::vector<std::string>& Messages();
+    // How the recorded boxes answer a question (Sí / No / Cancelar): IDYES, IDNO or IDCANCEL,
+    // IDCANCEL unless a test sets it.
+    static int& QuestionAnswer();
+    // Puts back the recording of message boxes that Start installs, after a test had the real
+    // boxes shown.
+    static void RecordMessageBoxes();
 
     // What the program does once the main window has closed and its message loop has ended:
     // the application's exit, then frame, view and document go while the toolkit still runs.

@@ -1,0 +1,25 @@
+#include "ViewPicture.h"
+
+#include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CMemoryDC.h"
+#include "view/CQuorvaneView.h"
+
+std::unique_ptr<CBitmap> DrawViewPicture(CQuorvaneView& view) {
+    CRect client;
+    view.GetClientRect(&client);
+    auto bitmap = std::make_unique<CBitmap>();
+    CMemoryDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    if (client.IsRectEmpty() ||
+        !bitmap->CreateCompatibleBitmap(&memory, client.Width(), client.Height()))
+        return nullptr;
+    memory.SelectObject(bitmap.get());
+    view.PrepareMapping(&memory);
+    CRect world = client;
+    memory.DPtoLP(&world);
+    memory.PatBlt(world.left, world.bottom, world.right - world.left, world.top - world.bottom,
+                  WHITENESS);
+    view.DrawContents(&memory);
+    memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    return bitmap;
+}
