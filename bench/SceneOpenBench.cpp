@@ -1,16 +1,20 @@
 // What opening a scene costs until its first full picture: a scene file of 100 charges and 20
 // lines read and applied by the document (the old scene removed, every charge's table computed
-// and added into the grid, every line traced), the workers idle, then one full paint of the view's
-// pipeline into a 1400 x 1400 back buffer (white, the scene, the copy to a second memory context
-// standing for the screen).
+// and added into the grid, the lines handed to the retrace worker), then one full paint of the
+// plane as the view paints it into a 1400 x 1400 back buffer, copied to a second memory context
+// standing for the screen. The lines follow from the worker; the time until they are all traced
+// is reported as the counter lines_ms.
 
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
 #include "model/SceneFile.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "view/PlanePicture.h"
 
 #include <benchmark/benchmark.h>
+
+#include <chrono>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,15 +24,8 @@
 
 namespace {
 
-constexpr int kPixels = 1400;
-
-void PrepareMapping(CDC* dc) {
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetWindowOrg(0, 10000);
-    dc->SetWindowExt(10000, -10000);
-    dc->SetViewportOrg(0, 0);
-    dc->SetViewportExt(kPixels, kPixels);
-}
+constexpr int kPixels = kPlanePixels;
+const CRect kWorld(0, 10000, 10000, 0);
 
 // 100 charges of both signs and every magnitude on a 10 x 10 lattice, slightly staggered, and 20
 // lines seeded between them.
@@ -57,23 +54,30 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
         !back.CreateCompatibleBitmap(&screen, kPixels, kPixels))
         std::abort();
     screen.SelectObject(&screenBitmap);
-    PrepareMapping(&screen);
+    PreparePlaneMapping(&screen, kWorld, 0);
 
     CQuorvaneDoc doc;
+    double linesSeconds = 0.0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         if (!doc.OnOpenDocument(path.string()))
             std::abort();
-        doc.WaitForIdleForTesting();
         CMemoryDC memory;
         memory.CreateCompatibleDC(&screen);
         CBitmap* previous = memory.SelectObject(&back);
-        PrepareMapping(&memory);
+        PreparePlaneMapping(&memory, kWorld, 0);
         memory.PatBlt(0, 0, 10000, 10000, WHITENESS);
         CRect everything;
-        doc.DrawScene(&memory, &everything);
+        DrawPlane(&memory, doc, kWorld, &everything, false);
         screen.BitBlt(0, 0, 10000, 10000, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(previous);
+        state.PauseTiming();
+        doc.WaitForIdleForTesting();
+        linesSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.ResumeTiming();
     }
+    state.counters["lines_ms"] = 1000.0 * linesSeconds / double(state.iterations());
     state.counters["charges"] = double(doc.m_charges.GetCount());
     std::filesystem::remove(path);
 }

@@ -427,14 +427,20 @@ double CQuorvaneDoc::PotentialAt(CFloatPoint point) const {
     return ::PotentialAt(SnapshotCharges(), point);
 }
 
-CEquipotentiel* CQuorvaneDoc::CreateEquipotential(CFloatPoint point) {
-    const CChargeSnapshots charges = SnapshotCharges();
+CEquipotentiel* CQuorvaneDoc::AppendEquipotential(const CChargeSnapshots& charges,
+                                                  CFloatPoint point) {
     auto line = std::make_unique<CEquipotentiel>(TruncateToInt(point.x), TruncateToInt(point.y),
                                                  ::PotentialAt(charges, point));
     line->m_lineId = m_nextLineId++;
     std::lock_guard<CCriticalSection> lock(m_traceLock);
     m_equipotentials.AddTail(line.get());
-    CEquipotentiel* created = line.release();
+    return line.release();
+}
+
+CEquipotentiel* CQuorvaneDoc::CreateEquipotential(CFloatPoint point) {
+    const CChargeSnapshots charges = SnapshotCharges();
+    CEquipotentiel* created = AppendEquipotential(charges, point);
+    std::lock_guard<CCriticalSection> lock(m_traceLock);
     TraceEquipotential(charges, *created, point);
     return created;
 }

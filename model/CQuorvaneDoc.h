@@ -54,7 +54,8 @@ public:
     // at its start position, the display.
     CSceneData SceneData() const;
     // Replaces the scene with data: DeleteContents, then every charge added to the grid in order,
-    // every line traced, the mobile charge placed with its forces. Not marked modified.
+    // every line appended and its retrace asked of the worker, the mobile charge placed with its
+    // forces. Not marked modified.
     void ApplyScene(const CSceneData& data);
 
     // ---- Changes of the scene ---------------------------------------------------------------
@@ -326,6 +327,9 @@ private:
     void RetraceJobRun(std::uint64_t request);
     // Stops and joins every worker.
     void StopWorkers();
+    // A new line seeded at the point (truncated), following the potential of charges at the
+    // exact point, appended to m_equipotentials without any traced point yet.
+    CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
     // Worker side: raises the repaint post, if any.

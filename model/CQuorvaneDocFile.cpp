@@ -70,8 +70,13 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
         AddCharge(charge);
         AddToGrid(charge);
     }
+    // The lines are traced by the retrace worker, as after any change of the charges: the scene
+    // is shown at once, and each line as soon as it is traced.
+    const CChargeSnapshots charges = SnapshotCharges();
     for (const CSceneLine& line : data.m_lines)
-        CreateEquipotential(CFloatPoint(double(line.m_seedX), double(line.m_seedY), 0.0));
+        AppendEquipotential(charges, CFloatPoint(double(line.m_seedX), double(line.m_seedY), 0.0));
+    if (!data.m_lines.empty())
+        RetraceAllEquipotentials(nullptr);
     if (data.m_mobile) {
         CMobileCharge* mobile = CreateMobileCharge();
         mobile->m_sign = data.m_mobile->m_sign;
