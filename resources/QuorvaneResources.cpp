@@ -73,7 +73,7 @@ std::vector<AcceleratorEntry> MainAccelerators() {
         Key('V', Ctrl, ID_EDIT_PASTE),        Key(VK_BACK, Alt, ID_EDIT_UNDO),
         Key(VK_DELETE, Shift, ID_EDIT_CUT),   Key(VK_INSERT, Ctrl, ID_EDIT_COPY),
         Key(VK_INSERT, Shift, ID_EDIT_PASTE), Key(VK_F6, None, ID_NEXT_PANE),
-        Key(VK_F6, Shift, ID_PREV_PANE),     Key('F', Ctrl, ID_VIEW_FIT_PLANE),
+        Key(VK_F6, Shift, ID_PREV_PANE),      Key('F', Ctrl, ID_VIEW_FIT_PLANE),
     };
 }
 

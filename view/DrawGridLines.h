@@ -1,8 +1,8 @@
 // DrawGridLines: the grid lines that the view draws over the scene, on every multiple of 100
 // world units across the client rectangle (in world units, top holding the larger y): light grey,
 // and black on every multiple of 1000. The client's edges need not fall on a line (with the plane
-// fitted to the window they lie outside the world). Header-only so that the drawing benchmarks can use it without the
-// window layer. Interface thread (it draws into a device context).
+// fitted to the window they lie outside the world). Header-only so that the drawing benchmarks
+// can use it without the window layer. Interface thread (it draws into a device context).
 #pragma once
 
 #include "platform/core/CDC.h"
