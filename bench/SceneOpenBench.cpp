@@ -24,8 +24,7 @@
 
 namespace {
 
-constexpr int kPixels = kPlanePixels;
-const CRect kWorld(0, 10000, 10000, 0);
+constexpr int kPixels = kFixedPlanePixels;
 
 // 100 charges of both signs and every magnitude on a 10 x 10 lattice, slightly staggered, and 20
 // lines seeded between them.
@@ -54,7 +53,7 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
         !back.CreateCompatibleBitmap(&screen, kPixels, kPixels))
         std::abort();
     screen.SelectObject(&screenBitmap);
-    PreparePlaneMapping(&screen, kWorld, 0);
+    SetPlaneMapping(&screen, 10000, kPixels, kPixels, false);
 
     CQuorvaneDoc doc;
     double linesSeconds = 0.0;
@@ -65,10 +64,10 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
         CMemoryDC memory;
         memory.CreateCompatibleDC(&screen);
         CBitmap* previous = memory.SelectObject(&back);
-        PreparePlaneMapping(&memory, kWorld, 0);
+        SetPlaneMapping(&memory, 10000, kPixels, kPixels, false);
         memory.PatBlt(0, 0, 10000, 10000, WHITENESS);
         CRect everything;
-        DrawPlane(&memory, doc, kWorld, &everything, false);
+        DrawPlane(&memory, doc, CRect(0, 10000, 10000, 0), &everything, false);
         screen.BitBlt(0, 0, 10000, 10000, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(previous);
         state.PauseTiming();

@@ -1,7 +1,8 @@
 // What one paint of the view costs: the scene drawn into the kept 1400 x 1400 back buffer, the grid
 // lines over it and the copy to the screen (here a second memory context), for a full repaint
-// of a busy scene and for the small repaint of one animation step, which redraws only a block a
-// little larger than the area it copies. Beside them, the floor of any
+// of a busy scene (also with the whole plane fitted to a 1366 x 768 view) and for the small
+// repaint of one animation step, which redraws only a block a little larger than the area it
+// copies. Beside them, the floor of any
 // paint of the colour map: the 101 x 101 colours as an image, scaled to 1400 x 1400 and copied.
 // The floor is written with Qt directly, as the fastest a paint could draw the map with it.
 
@@ -14,6 +15,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
+#include "view/PlaneMapping.h"
 
 #include <QImage>
 #include <QPainter>
@@ -26,12 +28,15 @@ namespace {
 
 constexpr int kPixels = 1400;
 
-void PrepareMapping(CDC* dc) {
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetWindowOrg(0, 10000);
-    dc->SetWindowExt(10000, -10000);
-    dc->SetViewportOrg(0, 0);
-    dc->SetViewportExt(kPixels, kPixels);
+// The client area painted and the view's mapping on it.
+struct ClientArea {
+    int width = kPixels;
+    int height = kPixels;
+    bool fitted = false;
+};
+
+void PrepareMapping(CDC* dc, const ClientArea& area) {
+    SetPlaneMapping(dc, 10000, area.width, area.height, area.fitted);
 }
 
 // Field map with arrows, ten charges, twenty lines, a mobile charge with its forces and a
@@ -58,8 +63,9 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
 }
 
 // The paint pipeline of the view: kept back buffer, white, scene, grid lines, copy.
-void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid, bool gridLines) {
-    CRect client(0, 0, kPixels, kPixels);
+void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid, bool gridLines,
+           const ClientArea& area = {}) {
+    CRect client(0, 0, area.width, area.height);
     screen.DPtoLP(&client);
     CRect dirty = invalid;
     screen.LPtoDP(&dirty);
@@ -68,17 +74,19 @@ void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid
     redrawn.NormalizeRect();
     redrawn.InflateRect(2, 2);
     screen.DPtoLP(&dirty);
+    CRect redrawnWorld = redrawn; // the scene draws every cell that reaches into it
+    screen.DPtoLP(&redrawnWorld);
 
     CMemoryDC memory;
     memory.CreateCompatibleDC(&screen);
     CBitmap* previous = memory.SelectObject(&bitmap);
-    PrepareMapping(&memory);
-    const bool partial = invalid.left != 0 && invalid.right != 0;
+    PrepareMapping(&memory, area);
+    const bool partial = !CQuorvaneDoc::IsWholeScene(&invalid);
     if (partial)
         memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
                   client.top - client.bottom, WHITENESS);
-    doc.DrawScene(&memory, &invalid);
+    doc.DrawScene(&memory, partial ? &redrawnWorld : &invalid);
     if (gridLines)
         DrawGridLines(&memory, client);
     const CRect& copy = partial ? dirty : client;
@@ -88,13 +96,13 @@ void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid
 }
 
 struct Screen {
-    Screen() {
+    explicit Screen(const ClientArea& area = {}) {
         screen.CreateCompatibleDC(nullptr);
-        if (!bitmap.CreateCompatibleBitmap(&screen, kPixels, kPixels))
+        if (!bitmap.CreateCompatibleBitmap(&screen, area.width, area.height))
             std::abort();
         screen.SelectObject(&bitmap);
-        PrepareMapping(&screen);
-        if (!back.CreateCompatibleBitmap(&screen, kPixels, kPixels))
+        PrepareMapping(&screen, area);
+        if (!back.CreateCompatibleBitmap(&screen, area.width, area.height))
             std::abort();
     }
     CBitmap bitmap;
@@ -110,6 +118,18 @@ void BM_FullPaint(benchmark::State& state) {
         Paint(*doc, s.screen, s.back, invalid, true);
 }
 BENCHMARK(BM_FullPaint)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same full repaint with the whole plane fitted to a laptop's 1366 x 768 view: the whole
+// grid's cells, at about half the fixed scale, with grid lines over the margins too.
+void BM_FullPaintFitted(benchmark::State& state) {
+    auto doc = BusyScene();
+    const ClientArea laptop{1366, 768, true};
+    Screen s(laptop);
+    CRect invalid;
+    for (auto _ : state)
+        Paint(*doc, s.screen, s.back, invalid, true, laptop);
+}
+BENCHMARK(BM_FullPaintFitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // One animation step's repaint: only a block around the mobile charge is redrawn (the scene's
 // primitives elsewhere are passed over) and copied.

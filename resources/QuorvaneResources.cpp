@@ -47,7 +47,8 @@ std::vector<MenuEntry> MainMenu() {
                Item("Cor&tar\tCtrl+X", ID_EDIT_CUT), Item("&Copiar\tCtrl+C", ID_EDIT_COPY),
                Item("&Pegar\tCtrl+V", ID_EDIT_PASTE)}),
         Popup("&Ver", {Item("&Barra de herramientas", ID_VIEW_TOOLBAR),
-                       Item("&Barra de estado", ID_VIEW_STATUS_BAR)}),
+                       Item("&Barra de estado", ID_VIEW_STATUS_BAR), Separator(),
+                       Item("&Ajustar el plano a la ventana\tCtrl+F", ID_VIEW_FIT_PLANE)}),
         Popup("Ay&uda", {Item("&Acerca de Quorvane...", ID_APP_ABOUT)}),
     };
 }
@@ -72,7 +73,7 @@ std::vector<AcceleratorEntry> MainAccelerators() {
         Key('V', Ctrl, ID_EDIT_PASTE),        Key(VK_BACK, Alt, ID_EDIT_UNDO),
         Key(VK_DELETE, Shift, ID_EDIT_CUT),   Key(VK_INSERT, Ctrl, ID_EDIT_COPY),
         Key(VK_INSERT, Shift, ID_EDIT_PASTE), Key(VK_F6, None, ID_NEXT_PANE),
-        Key(VK_F6, Shift, ID_PREV_PANE),
+        Key(VK_F6, Shift, ID_PREV_PANE),      Key('F', Ctrl, ID_VIEW_FIT_PLANE),
     };
 }
 
@@ -160,6 +161,8 @@ void AddStrings(std::map<UINT, std::string>& strings) {
     strings[ID_VIEW_TOOLBAR] =
         "Mostrar u ocultar la barra de herramientas\nAlternar barra de herramientas";
     strings[ID_VIEW_STATUS_BAR] = "Mostrar u ocultar la barra de estado\nAlternar barra de estado";
+    strings[ID_VIEW_FIT_PLANE] = "Mostrar todo el plano, a la escala que cabe en la ventana\n"
+                                 "Ajustar el plano a la ventana";
     strings[ID_APP_ABOUT] =
         "Mostrar información del programa, número de versión y copyright\nAcerca de";
 

@@ -52,3 +52,6 @@ inline constexpr UINT ID_SPEED_UP = 32796;
 inline constexpr UINT ID_SLOW_DOWN = 32797;
 inline constexpr UINT ID_ANIMATION = 32799;
 inline constexpr UINT ID_SHOW_FORCES = 32800;
+
+// The Ver menu's scale of the view, answered by the view: the whole plane fitted to the window.
+inline constexpr UINT ID_VIEW_FIT_PLANE = 32801;

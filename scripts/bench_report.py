@@ -71,10 +71,14 @@ row("`BM_PlaceCharge`", "BM_PlaceCharge", "≤ 0.3 ms")
 row("`BM_DragStep`", "BM_DragStep", "≤ 0.1 ms")
 row("`BM_Trace2000Points/20`", "BM_Trace2000Points/20", "≤ 0.5 ms")
 row("`BM_RetraceAll20Lines20Charges`", find("BM_RetraceAll20Lines20Charges"), "≤ 6 ms")
-for name, target in (("BM_FullPaint", "≤ 3 ms"), ("BM_AnimationStepPaint", "≤ 1.5 ms")):
+paints = (("BM_FullPaint", "`BM_FullPaint` (1400 × 1400)", "≤ 3 ms"),
+          ("BM_FullPaintFitted", "`BM_FullPaintFitted` (1366 × 768, plane fitted)", "≤ 3 ms"),
+          ("BM_AnimationStepPaint", "`BM_AnimationStepPaint`", "≤ 1.5 ms"))
+for name, label, target in paints:
     key = find(name)
-    rows.append(("`%s` (1400 × 1400)" % name if name == "BM_FullPaint" else "`%s`" % name,
-                 "%.3f ms" % ms(key), cpu(key), target,
+    if key is None:
+        continue
+    rows.append((label, "%.3f ms" % ms(key), cpu(key), target,
                  "%.2f × floor (%.3f ms)" % (ms(key) / floor, floor)))
 drag = find("BM_DragMoveOnInterfaceThread")
 if drag:

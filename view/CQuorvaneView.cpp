@@ -6,6 +6,7 @@
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CInterfacePost.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/Resource.h"
 
@@ -20,6 +21,7 @@
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
+#include "view/PlaneMapping.h"
 #include "view/PlanePicture.h"
 #include "view/SceneDescription.h"
 
@@ -72,7 +74,9 @@ CQuorvaneView::CQuorvaneView()
       m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
       m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
-      m_invalidRect() {
+      m_invalidRect(), m_fitPlane(FALSE) {
+    if (const CWinApp* app = AfxGetApp())
+        m_fitPlane = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, 0) != 0 ? TRUE : FALSE;
     RegisterCommands();
 }
 
@@ -154,7 +158,7 @@ void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
     CRect client;
     GetClientRect(&client);
-    PreparePlaneMapping(dc, m_worldRect, client.left);
+    SetPlaneMapping(dc, g_worldSize, client.Width(), client.Height(), m_fitPlane != FALSE);
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
@@ -175,6 +179,10 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     redrawn.NormalizeRect();
     redrawn.InflateRect(kRedrawMargin, kRedrawMargin);
     dc->DPtoLP(&dirty);
+    // The scene is asked for every cell that reaches into the redrawn block, whatever the number
+    // of world units its margins span at the present scale.
+    CRect redrawnWorld = redrawn; // world units, the larger y on top as in m_invalidRect
+    dc->DPtoLP(&redrawnWorld);
 
     if (!m_backBuffer.IsValid() || m_backBuffer.GetSize().cx != clientPixels.Width() ||
         m_backBuffer.GetSize().cy != clientPixels.Height()) {
@@ -195,7 +203,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
         memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
                   std::abs(client.bottom - client.top), WHITENESS);
-    DrawContents(&memory);
+    DrawArea(&memory, partial ? &redrawnWorld : &m_invalidRect);
 
     if (partial) {
         dc->BitBlt(dirty.left, dirty.bottom, std::abs(dirty.right - dirty.left),
@@ -214,13 +222,17 @@ void CQuorvaneView::OnDraw(CDC* dc) {
 }
 
 void CQuorvaneView::DrawContents(CDC* dc) {
+    DrawArea(dc, &m_invalidRect);
+}
+
+void CQuorvaneView::DrawArea(CDC* dc, CRect* area) {
     CQuorvaneDoc* doc = GetDocument();
     if (!doc)
         return;
     CRect client;
     GetClientRect(&client);
     dc->DPtoLP(&client);
-    DrawPlane(dc, *doc, client, &m_invalidRect, m_showGridLines != FALSE);
+    DrawPlane(dc, *doc, client, area, m_showGridLines != FALSE);
 }
 
 CPoint CQuorvaneView::ClientToWorld(CPoint client) {
@@ -278,6 +290,14 @@ void CQuorvaneView::SetStatusText(const char* text) {
 
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    UpdateVisibleBlock();
+    // A size change stops a running animation completely: the flag and the timer always agree.
+    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
+        StopAnimationTimer();
+    InvalidateAll();
+}
+
+void CQuorvaneView::UpdateVisibleBlock() {
     CRect client;
     GetClientRect(&client);
     CClientDC dc(this);
@@ -288,21 +308,19 @@ void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     // computed over the nodes that join it, so that a window made larger at any time shows the
     // map over its whole area. A window wider than about 1372 pixels or higher than about 1393
     // would ask for more than the grid's 101 nodes per axis, so the counts stop there; the grid
-    // lines still cover the whole window.
+    // lines still cover the whole window. With the plane fitted the whole grid is in view.
     const CVisibleBlock wanted =
-        CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
+        m_fitPlane ? CVisibleBlock{kGridNodes, kGridNodes}
+                   : CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
     if (CQuorvaneDoc* doc = GetDocument()) {
         if (m_painted)
             doc->GrowVisibleBlock(wanted);
         else
             doc->SetVisibleBlock(wanted);
     } else if (!m_painted) {
-        SetVisibleBlockForArea(client.right - client.left, client.top - client.bottom);
+        g_visibleColumns = wanted.columns;
+        g_visibleRows = wanted.rows;
     }
-    // A size change stops a running animation completely: the flag and the timer always agree.
-    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
-        StopAnimationTimer();
-    InvalidateAll();
 }
 
 BOOL CQuorvaneView::OnEraseBkgnd(CDC*) {
@@ -721,6 +739,17 @@ void CQuorvaneView::OnCreateMobileCharge() {
     doc->NewMobileCharge();
 }
 
+void CQuorvaneView::OnFitPlane() {
+    m_fitPlane = m_fitPlane ? FALSE : TRUE;
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kSettingsSection, kFitPlaneEntry, m_fitPlane ? 1 : 0);
+    // The scale changed: the block covers what is now in view, and all of it is painted again.
+    // An animation goes on; its next step repaints around the charge at the new scale.
+    UpdateVisibleBlock();
+    InvalidateAll();
+    RefreshViewCursor();
+}
+
 // ---- Update rules ---------------------------------------------------------------------------
 
 void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
@@ -784,6 +813,10 @@ void CQuorvaneView::OnUpdateShowValues(CCmdUI* ui) {
     ui->Enable(FALSE);
 }
 
+void CQuorvaneView::OnUpdateFitPlane(CCmdUI* ui) {
+    ui->SetCheck(m_fitPlane != 0);
+}
+
 void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_TOOL_MOVE, [this] { OnToolMove(); });
     AddCommand(ID_TOOL_POSITIVE, [this] { OnToolPositive(); });
@@ -801,6 +834,7 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_ANIMATION, [this] { OnAnimation(); });
     AddCommand(ID_SPEED_UP, [this] { OnSpeedUp(); });
     AddCommand(ID_SLOW_DOWN, [this] { OnSlowDown(); });
+    AddCommand(ID_VIEW_FIT_PLANE, [this] { OnFitPlane(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
     AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });
@@ -817,4 +851,5 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_SHOW_FORCES, [this](CCmdUI* ui) { OnUpdateShowForces(ui); });
     AddUpdateRule(ID_ANIMATION, [this](CCmdUI* ui) { OnUpdateAnimation(ui); });
     AddUpdateRule(ID_SHOW_VALUES, [this](CCmdUI* ui) { OnUpdateShowValues(ui); });
+    AddUpdateRule(ID_VIEW_FIT_PLANE, [this](CCmdUI* ui) { OnUpdateFitPlane(ui); });
 }

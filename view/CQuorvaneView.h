@@ -1,5 +1,6 @@
 // CQuorvaneView: the window that shows the work plane and drives the field model. It puts the
-// fixed world-to-device mapping (10000 world units to 1400 pixels, y up) on every context, paints
+// world-to-device mapping on every context (10000 world units to 1400 pixels, y up; or, with the
+// plane fitted to the window, to the client's smaller side, centred), paints
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
@@ -53,8 +54,9 @@ public:
     // names the view for screen readers and repaints it all.
     void OnInitialUpdate() override;
 
-    // Puts the fixed mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
-    // (0, 0)-(1400, 1400).
+    // Puts the mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
+    // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the client area
+    // holds, centred in it (see PlaneMapping.h).
     void PrepareMapping(CDC* dc) const;
     // Paints through the back buffer: the whole client area, or the area of m_invalidRect.
     void OnDraw(CDC* dc) override;
@@ -99,6 +101,9 @@ public:
     void OnAnimation();
     void OnSpeedUp();
     void OnSlowDown();
+    // Ver menu: fits the whole plane to the window, or goes back to the fixed scale. The choice
+    // is written to the application's settings at once; a new view starts with it.
+    void OnFitPlane();
 
     // Update rules.
     void OnUpdateToolMove(CCmdUI* ui);
@@ -115,6 +120,11 @@ public:
     void OnUpdateShowForces(CCmdUI* ui);
     void OnUpdateAnimation(CCmdUI* ui);
     void OnUpdateShowValues(CCmdUI* ui);
+    void OnUpdateFitPlane(CCmdUI* ui);
+
+    // Where the fit choice is kept in the application's settings.
+    static constexpr const char* kSettingsSection = "Ver";
+    static constexpr const char* kFitPlaneEntry = "AjustarPlano";
 
     // Interaction state, in declaration order.
     CRect m_worldRect;
@@ -138,6 +148,9 @@ public:
     UINT m_timerInterval; // milliseconds
     BOOL m_animating;
     CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
+    // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
+    // the fixed scale.
+    BOOL m_fitPlane;
 
 private:
     // The back buffer, kept from paint to paint (recreated when the client size changes). A
@@ -145,6 +158,12 @@ private:
     CBitmap m_backBuffer;
 
     void RegisterCommands();
+    // The document's scene, limited to area (world units; everything when the document's
+    // IsWholeScene says so), and then the grid lines.
+    void DrawArea(CDC* dc, CRect* area);
+    // Grows the visible block over the client area (the whole grid with the plane fitted); before
+    // the first paint the block follows the size both ways.
+    void UpdateVisibleBlock();
     // The left press, by tool; the handler then passes the message on.
     void LeftPress(CQuorvaneDoc* doc, CPoint p);
     void RightPress(CQuorvaneDoc* doc, CPoint p);

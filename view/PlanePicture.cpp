@@ -11,14 +11,6 @@
 
 #include <filesystem>
 
-void PreparePlaneMapping(CDC* dc, const CRect& worldRect, int originX) {
-    dc->SetMapMode(MM_ISOTROPIC);
-    dc->SetWindowOrg(worldRect.left, worldRect.top);
-    dc->SetWindowExt(worldRect.right - worldRect.left, worldRect.bottom - worldRect.top);
-    dc->SetViewportOrg(originX, 0);
-    dc->SetViewportExt(kPlanePixels, kPlanePixels);
-}
-
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines) {
     doc.DrawScene(dc, invalid);
     if (gridLines)
@@ -46,12 +38,11 @@ bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath
     CMemoryDC memory;
     memory.CreateCompatibleDC(nullptr);
     CBitmap picture;
-    if (!picture.CreateCompatibleBitmap(&memory, kPlanePixels, kPlanePixels))
+    if (!picture.CreateCompatibleBitmap(&memory, kFixedPlanePixels, kFixedPlanePixels))
         return refuse("no hay memoria para la imagen");
     CBitmap* previous = memory.SelectObject(&picture);
-    const CRect world(0, g_worldSize, g_worldSize, 0);
-    PreparePlaneMapping(&memory, world, 0);
-    CRect client(0, 0, kPlanePixels, kPlanePixels);
+    SetPlaneMapping(&memory, g_worldSize, kFixedPlanePixels, kFixedPlanePixels, false);
+    CRect client(0, 0, kFixedPlanePixels, kFixedPlanePixels);
     memory.DPtoLP(&client);
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
                   client.top - client.bottom, WHITENESS);

@@ -5,18 +5,12 @@
 #pragma once
 
 #include "platform/core/CRect.h"
+#include "view/PlaneMapping.h"
 
 #include <string>
 
 class CDC;
 class CQuorvaneDoc;
-
-// Device pixels that the side of the world spans under the fixed mapping, on each axis.
-inline constexpr int kPlanePixels = 1400;
-
-// Puts the fixed mapping on a context: isotropic, world rectangle worldRect (top holding the
-// larger y) onto kPlanePixels square from device (originX, 0).
-void PreparePlaneMapping(CDC* dc, const CRect& worldRect, int originX);
 
 // Draws the document's scene and, when gridLines, the grid lines over it, on a context that
 // carries the mapping. client is the area to cover in world units (top holding the larger y);
@@ -24,7 +18,7 @@ void PreparePlaneMapping(CDC* dc, const CRect& worldRect, int originX);
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines);
 
 // Opens the scene file scenePath as the program opens a file, waits until its grid and lines are
-// settled and writes the whole plane, kPlanePixels square, to pngPath as a PNG, atomically (a
+// settled and writes the whole plane, kFixedPlanePixels square, to pngPath as a PNG, atomically (a
 // failed write leaves whatever was at pngPath as it was). A refused scene or a failed write is
 // told through AfxMessageBox with the program's own message (on standard error when no window
 // has installed a message box) and returns false.

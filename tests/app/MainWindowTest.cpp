@@ -4,10 +4,12 @@
 #include "WaitFor.h"
 
 #include "app/CMainFrame.h"
+#include "app/CQuorvaneApp.h"
 #include "platform/core/StandardIds.h"
 #include "platform/testing/DialogDriver.h"
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/CDialog.h"
+#include "platform/ui/VirtualKeys.h"
 #include "platform/ui/WindowStyles.h"
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
@@ -55,7 +57,8 @@ TEST_F(MainWindowTest, MenuBarHasItsFourPopUpsWithTheirItemsInOrder) {
                                        ID_FILE_MRU_FILE1, 0, ID_APP_EXIT));
     EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 1)),
                 ElementsAre(ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE));
-    EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 2)), ElementsAre(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR));
+    EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 2)),
+                ElementsAre(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0, ID_VIEW_FIT_PLANE));
     const std::vector<TestMenuItem> help = AfxOpenMenu(Frame(), 3);
     EXPECT_THAT(Ids(help), ElementsAre(ID_APP_ABOUT));
 
@@ -168,6 +171,26 @@ TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
         EXPECT_TRUE(c.bar->IsBarVisible()) << c.id;
         EXPECT_TRUE(Find(AfxOpenMenu(Frame(), 2), c.id)->checked) << c.id;
     }
+}
+
+// "Ajustar el plano a la ventana" shows its key, answers to the menu and to the key, shows its
+// check mark, and the settings follow it.
+TEST_F(MainWindowTest, TheViewMenuFitsThePlaneToTheWindowByItemOrKey) {
+    auto item = [] { return *Find(AfxOpenMenu(Frame(), 2), ID_VIEW_FIT_PLANE); };
+    EXPECT_EQ(item().text, "&Ajustar el plano a la ventana\tCtrl+F");
+    EXPECT_TRUE(item().enabled);
+    ASSERT_FALSE(item().checked);
+    ASSERT_FALSE(View()->m_fitPlane);
+
+    ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_VIEW_FIT_PLANE));
+    EXPECT_TRUE(View()->m_fitPlane);
+    EXPECT_TRUE(item().checked);
+    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", 0), 1);
+
+    AfxSimulateKey(View(), 'F', MK_CONTROL);
+    EXPECT_FALSE(View()->m_fitPlane);
+    EXPECT_FALSE(item().checked);
+    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", 1), 0);
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndFromTheToolbarAndAceptarClosesIt) {

@@ -260,10 +260,23 @@ TEST_F(ViewTest, BackBufferShowsTheTrajectoryDotted) {
     EXPECT_EQ(black + white, Pixel(0, 2100).y - Pixel(0, 7900).y + 1);
 }
 
+// At the fixed scale, and with the plane fitted to a laptop-sized view and to a small window,
+// where the few pixels of a partial paint's margins span more world units than the cells drawn
+// around the dirty area reach.
+struct PaintScale {
+    const char* name;
+    bool fitted;
+    int width, height;
+};
+void PrintTo(const PaintScale& scale, std::ostream* out) {
+    *out << scale.name;
+}
+class PartialPaintTest : public ViewTest, public ::testing::WithParamInterface<PaintScale> {};
+
 // A paint of the dirty area alone shows on the screen exactly what a whole repaint shows there and
 // leaves the rest of the screen alone, even when the kept back buffer still holds an older picture
 // (here one without cells, arrows and grid lines).
-TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
+TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
     ASSERT_NE(PlaceCharge(3050, 7050), nullptr);
     ASSERT_NE(PlaceCharge(6050, 4050, false), nullptr);
     ASSERT_NE(PlaceLine(3050, 8550), nullptr);
@@ -273,6 +286,11 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
         doc->m_trajectory.AddTail(CPoint(4000 + 25 * k, 6500 - 40 * k));
     Command(ID_SHOW_GRID_LINES);
     Command(ID_SHOW_FIELD);
+    if (GetParam().fitted) {
+        AfxResizeClient(view, GetParam().width, GetParam().height);
+        Command(ID_VIEW_FIT_PLANE);
+        ASSERT_TRUE(view->m_fitPlane);
+    }
     Settle();
 
     CRect client;
@@ -350,5 +368,12 @@ TEST_F(ViewTest, PartialPaintShowsWhatAWholePaintShows) {
         EXPECT_GT(changed, 0);
     }
 }
+INSTANTIATE_TEST_SUITE_P(Scales, PartialPaintTest,
+                         ::testing::Values(PaintScale{"Fixed", false, 1400, 1400},
+                                           PaintScale{"FittedLaptop", true, 1366, 768},
+                                           PaintScale{"FittedSmall", true, 320, 240}),
+                         [](const ::testing::TestParamInfo<PaintScale>& scale) {
+                             return scale.param.name;
+                         });
 
 } // namespace

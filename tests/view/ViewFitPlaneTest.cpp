@@ -1,0 +1,184 @@
+// The Ver menu's "Ajustar el plano a la ventana": with the whole plane fitted to the window,
+// clicks, drags, the properties dialog and the cursor land where the picture shows them, the map
+// covers the whole plane, and the choice is kept in the application's settings.
+
+#include "ViewFixture.h"
+
+#include "ModelChecks.h"
+
+#include "dialogs/CSourceProperty.h"
+#include "platform/core/CRecordingDC.h"
+#include "platform/ui/CWinApp.h"
+
+#include <algorithm>
+#include <set>
+#include <string>
+
+namespace {
+
+class FitPlaneTest : public ViewTest {
+protected:
+    // Resizes the client area and fits the plane with the item's key, as the user does.
+    void FitTo(int width, int height) {
+        AfxResizeClient(view, width, height);
+        if (!view->m_fitPlane)
+            AfxSimulateKey(view, 'F', MK_CONTROL);
+        ASSERT_TRUE(view->m_fitPlane);
+        ASSERT_EQ(State(ID_VIEW_FIT_PLANE).GetCheck(), 1);
+    }
+
+    // The client pixel of a world point with the plane fitted: the plane spans the client's
+    // smaller side, centred on the other axis.
+    CPoint FitPixel(int x, int y) const {
+        CRect client;
+        view->GetClientRect(&client);
+        const int side = std::min(client.Width(), client.Height());
+        const double scale = side / 10000.0;
+        return CPoint((client.Width() - side) / 2 + static_cast<int>(std::lround(x * scale)),
+                      (client.Height() - side) / 2 +
+                          static_cast<int>(std::lround((10000 - y) * scale)));
+    }
+};
+
+TEST_F(FitPlaneTest, AClickLandsOnTheWorldPointThatTheFittedMappingGives) {
+    struct Case {
+        int width, height;
+        CPoint pixel;
+        CPoint world;
+    };
+    const Case cases[] = {
+        // A laptop: the plane spans the 768-pixel height, 299 pixels in from the left edge.
+        {1366, 768, {299, 0}, {0, 10000}},
+        {1366, 768, {683, 384}, {5000, 5000}},
+        {1366, 768, {400, 500}, {1315, 3490}},
+        {1366, 768, {1066, 767}, {9987, 13}},
+        // A projector's view, 700 pixels high.
+        {1024, 700, {512, 350}, {5000, 5000}},
+        {1024, 700, {169, 693}, {100, 100}},
+        // Taller than wide: the plane spans the width, 150 pixels down from the top edge.
+        {600, 900, {300, 450}, {5000, 5000}},
+        {600, 900, {30, 165}, {500, 9750}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + " at " +
+                     std::to_string(c.pixel.x) + "," + std::to_string(c.pixel.y));
+        FitTo(c.width, c.height);
+        ClickCharge(*frame, *view, c.pixel);
+        ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+        EXPECT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(c.world.x, c.world.y, 0));
+        doc->DeleteCharge(doc->m_charges.GetHead());
+    }
+}
+
+// A drag, the cursor's hit test and the properties dialog follow the fitted mapping too.
+TEST_F(FitPlaneTest, DragCursorAndDialogFollowTheFittedMapping) {
+    FitTo(1366, 768);
+    ClickCharge(*frame, *view, FitPixel(5050, 2050));
+    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+    CElectricCharge* charge = doc->m_charges.GetHead();
+
+    AfxSimulateMouse(view, TestMouse::Move, FitPixel(5050, 2050));
+    EXPECT_FALSE(AfxGetWindowCursor(view).arrow); // the open hand over the charge
+    AfxSimulateMouse(view, TestMouse::Move, FitPixel(7050, 2050));
+    EXPECT_TRUE(AfxGetWindowCursor(view).arrow);
+
+    AfxSimulateMouse(view, TestMouse::LeftDown, {683, 613}); // world (5000, 2018)
+    AfxSimulateMouse(view, TestMouse::Move, {400, 500});     // world (1315, 3490)
+    AfxSimulateMouse(view, TestMouse::LeftUp, {400, 500});
+    EXPECT_EQ(charge->m_position, CFloatPoint(1315, 3490, 0));
+
+    ModalDialogAnswer answering([](CDialog& d) {
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "4");
+        ClickDialogButton(d, IDOK);
+    });
+    AfxSimulateMouse(view, TestMouse::RightDown, {400, 500});
+    EXPECT_EQ(answering.Shown(), 1);
+    EXPECT_EQ(charge->m_charge, 4.0);
+}
+
+// At the laptop size the fixed scale shows only the top 47 % of the plane; fitted, a charge in
+// the lower half is seen with the map around it, the map reaches every edge of the plane, and
+// the plane is centred between two white margins.
+TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
+    view->m_painted = FALSE;
+    AfxResizeClient(view, 1366, 768);
+    view->Invalidate(FALSE);
+    view->UpdateWindow();
+    ASSERT_TRUE(view->m_painted);
+    ASSERT_EQ(g_visibleRows.load(), 56);
+
+    FitTo(1366, 768);
+    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
+    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    ClickCharge(*frame, *view, FitPixel(5050, 2050));
+    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+    Settle();
+    EXPECT_TRUE(ExpectModelSettled(*doc));
+
+    auto image = RenderBackBuffer();
+    // Each node's cell shows its colour, sampled 30 units in from the plane's edges.
+    for (int i = 0; i <= 100; i += 10)
+        for (int j = 0; j <= 100; j += 10) {
+            SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
+            const int x = std::clamp(100 * i, 30, 9970);
+            const int y = std::clamp(100 * j, 30, 9970);
+            const CPoint p = FitPixel(x, y);
+            EXPECT_EQ(image->GetPixel(p.x, p.y), doc->m_grid[i][j]->m_color);
+        }
+    EXPECT_EQ(image->GetPixel(FitPixel(5000, 100).x, 767), doc->m_grid[50][0]->m_color);
+    for (const int x : {0, 290, 1075, 1365})
+        EXPECT_EQ(image->GetPixel(x, 400), RGB(255, 255, 255)) << x;
+}
+
+// With the client's edges outside the plane, the grid lines still fall on the world's hundreds,
+// black on its thousands, and the plane's own edges are among them.
+TEST_F(FitPlaneTest, GridLinesFallOnTheWorldsHundreds) {
+    FitTo(1366, 768);
+    Command(ID_SHOW_GRID_LINES);
+    CRecordingDC dc;
+    view->PrepareMapping(&dc);
+    view->DrawContents(&dc);
+    std::set<int> verticals;
+    for (const auto& call : dc.Calls()) {
+        if (call.kind != CRecordingDC::Kind::Line)
+            continue;
+        const bool vertical = call.rect.left == call.rect.right;
+        const int at = vertical ? call.rect.left : call.rect.top;
+        EXPECT_EQ(at % 100, 0) << at;
+        EXPECT_EQ(call.pen.Color(), at % 1000 == 0 ? RGB(0, 0, 0) : RGB(192, 192, 192)) << at;
+        if (vertical)
+            verticals.insert(at);
+    }
+    EXPECT_TRUE(verticals.count(0));
+    EXPECT_TRUE(verticals.count(10000));
+    EXPECT_LT(*verticals.begin(), 0); // the lines go on over the margins
+}
+
+// The choice is written to the application's settings when it changes, and a view made by a
+// later start of the application reads it back; without settings the fixed scale holds.
+TEST_F(FitPlaneTest, TheChoiceSurvivesARestart) {
+    EXPECT_FALSE(view->m_fitPlane);
+    {
+        CWinApp first("AjustePlano");
+        first.SetRegistryKey("Pruebas de Quorvane");
+        ASSERT_EQ(AfxGetApp(), &first);
+        Command(ID_VIEW_FIT_PLANE);
+        EXPECT_TRUE(view->m_fitPlane);
+        CQuorvaneView sameStart;
+        EXPECT_TRUE(sameStart.m_fitPlane);
+    }
+    {
+        CWinApp second("AjustePlano");
+        second.SetRegistryKey("Pruebas de Quorvane");
+        CQuorvaneView restarted;
+        EXPECT_TRUE(restarted.m_fitPlane);
+        AfxSimulateKey(view, 'F', MK_CONTROL);
+        EXPECT_FALSE(view->m_fitPlane);
+    }
+    CWinApp third("AjustePlano");
+    third.SetRegistryKey("Pruebas de Quorvane");
+    CQuorvaneView again;
+    EXPECT_FALSE(again.m_fitPlane);
+}
+
+} // namespace
