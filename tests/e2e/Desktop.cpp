@@ -22,7 +22,7 @@ Child::Child(const std::vector<std::string>& argv, const std::map<std::string, s
              int stdoutFd, int stderrFd, const RunAs* user, int stdinFd) {
     m_pid = fork();
     if (m_pid == 0) {
-        if (user != nullptr &&
+        if (user != nullptr && user->uid != geteuid() &&
             (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
             _exit(126);
         for (const auto& [k, v] : env)

@@ -74,6 +74,17 @@ WaylandDesktop::WaylandDesktop(int width, int height, std::string folder)
         m_error = "cannot give " + m_folder + " to the test user";
         return;
     }
+    // The test user may not reach the build folder (under root's home in CI): it runs copies.
+    for (const auto& [from, to] : {std::pair{QUORVANE_PROGRAM, &m_programPath},
+                                   std::pair{QUORVANE_TEST_POINTER, &m_pointerPath}}) {
+        *to = m_folder + "/" + fs::path(from).filename().string();
+        std::error_code ec;
+        fs::copy_file(from, *to, fs::copy_options::overwrite_existing, ec);
+        if (ec || chown(to->c_str(), m_user->uid, m_user->gid) != 0) {
+            m_error = std::string("cannot copy ") + from + " for the test user";
+            return;
+        }
+    }
     m_layoutFile = m_folder + "/layout.txt";
     m_errorFile = m_folder + "/program.err";
     const std::string config = m_folder + "/sway.config";
@@ -132,10 +143,9 @@ WaylandDesktop::WaylandDesktop(int width, int height, std::string folder)
         m_error = "no pipe";
         return;
     }
-    m_pointer = std::make_unique<Child>(std::vector<std::string>{QUORVANE_TEST_POINTER,
-                                                                 std::to_string(width),
-                                                                 std::to_string(height)},
-                                        SessionEnvironment(), out[1], -1, &*m_user, in[0]);
+    m_pointer = std::make_unique<Child>(
+        std::vector<std::string>{m_pointerPath, std::to_string(width), std::to_string(height)},
+        SessionEnvironment(), out[1], -1, &*m_user, in[0]);
     close(in[0]);
     close(out[1]);
     m_pointerIn = in[1];
@@ -203,7 +213,7 @@ bool WaylandDesktop::Launch() {
     env["QUORVANE_LAYOUT_FILE"] = m_layoutFile;
     env["XDG_CONFIG_HOME"] = m_folder + "/config";
     const int errFd = ::open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    m_program = std::make_unique<Child>(std::vector<std::string>{QUORVANE_PROGRAM}, env, -1, errFd,
+    m_program = std::make_unique<Child>(std::vector<std::string>{m_programPath}, env, -1, errFd,
                                         m_user ? &*m_user : nullptr);
     if (errFd >= 0)
         close(errFd);

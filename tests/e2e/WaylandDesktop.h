@@ -66,6 +66,8 @@ private:
     std::string m_runtimeDir;
     std::string m_display;
     std::string m_swaySocket;
+    std::string m_programPath;
+    std::string m_pointerPath;
     std::string m_layoutFile;
     std::string m_errorFile;
     std::optional<RunAs> m_user;
