@@ -53,6 +53,12 @@ BOOL CWnd::CreateEx(DWORD style, const CRect& rect, CWnd* parent, const std::str
         if (parentWidget == nullptr)
             return FALSE;
         widget = new CWndWidget(parentWidget);
+    } else if (!(style & WS_CAPTION) && parentWidget != nullptr && AfxPopupsInsideOwner()) {
+        // A pop-up without frame or caption drawn inside its owner's window, above its content:
+        // it stays where the program puts it whatever the window system does with windows.
+        widget = new CWndWidget(parentWidget->window());
+        AfxMarkPopupInsideOwner(widget);
+        widget->hide();
     } else {
         // A pop-up without frame or caption, above its owner.
         Qt::WindowFlags flags = Qt::Tool | Qt::FramelessWindowHint;
@@ -278,6 +284,13 @@ std::string CWnd::GetWindowText() const {
 
 void CWnd::CenterWindow() {
     QWidget* w = WidgetOf(this);
+    if (w != nullptr && AfxIsPopupInsideOwner(w) && w->parentWidget()) {
+        QRect g = w->geometry();
+        g.moveCenter(w->parentWidget()->rect().center());
+        w->move(g.topLeft());
+        w->raise();
+        return;
+    }
     if (w == nullptr || !w->isWindow())
         return;
     QRect area;

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 #include <cstdlib>
@@ -18,30 +20,78 @@
 
 namespace {
 
+// Where the report's positions are measured from. On X11 the window system tells every window's
+// place on the screen. A Wayland client never learns where its window is: when the window
+// covers the whole output its positions are the output's; otherwise they are measured from the
+// window's own top-left corner, its client-side frame included. A frame as large as the output can
+// only lie at its corner: so does a full-screen window, and a window that a tiling compositor gives
+// the whole output.
+struct Origin {
+    const char* space;
+    QPoint surface;        // where the top-level window starts, its frame included
+    QPoint windowOnScreen; // where its client area starts
+};
+
+Origin OriginOf(QWidget* window) {
+    if (!AfxOnWayland())
+        return {"screen", AfxFrameGeometry(window).topLeft(), window->mapToGlobal(QPoint(0, 0))};
+    QPoint corner;
+    if (const QWindow* handle = window->windowHandle())
+        corner = QPoint(handle->frameMargins().left(), handle->frameMargins().top());
+    const QScreen* screen = window->screen();
+    const bool covers = screen != nullptr && ((window->windowState() & Qt::WindowFullScreen) ||
+                                              AfxFrameGeometry(window).size() == screen->size());
+    if (covers) {
+        const QPoint output = screen->geometry().topLeft();
+        return {"output", output, output + corner};
+    }
+    return {"window", QPoint(0, 0), corner};
+}
+
 std::string Report(CToolBar* toolBar, QWidget* view) {
     auto* impl = static_cast<CToolBarImpl*>(toolBar->GetImpl());
     if (impl == nullptr)
         return {};
+    QWidget* window = view->window();
+    const Origin origin = OriginOf(window);
+    auto onScreen = [&](const QWidget* w, QPoint p) {
+        return origin.windowOnScreen + w->mapTo(window, p);
+    };
     std::ostringstream out;
-    const QPoint origin = view->mapToGlobal(QPoint(0, 0));
-    out << "view " << origin.x() << ' ' << origin.y() << ' ' << view->width() << ' '
+    out << "space " << origin.space << '\n';
+    const QPoint corner = onScreen(view, QPoint(0, 0));
+    out << "view " << corner.x() << ' ' << corner.y() << ' ' << view->width() << ' '
         << view->height() << '\n';
-    const QRect frame = AfxFrameGeometry(view->window());
+    QRect frame = AfxFrameGeometry(window);
+    frame.moveTopLeft(origin.surface);
     out << "frame " << frame.x() << ' ' << frame.y() << ' ' << frame.width() << ' '
         << frame.height() << '\n';
     for (int i = 0; i < static_cast<int>(impl->entries.size()); ++i) {
         QWidget* button = impl->ButtonWidget(i);
         if (button == nullptr || !button->isVisible())
             continue;
-        const QPoint centre = button->mapToGlobal(button->rect().center());
+        const QPoint centre = onScreen(button, button->rect().center());
         out << "button " << impl->entries[i].id << ' ' << centre.x() << ' ' << centre.y() << '\n';
     }
-    // The program's other windows on the screen (the splash picture, a dialog).
+    // The pop-ups drawn inside the main window (the splash picture on Wayland).
+    for (QWidget* child : window->findChildren<QWidget*>()) {
+        if (!AfxIsPopupInsideOwner(child) || !child->isVisible())
+            continue;
+        const QPoint p = onScreen(child, QPoint(0, 0));
+        out << "popup " << p.x() << ' ' << p.y() << ' ' << child->width() << ' ' << child->height()
+            << '\n';
+    }
+    // The program's other windows on the screen (the splash picture, a dialog). On Wayland only
+    // their size is known.
     for (QWidget* top : QApplication::topLevelWidgets()) {
-        if (top == view->window() || !top->isVisible())
+        if (top == window || !top->isVisible())
             continue;
         const QRect g = AfxFrameGeometry(top);
-        out << "popup " << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height() << '\n';
+        if (AfxOnWayland())
+            out << "window " << g.width() << ' ' << g.height() << '\n';
+        else
+            out << "popup " << g.x() << ' ' << g.y() << ' ' << g.width() << ' ' << g.height()
+                << '\n';
     }
     out << "end\n";
     return out.str();
@@ -69,7 +119,10 @@ protected:
         case QEvent::Hide:
         case QEvent::Move:
         case QEvent::Resize:
-            changed = object->isWidgetType() && static_cast<QWidget*>(object)->isWindow();
+        case QEvent::WindowStateChange:
+            changed =
+                object->isWidgetType() && (static_cast<QWidget*>(object)->isWindow() ||
+                                           AfxIsPopupInsideOwner(static_cast<QWidget*>(object)));
             break;
         default:
             break;

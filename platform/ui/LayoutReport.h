@@ -8,9 +8,18 @@
 class CToolBar;
 class CWnd;
 
-// Lines written: "view <x> <y> <width> <height>" (the view's client area in screen pixels),
-// "frame <x> <y> <width> <height>" (the main window with its frame), "button <command id> <x>
-// <y>" (centre of each button), "popup <x> <y> <width> <height>" (each other visible window of
-// the program, such as the splash picture) and a final "end". Nothing is written before the
-// view has painted for the first time.
+// Lines written: "space <screen|output|window>" (what the positions are measured from, see
+// below), "view <x> <y> <width> <height>" (the view's client area), "frame <x> <y> <width>
+// <height>" (the main window with its frame), "button <command id> <x> <y>" (centre of each
+// button), "popup <x> <y> <width> <height>" (each other visible window of the program, such as the
+// splash picture, or a pop-up drawn inside the main window), "window <width> <height>" (on
+// Wayland, each other window of the program, whose place only the compositor knows) and a final
+// "end". Nothing is written before the view has painted for the first time.
+//
+// On X11 positions are the screen's ("space screen"). A Wayland client cannot read its place:
+// while the main window with its frame is as large as the output (full screen, or given the
+// whole output by a tiling compositor) it can only lie at the output's top-left corner and
+// positions are the output's ("space output"); otherwise they are measured from the main
+// window's top-left corner, its frame included ("space window"). A maximized window beside a
+// panel is in the second case: the client does not know where the panel is.
 void AfxScheduleLayoutReport(CToolBar* toolBar, CWnd* view);

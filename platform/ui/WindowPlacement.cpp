@@ -18,6 +18,7 @@ namespace {
 
 const char* const kMaximizePendingProperty = "quorvane_maximize_pending";
 const char* const kRestoreFitterProperty = "quorvane_restore_fitter";
+const char* const kPopupInsideOwnerProperty = "quorvane_popup_inside_owner";
 // Window managers that never report the maximized state: the window stops waiting after this.
 constexpr int kMaximizeTimeoutMs = 3000;
 // How often a window coming up looks at its frame between the window system's events: a change of
@@ -85,9 +86,12 @@ private:
         QWidget* w = m_window.data();
         QWindow* handle = w ? w->windowHandle() : nullptr;
         QScreen* screen = w ? w->screen() : nullptr;
-        return handle != nullptr && screen != nullptr && handle->isExposed() &&
-               (handle->windowStates() & Qt::WindowMaximized) &&
-               AfxFrameGeometry(w) == screen->availableGeometry();
+        if (handle == nullptr || screen == nullptr || !handle->isExposed() ||
+            !(handle->windowStates() & Qt::WindowMaximized))
+            return false;
+        // A Wayland compositor sends the maximized size together with the state, and the
+        // client knows nothing of panels that take part of the output.
+        return AfxOnWayland() || AfxFrameGeometry(w) == screen->availableGeometry();
     }
 
     void Release() {
@@ -164,12 +168,20 @@ private:
             return;
         const QRect area = screen->availableGeometry();
         const QRect outer = AfxFrameGeometry(w);
-        if (area.isEmpty() || area.contains(outer))
-            return;
         const QRect normal = NormalGeometry(area);
         const QRect inner = w->geometry();
         const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                              outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        if (AfxOnWayland()) {
+            // Only the size is the client's: the compositor places the window.
+            if (area.isEmpty() ||
+                (outer.width() <= area.width() && outer.height() <= area.height()))
+                return;
+            w->resize(normal.marginsRemoved(frame).size());
+            return;
+        }
+        if (area.isEmpty() || area.contains(outer))
+            return;
         w->setGeometry(normal.marginsRemoved(frame));
     }
 
@@ -179,7 +191,25 @@ private:
 
 } // namespace
 
+bool AfxOnWayland() {
+    return QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+}
+
+bool AfxPopupsInsideOwner() {
+    return AfxOnWayland();
+}
+
+void AfxMarkPopupInsideOwner(QWidget* popup) {
+    popup->setProperty(kPopupInsideOwnerProperty, true);
+}
+
+bool AfxIsPopupInsideOwner(const QWidget* widget) {
+    return widget != nullptr && widget->property(kPopupInsideOwnerProperty).toBool();
+}
+
 bool AfxWindowManagerRunning() {
+    if (AfxOnWayland())
+        return true;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
     if (connection == nullptr)
@@ -213,7 +243,11 @@ void AfxShowMaximized(QWidget* window) {
         window->showMaximized();
         return;
     }
-    window->setGeometry(NormalGeometry(area));
+    // On Wayland the compositor places the window: only its normal size is asked for.
+    if (AfxOnWayland())
+        window->resize(NormalGeometry(area).size());
+    else
+        window->setGeometry(NormalGeometry(area));
     if (!window->property(kRestoreFitterProperty).toBool()) {
         window->setProperty(kRestoreFitterProperty, true);
         new RestoreFitter(window);

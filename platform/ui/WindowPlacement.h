@@ -1,4 +1,5 @@
-// Showing a top-level window maximized on a desktop with or without a window manager.
+// Showing a top-level window maximized on a desktop with or without a window manager, on X11 or
+// natively on Wayland.
 //
 // Without a window manager nobody maximizes a window: it is given the screen's working area
 // itself. With one, the window gets a normal size that fits the working area with room for the
@@ -6,14 +7,30 @@
 // at once, at whatever size it has; the views follow every later size themselves. Until the frame
 // has reached its maximized size, or a few seconds have passed for window managers that never
 // do, the window counts as coming up: a size change on the way is not taken for an
-// un-maximizing by the user. Interface thread only.
+// un-maximizing by the user.
+//
+// On Wayland the compositor places every window and a client can neither read nor set a global
+// position: the window only asks for its normal size and the maximized state, and the compositor
+// always counts as a window manager. Interface thread only.
 #pragma once
 
 class QRect;
 class QWidget;
 
-// True when an X11 window manager announces itself on the display (the EWMH check window).
+// True when the program runs natively on Wayland (Qt's wayland platform plug-in).
+bool AfxOnWayland();
+
+// True when something else places the windows: on X11 a window manager that announces itself on
+// the display (the EWMH check window); on Wayland always, the compositor.
 bool AfxWindowManagerRunning();
+
+// True when pop-ups without a caption (the splash picture) are drawn inside their owner's window
+// instead of as windows of their own: on Wayland, where a separate window would be placed wherever
+// the compositor likes, while a child of the owner sits where the program puts it.
+bool AfxPopupsInsideOwner();
+// Marks a widget as such a pop-up, and tells whether it is one.
+void AfxMarkPopupInsideOwner(QWidget* popup);
+bool AfxIsPopupInsideOwner(const QWidget* widget);
 
 void AfxShowMaximized(QWidget* window);
 

@@ -1,10 +1,12 @@
 #include "Desktop.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <sstream>
 #include <sys/wait.h>
 #include <thread>
@@ -17,11 +19,16 @@
 using namespace std::chrono_literals;
 
 Child::Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-             int stdoutFd, int stderrFd) {
+             int stdoutFd, int stderrFd, const RunAs* user, int stdinFd) {
     m_pid = fork();
     if (m_pid == 0) {
+        if (user != nullptr && user->uid != geteuid() &&
+            (setgroups(0, nullptr) != 0 || setgid(user->gid) != 0 || setuid(user->uid) != 0))
+            _exit(126);
         for (const auto& [k, v] : env)
             setenv(k.c_str(), v.c_str(), 1);
+        if (stdinFd >= 0)
+            dup2(stdinFd, 0);
         if (stdoutFd >= 0)
             dup2(stdoutFd, 1);
         if (stderrFd >= 0)
@@ -176,7 +183,11 @@ void Desktop::Quit() {
 }
 
 bool Desktop::ReadLayout() {
-    std::ifstream in(m_layoutFile);
+    return ReadLayoutFile(m_layoutFile, &m_layout);
+}
+
+bool ReadLayoutFile(const std::string& path, Layout* out) {
+    std::ifstream in(path);
     std::string line;
     Layout layout;
     bool complete = false;
@@ -184,13 +195,16 @@ bool Desktop::ReadLayout() {
         std::istringstream words(line);
         std::string kind;
         words >> kind;
-        if (kind == "view")
+        if (kind == "space")
+            words >> layout.space;
+        else if (kind == "view")
             words >> layout.viewX >> layout.viewY >> layout.viewW >> layout.viewH;
         else if (kind == "frame")
             words >> layout.frameX >> layout.frameY >> layout.frameW >> layout.frameH;
-        else if (kind == "popup")
-            ++layout.popups;
-        else if (kind == "button") {
+        else if (kind == "popup") {
+            if (layout.popups++ == 0)
+                words >> layout.popupX >> layout.popupY >> layout.popupW >> layout.popupH;
+        } else if (kind == "button") {
             unsigned id;
             int x, y;
             words >> id >> x >> y;
@@ -199,7 +213,7 @@ bool Desktop::ReadLayout() {
             complete = true;
     }
     if (complete)
-        m_layout = layout;
+        *out = layout;
     return complete;
 }
 
@@ -269,4 +283,35 @@ bool IsDark(Rgb c) {
 }
 bool IsReddened(Rgb c) {
     return c.r == 255 && c.g < 250 && c.g == c.b;
+}
+
+int RedAround(const XwdImage& image, int x, int y, int radius) {
+    int red = 0;
+    for (int dy = -radius; dy <= radius; ++dy)
+        for (int dx = -radius; dx <= radius; ++dx)
+            red += IsRed(image.at(x + dx, y + dy));
+    return red;
+}
+
+PlaneCorners::PlaneCorners(const Layout& l) {
+    constexpr int kInset = 45; // pixels from the plane's corner to the charge
+    const int right = l.viewX + std::min(l.viewW, kPlanePixels) - 1;
+    const int bottom = l.viewY + std::min(l.viewH, kPlanePixels) - 1;
+    corners = {{l.viewX + kInset, l.viewY + kInset, 1, 1},
+               {right - kInset, l.viewY + kInset, -1, 1},
+               {l.viewX + kInset, bottom - kInset, 1, -1},
+               {right - kInset, bottom - kInset, -1, -1}};
+}
+
+bool PlaneCorners::Coloured(const XwdImage& image) const {
+    constexpr int kAround = 30; // pixels from the charge to the cells looked at
+    for (const Corner& c : corners) {
+        if (RedAround(image, c.x, c.y, 12) < 20)
+            return false;
+        for (auto [dx, dy] : {std::pair{c.towardsX, 0}, std::pair{0, c.towardsY},
+                              std::pair{c.towardsX, c.towardsY}})
+            if (!IsReddened(image.at(c.x + dx * kAround, c.y + dy * kAround)))
+                return false;
+    }
+    return true;
 }

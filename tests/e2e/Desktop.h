@@ -15,11 +15,17 @@
 #include <sys/types.h>
 #include <vector>
 
+// The user a child process runs as, when not the test's own.
+struct RunAs {
+    uid_t uid = 0;
+    gid_t gid = 0;
+};
+
 // A child process with its own environment additions; ended when destroyed.
 class Child {
 public:
     Child(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-          int stdoutFd = -1, int stderrFd = -1);
+          int stdoutFd = -1, int stderrFd = -1, const RunAs* user = nullptr, int stdinFd = -1);
     ~Child();
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -39,11 +45,16 @@ private:
 bool HaveCommand(const char* name);
 
 struct Layout {
+    std::string space; // what the positions are measured from: screen, output or window
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
     int popups = 0;
-    std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
+    int popupX = 0, popupY = 0, popupW = 0, popupH = 0; // the first pop-up
+    std::map<unsigned, std::pair<int, int>> buttons;    // command id -> centre on the screen
 };
+
+// Reads a complete layout report; false while there is none.
+bool ReadLayoutFile(const std::string& path, Layout* layout);
 
 class Desktop {
 public:
@@ -101,3 +112,21 @@ bool IsDark(Rgb c);
 // A cell of the colour map reddened by a positive charge: full red, equal green and blue, below
 // white.
 bool IsReddened(Rgb c);
+
+// 10000 world units are 1400 pixels: the plane shown is the view's part of these.
+inline constexpr int kPlanePixels = 1400;
+
+// Red disc pixels of a charge in a square around a screen point.
+int RedAround(const XwdImage& image, int x, int y, int radius);
+
+// Charges near each corner of the visible plane, and whether each shows with the colour map
+// reddened around it, on the sides that lie inside the plane.
+struct PlaneCorners {
+    explicit PlaneCorners(const Layout& l);
+    bool Coloured(const XwdImage& image) const;
+
+    struct Corner {
+        int x, y, towardsX, towardsY;
+    };
+    std::vector<Corner> corners;
+};

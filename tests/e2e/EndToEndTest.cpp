@@ -19,9 +19,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// 10000 world units are 1400 pixels: the plane shown is the view's part of these.
-constexpr int kPlanePixels = 1400;
-
 std::string TestFolder(const std::string& name) {
     return (fs::temp_directory_path() / ("quorvane-e2e-" + std::to_string(getpid()) + "-" + name))
         .string();
@@ -42,15 +39,6 @@ void RemoveFolder(const std::string& folder) {
 // A world point's screen position: y up from the view's top-left corner at world (0, 10000).
 std::pair<int, int> WorldToScreen(const Layout& l, int wx, int wy) {
     return {l.viewX + int(wx * 0.14 + 0.5), l.viewY + int((10000 - wy) * 0.14 + 0.5)};
-}
-
-// Red disc pixels of a charge in a square around a screen point.
-int RedAround(const XwdImage& image, int x, int y, int radius) {
-    int red = 0;
-    for (int dy = -radius; dy <= radius; ++dy)
-        for (int dx = -radius; dx <= radius; ++dx)
-            red += IsRed(image.at(x + dx, y + dy));
-    return red;
 }
 
 // Red disc pixels anywhere on the visible plane.
@@ -324,37 +312,16 @@ bool WaitForMaximized(Desktop& desktop) {
 // have painted first at a smaller size).
 TEST_P(OnADesktop, EveryLaunchColoursTheWholeVisiblePlane) {
     constexpr int kLaunches = 5;
-    constexpr int kInset = 45;  // pixels from the plane's corner to the charge
-    constexpr int kAround = 30; // pixels from the charge to the cells looked at
     for (int launch = 1; launch <= kLaunches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch));
         ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
         ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
-        const Layout& l = m_desktop->CurrentLayout();
-        const int right = l.viewX + std::min(l.viewW, kPlanePixels) - 1;
-        const int bottom = l.viewY + std::min(l.viewH, kPlanePixels) - 1;
-        struct Corner {
-            int x, y, towardsX, towardsY;
-        };
-        const Corner corners[] = {{l.viewX + kInset, l.viewY + kInset, 1, 1},
-                                  {right - kInset, l.viewY + kInset, -1, 1},
-                                  {l.viewX + kInset, bottom - kInset, 1, -1},
-                                  {right - kInset, bottom - kInset, -1, -1}};
+        const PlaneCorners plane(m_desktop->CurrentLayout());
         ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
-        for (const Corner& c : corners)
+        for (const PlaneCorners::Corner& c : plane.corners)
             ASSERT_TRUE(m_desktop->Click(c.x, c.y));
         // Cells on each side of every charge that lie inside the plane are reddened.
-        auto coloured = [&](const XwdImage& image) {
-            for (const Corner& c : corners) {
-                if (RedAround(image, c.x, c.y, 12) < 20)
-                    return false;
-                for (auto [dx, dy] : {std::pair{c.towardsX, 0}, std::pair{0, c.towardsY},
-                                      std::pair{c.towardsX, c.towardsY}})
-                    if (!IsReddened(image.at(c.x + dx * kAround, c.y + dy * kAround)))
-                        return false;
-            }
-            return true;
-        };
+        auto coloured = [&](const XwdImage& image) { return plane.Coloured(image); };
         bool seen = false;
         m_desktop->WaitForScreen("launch" + std::to_string(launch), coloured, 15s, &seen);
         EXPECT_TRUE(seen) << "a charge near a corner of the plane has no colour map around it";

@@ -64,6 +64,33 @@ XwdImage XwdImage::Load(const std::string& path) {
     return image;
 }
 
+XwdImage XwdImage::LoadPpm(const std::string& path) {
+    XwdImage image;
+    std::ifstream in(path, std::ios::binary);
+    // Header: "P6", width, height, maximum sample, each after white space; then one white space
+    // character and the samples.
+    std::string magic;
+    int width = 0, height = 0, maximum = 0;
+    in >> magic >> width >> height >> maximum;
+    if (!in || magic != "P6" || width <= 0 || height <= 0 || width > 16384 || height > 16384 ||
+        maximum != 255) {
+        image.m_error = "not an 8-bit binary PPM: " + path;
+        return image;
+    }
+    in.get();
+    std::vector<unsigned char> data(std::size_t(width) * height * 3);
+    if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) {
+        image.m_error = "file too short: " + path;
+        return image;
+    }
+    image.m_pixels.resize(std::size_t(width) * height);
+    for (std::size_t i = 0; i < image.m_pixels.size(); ++i)
+        image.m_pixels[i] = {data[3 * i], data[3 * i + 1], data[3 * i + 2]};
+    image.m_width = width;
+    image.m_height = height;
+    return image;
+}
+
 Rgb XwdImage::at(int x, int y) const {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return {};
