@@ -16,8 +16,11 @@ done
 if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 if ((${#missing[@]})); then
   echo "Instalando paquetes que faltan: ${missing[*]}"
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}" >/dev/null
+  # Another package manager holding the lock (an automatic update, say) is waited for.
+  lock_wait=(-o DPkg::Lock::Timeout=600)
+  "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" update -qq
+  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get "${lock_wait[@]}" install -y -qq \
+    "${missing[@]}" >/dev/null
 fi
 
 # The end-to-end test's Wayland leg runs sway, the program and its tools as this user when the
