@@ -1,5 +1,6 @@
 #include "model/CElectricCharge.h"
 
+#include "model/ArithmeticPaths.h"
 #include "model/CVisibleBlock.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
@@ -7,7 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -83,7 +84,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
     double* const magnitude = m_table.Magnitudes(i);
     const double nx = double(i * g_nodeSpacing);
     int j = lowest;
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
     const __m128d scale = _mm_set1_pd(kMetresPerWorldUnit);
     const __m128d k = _mm_set1_pd(in.k);
     const __m128d zero = _mm_setzero_pd();

@@ -1,5 +1,6 @@
 #include "model/CQuorvaneDoc.h"
 
+#include "model/ArithmeticPaths.h"
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
@@ -18,7 +19,7 @@
 #include <cmath>
 #include <cstddef>
 
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -44,7 +45,7 @@ constexpr int kPrefetchAhead = 3;
 // Asks for rows lowest..100 of column i of the table's potentials and fields to be brought into
 // the cache; a hint only, where the instruction set has one.
 void PrefetchColumn(const CFieldTable& table, int i, int lowest) {
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
     const char* from = reinterpret_cast<const char*>(table.Potentials(i) + lowest);
     const char* to = reinterpret_cast<const char*>(table.FieldsY(i) + kGridNodes);
     for (const char* p = from; p < to; p += 64)
@@ -61,7 +62,7 @@ void PrefetchColumn(const CFieldTable& table, int i, int lowest) {
 // product), and UnitVector itself for a pair with a zero, infinite or NaN length or factor.
 void UnitVectors(const double* x, const double* y, double* ux, double* uy, int lowest, int end) {
     int j = lowest;
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
     const __m128d one = _mm_set1_pd(1.0);
     const __m128d zero = _mm_setzero_pd();
     const __m128d infinity = _mm_set1_pd(HUGE_VAL);

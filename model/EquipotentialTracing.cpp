@@ -1,5 +1,6 @@
 #include "model/EquipotentialTracing.h"
 
+#include "model/ArithmeticPaths.h"
 #include "model/CEquipotentiel.h"
 #include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
@@ -11,7 +12,7 @@
 #include <limits>
 #include <vector>
 
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
 #include <emmintrin.h>
 #endif
 
@@ -61,7 +62,7 @@ struct TraceContext {
             const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
             k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
         }
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
         estimateX = x;
         estimateY = y;
         for (double kc : k)
@@ -84,7 +85,7 @@ struct TraceContext {
     // The potentials of the five candidates, as PotentialAt gives them, into v[0..4].
     void Potentials(const CFloatPoint p[5], double v[6]) const {
         const std::size_t n = x.size();
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
         // Three pairs of candidates (the last one twice) side by side, each summed in charge
         // order in its own lane.
         const __m128d scale = _mm_set1_pd(kMetresPerWorldUnit);
@@ -125,7 +126,7 @@ struct TraceContext {
                 v[q] = PotentialAt(charges, p[q]);
     }
 
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
     // Chooses the next candidate from single-precision estimates of the five potentials, when
     // their error bounds leave no doubt about what the exact potentials would choose: chosen is
     // then the candidate (or -1 for none within the window) and the result is true. Returns
@@ -292,7 +293,7 @@ bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatP
         return false;
     CFloatPoint candidates[5];
     Candidates(t, previous, current, candidates);
-#if defined(__SSE2__)
+#if QUORVANE_USE_SSE2
     // Most steps are decided by estimates at a fraction of the cost; the exact potentials
     // settle the rest, and both choose the same candidate.
     int estimated = -1;

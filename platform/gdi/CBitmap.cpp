@@ -1,14 +1,19 @@
 #include "platform/gdi/CBitmap.h"
 
-#include "platform/gdi/CBitmapImpl.h"
+#include "platform/gdi/CBitmapPixels.h"
 #include "platform/gdi/CMemoryDC.h"
-#include "platform/gdi/CMemoryDCImpl.h"
 #include "platform/gdi/ResourceCatalogue.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QPainter>
 #include <QString>
+
+// The picture behind a CBitmap, a 32-bit RGB image. Only CBitmapPixels::Read reads its pixels
+// and only the context it is selected into draws into it.
+struct CBitmap::Impl {
+    QImage image;
+};
 
 CBitmap::CBitmap() : m_impl(std::make_unique<Impl>()) {}
 
@@ -58,8 +63,8 @@ BOOL CBitmap::LoadFromFile(const std::string& path) {
 void CBitmap::DeleteObject() {
     // A bitmap that is still selected is first taken out of its context, which closes the
     // painter working on it.
-    if (m_impl->selectedInto)
-        m_impl->selectedInto->SelectObject(static_cast<CBitmap*>(nullptr));
+    if (m_selectedInto)
+        m_selectedInto->SelectObject(static_cast<CBitmap*>(nullptr));
     m_impl->image = QImage();
 }
 
@@ -71,14 +76,26 @@ CSize CBitmap::GetSize() const {
     return {m_impl->image.width(), m_impl->image.height()};
 }
 
-const QImage& CBitmap::Impl::Pixels() const {
-    if (selectedInto != nullptr)
-        selectedInto->GetImpl()->drawer.FinishHeld();
-    return image;
+QPaintDevice* CBitmap::Canvas() {
+    return m_impl->image.isNull() ? nullptr : &m_impl->image;
+}
+
+const QImage& CBitmapPixels::Read(const CBitmap& bitmap) {
+    if (bitmap.m_selectedInto != nullptr)
+        bitmap.m_selectedInto->FinishHeld();
+    return bitmap.m_impl->image;
+}
+
+BOOL CBitmapPixels::Assign(CBitmap& bitmap, const QImage& image) {
+    bitmap.DeleteObject();
+    if (image.isNull())
+        return FALSE;
+    bitmap.m_impl->image = image.convertToFormat(QImage::Format_RGB32);
+    return bitmap.IsValid() ? TRUE : FALSE;
 }
 
 COLORREF CBitmap::GetPixel(int x, int y) const {
-    const QImage& image = m_impl->Pixels();
+    const QImage& image = CBitmapPixels::Read(*this);
     if (x < 0 || y < 0 || x >= image.width() || y >= image.height())
         return 0;
     QRgb p = image.pixel(x, y);
@@ -86,7 +103,7 @@ COLORREF CBitmap::GetPixel(int x, int y) const {
 }
 
 bool CBitmap::SavePng(const char* path) const {
-    const QImage& image = m_impl->Pixels();
+    const QImage& image = CBitmapPixels::Read(*this);
     return !image.isNull() && image.save(QString::fromUtf8(path), "PNG");
 }
 

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 
+class CMemoryDC;
+class QPaintDevice;
+
 class CBitmap {
 public:
     CBitmap();
@@ -32,9 +35,15 @@ public:
     // The picture in PNG form, in memory (false when there is no picture or it cannot be coded).
     bool EncodePng(std::string& bytes) const;
 
-    struct Impl;
-    Impl* GetImpl() const { return m_impl.get(); }
-
 private:
+    // The memory context selects the bitmap and draws into its picture; CBitmapPixels is the one
+    // way to read the picture, or to give it other pixels, from anywhere else.
+    friend class CMemoryDC;
+    friend struct CBitmapPixels;
+    struct Impl;
     std::unique_ptr<Impl> m_impl;
+    // The picture, for the context it is selected into to draw on (null when empty).
+    QPaintDevice* Canvas();
+    // The context the bitmap is selected into (a bitmap is selected into at most one), or null.
+    CMemoryDC* m_selectedInto = nullptr;
 };

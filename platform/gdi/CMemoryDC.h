@@ -7,14 +7,12 @@
 // Interface thread only.
 #pragma once
 
-#include "platform/core/CDC.h"
 #include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CPainterDC.h"
 
-#include <memory>
-
-class CMemoryDC : public CDC {
+class CMemoryDC : public CPainterDC {
 public:
-    CMemoryDC();
+    CMemoryDC() = default;
     ~CMemoryDC() override;
 
     // Prepares a memory context; the reference context is accepted for symmetry and may be null.
@@ -26,20 +24,8 @@ public:
     // Limits later drawing to a block of device pixels of the selected bitmap, or lifts the
     // limit (null); inside the block every pixel is what it would be without it. Selecting a
     // bitmap lifts it.
-    void SetClipPixels(const CRect* pixels);
-
-    struct Impl;
-    Impl* GetImpl() const { return m_impl.get(); }
-
-protected:
-    void DoLine(CPoint from, CPoint to) override;
-    void DoRectangle(const CRect& r) override;
-    void DoEllipse(const CRect& r) override;
-    void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) override;
-    bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
-                  std::uint32_t rop) override;
+    void SetClipPixels(const CRect* pixels) { LimitToPixels(pixels); }
 
 private:
-    std::unique_ptr<Impl> m_impl;
     CBitmap* m_bitmap = nullptr;
 };

@@ -1,6 +1,6 @@
 #include "platform/gdi/CQtPainter.h"
 
-#include "platform/gdi/CBitmapImpl.h"
+#include "platform/gdi/CBitmapPixels.h"
 #include "platform/gdi/CMemoryDC.h"
 
 #include <QPainter>
@@ -132,7 +132,7 @@ bool CQtPainter::ApplyPen(const CDC& dc, bool dotsAsSolidBackground) {
     m_penScale = dc.ScaleX();
     m_penDotsSolid = dotsAsSolidBackground;
     if (pen.IsNull()) {
-        m_painter.setPen(Qt::NoPen);
+        Painter().setPen(Qt::NoPen);
         return false;
     }
     QColor color = ToQColor(pen.Color());
@@ -143,7 +143,7 @@ bool CQtPainter::ApplyPen(const CDC& dc, bool dotsAsSolidBackground) {
         q.setCapStyle(Qt::FlatCap);
         if (!dotsAsSolidBackground)
             q.setDashPattern({3.0, 3.0});
-        m_painter.setPen(q);
+        Painter().setPen(q);
         return true;
     }
     if (pen.Width() == 0) {
@@ -151,14 +151,14 @@ bool CQtPainter::ApplyPen(const CDC& dc, bool dotsAsSolidBackground) {
         QPen q(color, 1);
         q.setCosmetic(true);
         q.setCapStyle(Qt::FlatCap);
-        m_painter.setPen(q);
+        Painter().setPen(q);
         return true;
     }
     double width = std::max(1.0, std::round(pen.Width() * dc.ScaleX()));
     QPen q(color, width);
     q.setCapStyle(CapOf(pen));
     q.setJoinStyle(Qt::RoundJoin);
-    m_painter.setPen(q);
+    Painter().setPen(q);
     return true;
 }
 
@@ -173,7 +173,7 @@ void CQtPainter::ApplyBrush(const CDC& dc) {
     m_brushValid = true;
     m_brushNull = false;
     m_brushColor = brush.Color();
-    m_painter.setBrush(ToQColor(brush.Color()));
+    Painter().setBrush(ToQColor(brush.Color()));
 }
 
 void CQtPainter::SetNoBrush() {
@@ -181,31 +181,49 @@ void CQtPainter::SetNoBrush() {
         return;
     m_brushValid = true;
     m_brushNull = true;
-    m_painter.setBrush(Qt::NoBrush);
+    Painter().setBrush(Qt::NoBrush);
+}
+
+bool CQtPainter::Begin(QPaintDevice* device) {
+    End();
+    if (device == nullptr || !Painter().begin(device))
+        return false;
+    Painter().setRenderHint(QPainter::Antialiasing, false);
+    ForgetTools();
+    return true;
+}
+
+void CQtPainter::End() {
+    if (State().isActive())
+        Painter().end();
+    ForgetTools();
 }
 
 void CQtPainter::SetClip(const QRect* pixels) {
-    FinishHeld();
-    m_plainKnown = false;
-    if (!m_painter.isActive())
+    if (!State().isActive()) {
+        m_plainKnown = false;
         return;
+    }
+    // What is held back is written within the old bounds before they change.
+    QPainter& painter = Painter();
+    m_plainKnown = false;
     m_clipped = pixels != nullptr;
     if (m_clipped) {
         m_clip = *pixels;
-        m_painter.setClipRect(m_clip);
+        painter.setClipRect(m_clip);
     } else {
-        m_painter.setClipping(false);
+        painter.setClipping(false);
     }
 }
 
 QImage* CQtPainter::FindPlainImage() {
     m_plainKnown = true;
     m_plainImage = nullptr;
-    QPaintDevice* device = m_painter.device();
+    const QPainter& state = State();
+    QPaintDevice* device = state.device();
     if (device == nullptr || device->devType() != QInternal::Image ||
-        m_painter.hasClipping() != m_clipped || !m_painter.transform().isIdentity() ||
-        m_painter.opacity() != 1.0 ||
-        m_painter.compositionMode() != QPainter::CompositionMode_SourceOver)
+        state.hasClipping() != m_clipped || !state.transform().isIdentity() ||
+        state.opacity() != 1.0 || state.compositionMode() != QPainter::CompositionMode_SourceOver)
         return nullptr;
     auto* image = static_cast<QImage*>(device);
     if (image->format() == QImage::Format_RGB32) {
@@ -466,7 +484,7 @@ int CQtPainter::PenReach(const CDC& dc) {
 void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     // A plain image known means a painter drawing on it (see ForgetTools), which spares the
     // thousands of segments of a scene the question to the painter.
-    if (!(m_plainKnown && m_plainImage != nullptr) && !m_painter.isActive())
+    if (!(m_plainKnown && m_plainImage != nullptr) && !State().isActive())
         return;
     // A polyline's segment starts where the one before ended: its device point is kept.
     const std::uint64_t stamp = dc.MappingStamp();
@@ -485,22 +503,21 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     const CPen& pen = dc.GetCurrentPen();
     if (pen.Width() == 0 && pen.DashStyle() == PS_SOLID && PlotThinLine(a, b, pen.Color()))
         return;
-    FinishHeld();
     if (pen.DashStyle() == PS_DOT && dc.GetBkMode() == OPAQUE && !pen.IsNull()) {
         // Opaque background: the gaps between the dots are filled with the background colour.
         ApplyPen(dc, true);
-        m_painter.drawLine(a, b);
+        Painter().drawLine(a, b);
         if (ApplyPen(dc))
-            m_painter.drawLine(a, b);
+            Painter().drawLine(a, b);
         return;
     }
     if (!ApplyPen(dc))
         return;
-    m_painter.drawLine(a, b);
+    Painter().drawLine(a, b);
 }
 
 void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
-    if (!(m_plainKnown && m_plainImage != nullptr) && !m_painter.isActive())
+    if (!(m_plainKnown && m_plainImage != nullptr) && !State().isActive())
         return;
     QRect box = DeviceRect(dc, r.left, r.top, r.right, r.bottom);
     if (box.width() <= 0 || box.height() <= 0)
@@ -508,34 +525,30 @@ void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
     const CBrush& brush = dc.GetCurrentBrush();
-    if (!brush.IsNull() && !FillBlock(box, brush.Color())) {
-        FinishHeld();
-        m_painter.fillRect(box, ToQColor(brush.Color()));
-    }
+    if (!brush.IsNull() && !FillBlock(box, brush.Color()))
+        Painter().fillRect(box, ToQColor(brush.Color()));
     // No outline with the NULL pen (the cells of a scene): nothing to give the painter.
     if (!dc.GetCurrentPen().IsNull() && ApplyPen(dc)) {
-        FinishHeld();
         SetNoBrush();
-        m_painter.drawRect(box.adjusted(0, 0, -1, -1));
+        Painter().drawRect(box.adjusted(0, 0, -1, -1));
     }
 }
 
 void CQtPainter::Ellipse(const CDC& dc, const CRect& r) {
-    if (!m_painter.isActive())
+    if (!State().isActive())
         return;
     QRect box = DeviceRect(dc, r.left, r.top, r.right, r.bottom);
     if (box.width() <= 0 || box.height() <= 0)
         return;
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), PenReach(dc)))
         return;
-    FinishHeld();
     ApplyPen(dc);
     ApplyBrush(dc);
-    m_painter.drawEllipse(box.adjusted(0, 0, -1, -1));
+    Painter().drawEllipse(box.adjusted(0, 0, -1, -1));
 }
 
 void CQtPainter::PatBlt(const CDC& dc, int x, int y, int width, int height, std::uint32_t rop) {
-    if (!m_painter.isActive())
+    if (!State().isActive())
         return;
     QRect box = DeviceRect(dc, x, y, x + width, y + height);
     if (box.isEmpty())
@@ -549,17 +562,17 @@ void CQtPainter::PatBlt(const CDC& dc, int x, int y, int width, int height, std:
             m_whiteHeld = !m_white.isEmpty();
             m_column = m_columns = QRect();
         } else {
-            m_painter.fillRect(box, Qt::white);
+            Painter().fillRect(box, Qt::white);
         }
     } else if (rop == BLACKNESS) {
         if (!FillBlock(box, RGB(0, 0, 0)))
-            m_painter.fillRect(box, Qt::black);
+            Painter().fillRect(box, Qt::black);
     }
 }
 
 bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc,
                         int ySrc, std::uint32_t rop) {
-    if (!m_painter.isActive())
+    if (!State().isActive())
         return false;
     if (rop == WHITENESS || rop == BLACKNESS) {
         PatBlt(dc, x, y, width, height, rop);
@@ -571,19 +584,21 @@ bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC*
     if (memory == nullptr || memory->GetSelectedBitmap() == nullptr ||
         !memory->GetSelectedBitmap()->IsValid())
         return false;
-    FinishHeld();
-    const QImage& image = memory->GetSelectedBitmap()->GetImpl()->Pixels();
+    // Read through the one way to a bitmap's picture, which writes first what its context (this
+    // painter, for a copy within one picture) holds back; the painter writes what it holds
+    // itself before it draws.
+    const QImage& image = CBitmapPixels::Read(*memory->GetSelectedBitmap());
     QRect target = DeviceRect(dc, x, y, x + width, y + height);
     QRect from = DeviceRect(*source, xSrc, ySrc, xSrc + width, ySrc + height);
     if (target.isEmpty() || from.isEmpty())
         return true;
-    if (m_painter.device() == &image) {
+    if (State().device() == &image) {
         // Copying within one picture: take the block out first so that it is not overwritten
         // while it is read.
         QImage block = image.copy(from);
-        m_painter.drawImage(target, block);
+        Painter().drawImage(target, block);
     } else {
-        m_painter.drawImage(target, image, from);
+        Painter().drawImage(target, image, from);
     }
     return true;
 }

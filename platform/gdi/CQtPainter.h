@@ -17,6 +17,7 @@
 #include <vector>
 
 class QImage;
+class QPaintDevice;
 class QPainter;
 
 class CQtPainter {
@@ -34,19 +35,27 @@ public:
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
-    // Forgets which pen and brush the painter holds, which device it draws on and any clip;
-    // called whenever the painter ended or was begun again (FinishHeld before it ended).
+    // Starts the painter on a device, with anti-aliasing off, after ending what it drew on
+    // before; false when the painter cannot draw on it.
+    bool Begin(QPaintDevice* device);
+    // Writes what is held back and ends the painter, if it draws.
+    void End();
+
+    // Writes what is held back, then forgets which pen and brush the painter holds, which
+    // device it draws on and any clip; for a painter begun from outside (Begin does it).
     void ForgetTools() {
-        m_penValid = m_brushValid = m_plainKnown = m_clipped = m_whiteHeld = false;
-        m_heldColumns.clear();
+        FinishHeld();
+        m_penValid = m_brushValid = m_plainKnown = m_clipped = false;
     }
 
     // Drawing held back on a plain image: a white clear, which the cells of a scene are filled
     // over straight away, so that only the part they have not covered is written when anything
     // else comes; and one-pixel vertical lines (the grid's), which are written a row at a time
-    // rather than a column at a time, far kinder to the memory of a large picture. Writes what
-    // is held; called before anything else draws, before the painter ends and before the
-    // picture is read from outside.
+    // rather than a column at a time, far kinder to the memory of a large picture. Nothing can
+    // see the picture before what is held is written: the painter is reached only through
+    // Painter(), which writes it first (so every primitive the painter draws, a change of clip
+    // and the painter's end come after it), and a bitmap's picture is read only through
+    // CBitmapPixels::Read, which asks the context the bitmap is selected into to write it.
     void FinishHeld() {
         if (m_whiteHeld)
             WriteHeldWhite();
@@ -64,6 +73,15 @@ public:
     static QRect DeviceRect(const CDC& dc, int x1, int y1, int x2, int y2);
 
 private:
+    // The painter, for anything that draws, reads or ends: what is held back is written first.
+    QPainter& Painter() {
+        FinishHeld();
+        return m_painter;
+    }
+    // The painter's state (whether it draws, its device, clipping, transform), which reading
+    // leaves the pixels alone.
+    const QPainter& State() const { return m_painter; }
+
     // Prepares the painter's pen for the context's pen; false for the NULL pen.
     bool ApplyPen(const CDC& dc, bool dotsAsSolidBackground = false);
     void ApplyBrush(const CDC& dc);
@@ -99,6 +117,7 @@ private:
     // the walk of the usual short segment inside the picture stays small.
     [[gnu::noinline]] bool PlotThinLineAcrossEdges(QPoint a, QPoint b, COLORREF color);
 
+    // Only Painter() and State() name it.
     QPainter& m_painter;
     // What was last given to the painter, so that a run of primitives with the same tools (the
     // thousands of cells, arrows and line segments of a scene) sets them only once.

@@ -1,6 +1,6 @@
 #include "platform/testing/TestSupport.h"
 
-#include "platform/gdi/CBitmapImpl.h"
+#include "platform/gdi/CBitmapPixels.h"
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CFrameImpl.h"
 #include "platform/ui/CKeyMapping.h"
@@ -210,15 +210,12 @@ BOOL AfxGrabClient(CWnd* wnd, CBitmap* into) {
     // On the offscreen platform this reads the window's backing store, where the paints went.
     const QPixmap shot = window->screen()->grabWindow(window->winId(), origin.x(), origin.y(),
                                                       widget->width(), widget->height());
-    if (shot.isNull() || !into->CreateCompatibleBitmap(nullptr, shot.width(), shot.height()))
-        return FALSE;
-    into->GetImpl()->image = shot.toImage().convertToFormat(QImage::Format_RGB32);
-    return TRUE;
+    return shot.isNull() ? FALSE : CBitmapPixels::Assign(*into, shot.toImage());
 }
 
 bool AfxSamePixels(const CBitmap& a, const CBitmap& b) {
-    const QImage& left = a.GetImpl()->Pixels();
-    const QImage& right = b.GetImpl()->Pixels();
+    const QImage& left = CBitmapPixels::Read(a);
+    const QImage& right = CBitmapPixels::Read(b);
     return left.size() == right.size() && left.convertToFormat(QImage::Format_RGB32) ==
                                               right.convertToFormat(QImage::Format_RGB32);
 }

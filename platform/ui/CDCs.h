@@ -4,29 +4,14 @@
 #pragma once
 
 #include "platform/core/CDC.h"
-
-#include <memory>
+#include "platform/gdi/CPainterDC.h"
 
 class CWnd;
 
-class CPaintDC : public CDC {
+class CPaintDC : public CPainterDC {
 public:
     // Valid only while the platform is delivering OnPaint to wnd.
     explicit CPaintDC(CWnd* wnd);
-    ~CPaintDC() override;
-
-    struct Impl;
-
-protected:
-    void DoLine(CPoint from, CPoint to) override;
-    void DoRectangle(const CRect& r) override;
-    void DoEllipse(const CRect& r) override;
-    void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) override;
-    bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
-                  std::uint32_t rop) override;
-
-private:
-    std::unique_ptr<Impl> m_impl;
 };
 
 class CClientDC : public CDC {

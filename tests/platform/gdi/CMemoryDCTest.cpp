@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -254,6 +256,118 @@ TEST(BitmapTest, LoadsAPictureFileAndCopiesItToAnotherContext) {
     EXPECT_FALSE(loaded.LoadFromFile(path + ".falta"));
     EXPECT_TRUE(loaded.IsValid());
     EXPECT_FALSE(loaded.LoadBitmap(4242));
+}
+
+// The context holds back a white clear and long one-pixel vertical lines and writes them later;
+// every way of reading the picture, and the painter drawing over it, must come after that
+// write. One logical unit a pixel.
+TEST(MemoryDCHeldDrawingTest, EveryReadOfThePictureSeesWhatWasDrawn) {
+    struct Held {
+        const char* name;
+        std::function<void(CDC&)> draw;
+        COLORREF colour; // of pixel (70, 30)
+    };
+    const Held helds[] = {
+        {"white clear", [](CDC& dc) { dc.PatBlt(0, 0, 100, 100, WHITENESS); }, kWhite},
+        {"white clear partly under cells",
+         [](CDC& dc) {
+             dc.PatBlt(0, 0, 100, 100, WHITENESS);
+             dc.SelectStockObject(NULL_PEN);
+             dc.SelectObject(CBrush(kRed));
+             for (int y = 0; y < 100; y += 10)
+                 dc.Rectangle(10, y, 20, y + 10);
+         },
+         kWhite},
+        {"vertical line across the picture",
+         [](CDC& dc) {
+             dc.SelectObject(CPen(PS_SOLID, 0, kBlue));
+             dc.MoveTo(70, -5);
+             dc.LineTo(70, 120);
+         },
+         kBlue},
+    };
+    // Each returns the colour that pixel (70, 30) has been read as.
+    struct Read {
+        const char* name;
+        std::function<COLORREF(std::unique_ptr<CMemoryDC>&, CBitmap&)> read;
+        bool drawsOver; // red over the pixel
+    };
+    const Read reads[] = {
+        {"pixel", [](auto&, CBitmap& bitmap) { return bitmap.GetPixel(70, 30); }, false},
+        {"copy to another context",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap&) {
+             CMemoryDC other;
+             CBitmap copy;
+             copy.CreateCompatibleBitmap(&other, 100, 100);
+             other.SelectObject(&copy);
+             other.BitBlt(0, 0, 100, 100, dc.get(), 0, 0, SRCCOPY);
+             return copy.GetPixel(70, 30);
+         },
+         false},
+        {"copy within the picture",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap& bitmap) {
+             dc->BitBlt(30, 50, 10, 10, dc.get(), 65, 25, SRCCOPY);
+             return bitmap.GetPixel(35, 55);
+         },
+         false},
+        {"file",
+         [](auto&, CBitmap& bitmap) {
+             const std::string path = ::testing::TempDir() + "quorvane-held-test.png";
+             CBitmap loaded;
+             if (!bitmap.SavePng(path.c_str()) || !loaded.LoadFromFile(path))
+                 return kRed;
+             return loaded.GetPixel(70, 30);
+         },
+         false},
+        {"taken out of its context",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap& bitmap) {
+             dc->SelectObject(static_cast<CBitmap*>(nullptr));
+             return bitmap.GetPixel(70, 30);
+         },
+         false},
+        {"selected into another context",
+         [](auto&, CBitmap& bitmap) {
+             CMemoryDC other;
+             other.SelectObject(&bitmap);
+             return bitmap.GetPixel(70, 30);
+         },
+         false},
+        {"context destroyed",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap& bitmap) {
+             dc.reset();
+             return bitmap.GetPixel(70, 30);
+         },
+         false},
+        {"disc drawn over it by the painter",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap& bitmap) {
+             dc->SelectObject(CPen(PS_SOLID, 0, kBlack));
+             dc->SelectObject(CBrush(kRed));
+             dc->Ellipse(60, 20, 81, 41);
+             return bitmap.GetPixel(70, 30);
+         },
+         true},
+        {"clip changed, then an outline drawn over it",
+         [](std::unique_ptr<CMemoryDC>& dc, CBitmap& bitmap) {
+             const CRect block(60, 20, 80, 40);
+             dc->SetClipPixels(&block);
+             dc->SelectObject(CPen(PS_SOLID, 0, kRed));
+             dc->SelectStockObject(NULL_BRUSH);
+             dc->Rectangle(60, 30, 80, 50);
+             return bitmap.GetPixel(70, 30);
+         },
+         true},
+    };
+    for (const Held& held : helds) {
+        for (const Read& read : reads) {
+            SCOPED_TRACE(std::string(held.name) + ", " + read.name);
+            CBitmap bitmap;
+            ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 100, 100));
+            auto dc = std::make_unique<CMemoryDC>();
+            dc->SelectObject(&bitmap);
+            held.draw(*dc);
+            EXPECT_EQ(read.read(dc, bitmap), read.drawsOver ? kRed : held.colour);
+        }
+    }
 }
 
 // Device pixels, one logical unit each: cells and horizontal lines, inside the picture, across
