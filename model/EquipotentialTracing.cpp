@@ -7,6 +7,7 @@
 #include "model/Truncate.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -383,11 +384,14 @@ namespace {
 
 // Walks one branch from (previous, current), storing each chosen point truncated toward zero at
 // points[count], until the branch closes on its own first points, holds kMaxPoints or finds no
-// next point. Returns true when it closed.
+// next point. Returns true when it closed. With cancel, gives up (returning false) as soon as it
+// finds *cancel true.
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
-                CFloatPoint current) {
+                CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
     const int tolerance = g_nodeSpacing / 5;
     for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
         CFloatPoint next;
         if (!NextPoint(t, previous, current, next))
             return false; // no candidate within the window: the branch ends here
@@ -412,17 +416,30 @@ void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line
     WalkBranch(context, line.m_points.GetData(), line.m_count, previous, current);
 }
 
-void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                        const CFloatPoint& start) {
+bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
+                      const CFloatPoint& start) {
     const TraceContext context(charges, line.m_potential);
     line.m_count = 0;
     line.m_reverseCount = 0;
-    line.m_open = false;
     // The first branch starts east-facing, as a step from the seed to itself.
-    if (WalkBranch(context, line.m_points.GetData(), line.m_count, start, start))
-        return;
-    // Open: the second branch starts west-facing, as if the walk had come from one step east.
-    line.m_open = true;
+    line.m_open = !WalkBranch(context, line.m_points.GetData(), line.m_count, start, start);
+    return !line.m_open;
+}
+
+int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const CFloatPoint& start,
+                      CPoint* points, const std::atomic<bool>* cancel) {
+    const TraceContext context(charges, potential);
+    // West-facing, as if the walk had come from one step east.
     const CFloatPoint east(start.x + context.step, start.y, 0.0);
-    WalkBranch(context, line.m_reversePoints.GetData(), line.m_reverseCount, east, start);
+    int count = 0;
+    WalkBranch(context, points, count, east, start, cancel);
+    return cancel && cancel->load(std::memory_order_relaxed) ? -1 : count;
+}
+
+void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
+                        const CFloatPoint& start) {
+    if (TraceFirstBranch(charges, line, start))
+        return;
+    line.m_reverseCount =
+        TraceSecondBranch(charges, line.m_potential, start, line.m_reversePoints.GetData());
 }
