@@ -11,21 +11,21 @@ namespace {
 
 using SumFunction = int (*)(const PotentialExpansionInput&, PotentialExpansionSums&);
 
-int SumPotentialExpansionBaseline(const PotentialExpansionInput& input,
-                                  PotentialExpansionSums& sums) {
-    return SumPotentialExpansionKernel(input, sums);
-}
-
 SumFunction ChooseSumFunction() {
 #if defined(__x86_64__) && defined(__GNUC__)
     __builtin_cpu_init();
     if (__builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma"))
         return SumPotentialExpansionAvx2;
 #endif
-    return SumPotentialExpansionBaseline;
+    return SumPotentialExpansionPortable;
 }
 
 } // namespace
+
+int SumPotentialExpansionPortable(const PotentialExpansionInput& input,
+                                  PotentialExpansionSums& sums) {
+    return SumPotentialExpansionKernel(input, sums);
+}
 
 int SumPotentialExpansion(const PotentialExpansionInput& input, PotentialExpansionSums& sums) {
     static const SumFunction sum = ChooseSumFunction();

@@ -45,3 +45,6 @@ struct PotentialExpansionSums {
 // Uses the widest vectors the processor has (checked once at run time); every variant gives sums
 // within a few roundings of the exact ones.
 int SumPotentialExpansion(const PotentialExpansionInput& input, PotentialExpansionSums& sums);
+// The variant for any processor, whichever one SumPotentialExpansion uses here.
+int SumPotentialExpansionPortable(const PotentialExpansionInput& input,
+                                  PotentialExpansionSums& sums);
