@@ -1,6 +1,6 @@
 // The sums over the charges that expand their potential around one point to third order, so that
-// the potential a short step d away is a polynomial in d: the tracer's estimate of its five
-// candidates costs one square root and one division per charge instead of five.
+// the potential a short offset d away is a polynomial in d: the tracer estimates the candidates
+// of several steps from one pass over the charges instead of one pass per candidate.
 //
 // For a charge of signed strength K (9 q / kMetresPerWorldUnit, so K / r is its potential with r
 // in world units) at distance R from the point, with a = 1 / R, u the unit vector from the
