@@ -16,6 +16,7 @@
 #include "platform/core/IInterfacePost.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstddef>
 
@@ -165,6 +166,7 @@ CQuorvaneDoc::~CQuorvaneDoc() {
 void CQuorvaneDoc::StopWorkers() {
     m_rebuildWorker.Stop();
     m_retraceWorker.Stop();
+    m_retraceHelper.Stop();
 }
 
 void CQuorvaneDoc::WaitForIdleForTesting() {
@@ -468,7 +470,8 @@ void CQuorvaneDoc::RetraceAllEquipotentials(IInvalidateTarget* view) {
     job->lines.reserve(m_equipotentials.GetCount());
     for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
         const CEquipotentiel* line = m_equipotentials.GetNext(pos);
-        job->lines.push_back({line->m_lineId, line->m_generation, line->m_seedX, line->m_seedY});
+        job->lines.push_back(
+            {line->m_lineId, line->m_generation, line->m_seedX, line->m_seedY, false});
     }
     {
         // Numbered and stored together, so the worker knows which request a job answers.
@@ -489,6 +492,18 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
     if (!job)
         return;
     CEquipotentiel& scratch = *m_scratchLine;
+    {
+        // Which lines are open now, read under the lock that guards it. The job's lines and the
+        // list are both in increasing number, so one walk along both matches them.
+        std::lock_guard<CCriticalSection> lock(m_traceLock);
+        POSITION pos = m_equipotentials.GetHeadPosition();
+        const CEquipotentiel* line = pos ? m_equipotentials.GetNext(pos) : nullptr;
+        for (RetraceLine& entry : job->lines) {
+            while (line && line->m_lineId < entry.id)
+                line = pos ? m_equipotentials.GetNext(pos) : nullptr;
+            entry.open = line && line->m_lineId == entry.id && line->m_open;
+        }
+    }
     // Start at the first line that the job which gave way left untraced (lines are listed in
     // creation order, so in increasing number; a deleted one is skipped) and wrap round: a fast
     // drag whose jobs each trace only a few lines still refreshes every line in turn.
@@ -508,7 +523,23 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
         scratch.m_seedX = entry.seedX;
         scratch.m_seedY = entry.seedY;
         scratch.m_potential = ::PotentialAt(job->charges, start);
-        TraceEquipotential(job->charges, scratch, start);
+        if (entry.open) {
+            // Most likely open again: the helper walks the second branch meanwhile, and is
+            // called off if the line closes after all.
+            std::atomic<bool> cancel{false};
+            int reverseCount = 0;
+            m_retraceHelper.Run([&] {
+                reverseCount = TraceSecondBranch(job->charges, scratch.m_potential, start,
+                                                 scratch.m_reversePoints.GetData(), &cancel);
+            });
+            const bool closed = TraceFirstBranch(job->charges, scratch, start);
+            if (closed)
+                cancel.store(true, std::memory_order_relaxed);
+            m_retraceHelper.Wait();
+            scratch.m_reverseCount = closed ? 0 : reverseCount;
+        } else {
+            TraceEquipotential(job->charges, scratch, start);
+        }
         if (m_lineTracedHook)
             m_lineTracedHook(entry.id);
 

@@ -12,6 +12,7 @@
 #include "geometry/CFloatPoint.h"
 #include "model/CChargeSnapshot.h"
 #include "model/CCoalescingWorker.h"
+#include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "model/SceneFile.h"
@@ -304,6 +305,7 @@ private:
         std::uint64_t generation;
         int seedX;
         int seedY;
+        bool open; // the line was open when the job started
     };
     struct RetraceJob {
         std::uint64_t request = 0;
@@ -359,4 +361,7 @@ private:
     // Declared last: constructed after, and stopped before, everything their jobs use.
     CCoalescingWorker m_rebuildWorker;
     CCoalescingWorker m_retraceWorker;
+    // The retrace worker's second thread: walks the second branch of a line that was open while
+    // the worker walks the first. Stopped after the worker.
+    CHelperThread m_retraceHelper;
 };

@@ -1,11 +1,15 @@
 #include "model/EquipotentialTracing.h"
 
 #include "model/ArithmeticPaths.h"
+
 #include "model/CEquipotentiel.h"
 #include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PotentialExpansion.h"
 #include "model/Truncate.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -62,19 +66,24 @@ struct TraceContext {
             const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
             k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
         }
-#if QUORVANE_USE_SSE2
-        estimateX = x;
-        estimateY = y;
-        for (double kc : k)
-            estimateCharge.push_back(float(kc / kMetresPerWorldUnit));
-        while (estimateX.size() % 4 != 0) {
-            estimateX.push_back(1e7);
-            estimateY.push_back(1e7);
-            estimateCharge.push_back(0.0f);
+        // The expansion's copy, padded to a multiple of four with far charges of no strength.
+        const std::size_t padded = (snapshot.size() + 3) / 4 * 4;
+        expansionX.assign(padded, 1e200);
+        expansionY.assign(padded, 1e200);
+        expansionStrength.assign(padded, 0.0);
+        expansionAbsolute.assign(padded, 0.0);
+        nearFlags.assign(padded, 0);
+        for (std::size_t c = 0; c < snapshot.size(); ++c) {
+            expansionX[c] = x[c];
+            expansionY[c] = y[c];
+            expansionStrength[c] = k[c] / kMetresPerWorldUnit;
+            expansionAbsolute[c] = std::fabs(expansionStrength[c]);
         }
-#endif
         potential = linePotential;
         step = g_nodeSpacing / 5;
+        // A little over the reach, so that the candidates of the first step always fit in it.
+        centerReachSquared = (kCenterSteps * step) * (kCenterSteps * step) * (1.0 + 1e-9);
+        relative = kInverseRootError + double(4 * snapshot.size() + 256) * std::ldexp(1.0, -52);
         for (int a = 0; a < 4; ++a) {
             const double angle = g_directionAngles[2 + 4 * a];
             diagonalX[a] = step * std::cos(angle);
@@ -126,92 +135,131 @@ struct TraceContext {
                 v[q] = PotentialAt(charges, p[q]);
     }
 
-#if QUORVANE_USE_SSE2
-    // Chooses the next candidate from single-precision estimates of the five potentials, when
-    // their error bounds leave no doubt about what the exact potentials would choose: chosen is
-    // then the candidate (or -1 for none within the window) and the result is true. Returns
-    // false when an estimate is too close to another, to the window, or to a charge to decide.
+    // Chooses the next candidate from estimates of the five potentials, when their error bounds
+    // leave no doubt about what the exact potentials would choose: chosen is then the candidate
+    // (or -1 for none within the window) and the result is true. Returns false when an estimate
+    // is too close to another, to the window, or to a charge on a candidate to decide.
     //
-    // The estimate works on offsets from the current point, so its rounding scales with the
-    // step, not with the world coordinates: each term 9q / r is then within about 30 float
-    // roundings (2^-24 each) of the exact one as long as r is at least one step, and the float
-    // sum of n terms adds at most n roundings of the sum of the terms' magnitudes. The bound
-    // used, 2^-16 of (that sum plus the line's potential) plus n * 2^-23 of that sum, is eight
-    // times as much, and keeps every decision clear of the double rounding of the exact path.
+    // The estimate expands the charges' potential to third order around a centre
+    // (SumPotentialExpansion), kept while the candidates stay within kCenterSteps steps of it, and
+    // adds the charges within kNearSteps such reaches of the centre term by term. Its error is
+    // the expansion's remainder, at most |K| a h^4 / (1 - h) for each far charge, with h the
+    // candidate's distance from the centre times a, at most 1 / kNearSteps; plus roundings: a
+    // few per term of the estimate and of the exact sum, within (4 n + 256) * 2^-52 of the
+    // magnitudes of the terms and the line's potential, and the error of the expansion's 1 / R
+    // (within 1e-13 relatively), which a term of order n raises to the power 2 n + 1 at most.
+    // One bound, for the candidate of the largest magnitude, serves all five.
     bool EstimateChoice(const CFloatPoint& current, const CFloatPoint p[5], int& chosen) const {
-        const std::size_t n = x.size();
-        // Four charges side by side, each candidate's sums in its own registers.
-        __m128 ox[5], oy[5], sum[5], magnitude[5];
-        for (int q = 0; q < 5; ++q) {
-            ox[q] = _mm_set1_ps(float(p[q].x - current.x));
-            oy[q] = _mm_set1_ps(float(p[q].y - current.y));
-            sum[q] = magnitude[q] = _mm_setzero_ps();
-        }
-        const __m128d cx = _mm_set1_pd(current.x), cy = _mm_set1_pd(current.y);
-        const __m128 half = _mm_set1_ps(0.5f), threeHalves = _mm_set1_ps(1.5f);
-        const __m128 signBit = _mm_set1_ps(-0.0f);
-        __m128 nearest = _mm_set1_ps(std::numeric_limits<float>::infinity());
-        for (std::size_t c = 0; c < n; c += 4) {
-            const double* gx = estimateX.data() + c;
-            const double* gy = estimateY.data() + c;
-            const __m128 rx = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gx), cx)),
-                                            _mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gx + 2), cx)));
-            const __m128 ry = _mm_movelh_ps(_mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gy), cy)),
-                                            _mm_cvtpd_ps(_mm_sub_pd(_mm_loadu_pd(gy + 2), cy)));
-            const __m128 kc = _mm_loadu_ps(estimateCharge.data() + c);
+        double dx[5], dy[5], dd[5];
+        double reachSquared = 0.0;
+        for (int pass = 0; pass < 2; ++pass) {
+            reachSquared = 0.0;
             for (int q = 0; q < 5; ++q) {
-                const __m128 dx = _mm_sub_ps(ox[q], rx);
-                const __m128 dy = _mm_sub_ps(oy[q], ry);
-                const __m128 r2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-                nearest = _mm_min_ps(nearest, r2);
-                __m128 inv = _mm_rsqrt_ps(r2); // one Newton step: 1/sqrt(r2) to about 2^-22
-                inv = _mm_mul_ps(inv, _mm_sub_ps(threeHalves, _mm_mul_ps(_mm_mul_ps(half, r2),
-                                                                         _mm_mul_ps(inv, inv))));
-                const __m128 v = _mm_mul_ps(kc, inv);
-                sum[q] = _mm_add_ps(sum[q], v);
-                magnitude[q] = _mm_add_ps(magnitude[q], _mm_andnot_ps(signBit, v));
+                dx[q] = p[q].x - center.x;
+                dy[q] = p[q].y - center.y;
+                dd[q] = dx[q] * dx[q] + dy[q] * dy[q];
+                reachSquared = std::max(reachSquared, dd[q]);
+            }
+            if (haveCenter && reachSquared <= centerReachSquared)
+                break;
+            // The candidates have left the expansion's reach: expand around the current point.
+            center = current;
+            haveCenter = true;
+            const PotentialExpansionInput input{expansionX.data(),
+                                                expansionY.data(),
+                                                expansionStrength.data(),
+                                                expansionAbsolute.data(),
+                                                expansionX.size(),
+                                                center.x,
+                                                center.y,
+                                                kNearSteps * kNearSteps * centerReachSquared,
+                                                nearFlags.data()};
+            PotentialExpansionSums sums;
+            centerNearCount = SumPotentialExpansion(input, sums);
+            polynomial = Polynomial(sums);
+        }
+        const double farFactor = kNearSteps / (kNearSteps - 1.0); // 1 / (1 - h) at most
+        const Polynomial& c = polynomial;
+        double v[5];
+        for (int q = 0; q < 5; ++q) {
+            const double ex = dx[q], ey = dy[q];
+            v[q] = c.c0 + ex * (c.cx + ex * (c.cxx + ex * c.cxxx + ey * c.cxxy) + ey * c.cxy) +
+                   ey * (c.cy + ey * (c.cyy + ey * c.cyyy + ex * c.cxyy));
+        }
+        double magnitude = c.magnitude * farFactor; // the largest of the candidates'
+        if (centerNearCount > 0) {
+            double nearMagnitude[5] = {};
+            for (std::size_t j = 0; j < x.size(); ++j) {
+                if (nearFlags[j] == 0)
+                    continue;
+                const double strength = expansionStrength[j];
+                for (int q = 0; q < 5; ++q) {
+                    const double ex = p[q].x - x[j], ey = p[q].y - y[j];
+                    const double r = std::sqrt(ex * ex + ey * ey);
+                    if (r == 0.0)
+                        return false; // a charge on a candidate: the exact path decides
+                    v[q] += strength / r;
+                    nearMagnitude[q] += expansionAbsolute[j] / r;
+                }
+            }
+            magnitude += *std::max_element(nearMagnitude, nearMagnitude + 5);
+        }
+        const double bound = c.remainder * reachSquared * reachSquared * farFactor +
+                             relative * (magnitude + std::fabs(potential));
+        // NaN and infinities reach the sum; then the exact path decides.
+        if (!std::isfinite(v[0] + v[1] + v[2] + v[3] + v[4] + bound))
+            return false;
+        double diff[5];
+        chosen = -1;
+        for (int q = 0; q < 5; ++q) {
+            diff[q] = std::fabs(v[q] - potential);
+            if (diff[q] + bound < kTracingWindowVolts) {
+                if (chosen < 0 || diff[q] < diff[chosen])
+                    chosen = q;
+            } else if (diff[q] - bound < kTracingWindowVolts) {
+                return false; // too near the window's edge to tell
             }
         }
-        // A charge nearer than one step to a candidate (or on it) is left to the exact path.
-        const float minStep = float(step * step);
-        if (_mm_movemask_ps(_mm_cmplt_ps(nearest, _mm_set1_ps(minStep))) != 0 ||
-            _mm_movemask_ps(_mm_cmpunord_ps(nearest, nearest)) != 0)
-            return false;
-        float v[5], a[5];
-        for (int q = 0; q < 5; ++q) {
-            float lanes[4], absLanes[4];
-            _mm_storeu_ps(lanes, sum[q]);
-            _mm_storeu_ps(absLanes, magnitude[q]);
-            v[q] = (lanes[0] + lanes[1]) + (lanes[2] + lanes[3]);
-            a[q] = (absLanes[0] + absLanes[1]) + (absLanes[2] + absLanes[3]);
-        }
-        const double relative = std::ldexp(1.0, -16);
-        const double perTerm = double(n) * std::ldexp(1.0, -23);
-        double diff[5], bound[5];
-        bool eligible[5];
-        for (int q = 0; q < 5; ++q) {
-            if (!std::isfinite(v[q]) || !std::isfinite(a[q]))
-                return false;
-            diff[q] = std::fabs(double(v[q]) - potential);
-            bound[q] = relative * (double(a[q]) + std::fabs(potential)) + perTerm * double(a[q]);
-            eligible[q] = diff[q] + bound[q] < kTracingWindowVolts;
-            if (!eligible[q] && diff[q] - bound[q] < kTracingWindowVolts)
-                return false; // too near the window's edge to tell
-        }
-        chosen = -1;
         for (int q = 0; q < 5; ++q)
-            if (eligible[q] && (chosen < 0 || diff[q] < diff[chosen]))
-                chosen = q;
-        for (int q = 0; q < 5; ++q)
-            if (eligible[q] && q != chosen && !(diff[q] - bound[q] > diff[chosen] + bound[chosen]))
+            if (q != chosen && diff[q] + bound < kTracingWindowVolts &&
+                !(diff[q] - bound > diff[chosen] + bound))
                 return false; // too near the best to tell
         return true;
     }
-    // The charges for the estimate, padded to a multiple of four with far charges of no charge.
-    std::vector<double> estimateX;
-    std::vector<double> estimateY;
-    std::vector<float> estimateCharge; // 9q / kMetresPerWorldUnit, signed, as float
-#endif
+    // Charges within this many reaches of the expansion's centre are summed term by term.
+    static constexpr double kNearSteps = 8.0;
+    // The relative error that the expansion's 1 / R brings into any of its terms: 7 times 1e-13.
+    static constexpr double kInverseRootError = 7e-13;
+    // The charges for the expansion, padded to a multiple of four with far charges of no
+    // strength; strengths are 9q / kMetresPerWorldUnit, signed.
+    std::vector<double> expansionX;
+    std::vector<double> expansionY;
+    std::vector<double> expansionStrength;
+    std::vector<double> expansionAbsolute;
+    mutable std::vector<std::int64_t> nearFlags;
+    // The expansion in use: its centre, its sums and how many charges it leaves out. It serves
+    // every candidate within centerReachSquared of the centre (kCenterSteps steps).
+    static constexpr double kCenterSteps = 4.0;
+    double centerReachSquared = 0.0;
+    mutable bool haveCenter = false;
+    mutable CFloatPoint center;
+    mutable int centerNearCount = 0;
+    // The far charges' potential at centre + (ex, ey), to third order, as a polynomial:
+    // c0 + cx ex + cy ey + cxx ex^2 + cxy ex ey + cyy ey^2 + cxxx ex^3 + ... (d.d = ex^2 + ey^2).
+    struct Polynomial {
+        Polynomial() = default;
+        explicit Polynomial(const PotentialExpansionSums& s)
+            : c0(s.s0), cx(-s.s1x), cy(-s.s1y), cxx(1.5 * s.s2xx - 0.5 * s.s2), cxy(3.0 * s.s2xy),
+              cyy(1.5 * s.s2yy - 0.5 * s.s2), cxxx(1.5 * s.s3x - 2.5 * s.s3xxx),
+              cxxy(1.5 * s.s3y - 7.5 * s.s3xxy), cxyy(1.5 * s.s3x - 7.5 * s.s3xyy),
+              cyyy(1.5 * s.s3y - 2.5 * s.s3yyy), magnitude(s.magnitude), remainder(s.remainder) {}
+        double c0 = 0.0, cx = 0.0, cy = 0.0, cxx = 0.0, cxy = 0.0, cyy = 0.0;
+        double cxxx = 0.0, cxxy = 0.0, cxyy = 0.0, cyyy = 0.0;
+        double magnitude = 0.0; // sum |K| a
+        double remainder = 0.0; // sum |K| a^5
+    };
+    mutable Polynomial polynomial;
+    double relative = 0.0; // the bound's share of the magnitudes, see EstimateChoice
 
     const CChargeSnapshots& charges;
     std::vector<double> x;
@@ -293,7 +341,6 @@ bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatP
         return false;
     CFloatPoint candidates[5];
     Candidates(t, previous, current, candidates);
-#if QUORVANE_USE_SSE2
     // Most steps are decided by estimates at a fraction of the cost; the exact potentials
     // settle the rest, and both choose the same candidate.
     int estimated = -1;
@@ -303,7 +350,6 @@ bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatP
         next = candidates[estimated];
         return true;
     }
-#endif
     double v[6];
     t.Potentials(candidates, v);
     double best = kTracingWindowVolts;
@@ -340,11 +386,14 @@ namespace {
 
 // Walks one branch from (previous, current), storing each chosen point truncated toward zero at
 // points[count], until the branch closes on its own first points, holds kMaxPoints or finds no
-// next point. Returns true when it closed.
+// next point. Returns true when it closed. With cancel, gives up (returning false) as soon as it
+// finds *cancel true.
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
-                CFloatPoint current) {
+                CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
     const int tolerance = g_nodeSpacing / 5;
     for (;;) {
+        if (cancel && cancel->load(std::memory_order_relaxed))
+            return false;
         CFloatPoint next;
         if (!NextPoint(t, previous, current, next))
             return false; // no candidate within the window: the branch ends here
@@ -369,17 +418,30 @@ void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line
     WalkBranch(context, line.m_points.GetData(), line.m_count, previous, current);
 }
 
-void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                        const CFloatPoint& start) {
+bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
+                      const CFloatPoint& start) {
     const TraceContext context(charges, line.m_potential);
     line.m_count = 0;
     line.m_reverseCount = 0;
-    line.m_open = false;
     // The first branch starts east-facing, as a step from the seed to itself.
-    if (WalkBranch(context, line.m_points.GetData(), line.m_count, start, start))
-        return;
-    // Open: the second branch starts west-facing, as if the walk had come from one step east.
-    line.m_open = true;
+    line.m_open = !WalkBranch(context, line.m_points.GetData(), line.m_count, start, start);
+    return !line.m_open;
+}
+
+int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const CFloatPoint& start,
+                      CPoint* points, const std::atomic<bool>* cancel) {
+    const TraceContext context(charges, potential);
+    // West-facing, as if the walk had come from one step east.
     const CFloatPoint east(start.x + context.step, start.y, 0.0);
-    WalkBranch(context, line.m_reversePoints.GetData(), line.m_reverseCount, east, start);
+    int count = 0;
+    WalkBranch(context, points, count, east, start, cancel);
+    return cancel && cancel->load(std::memory_order_relaxed) ? -1 : count;
+}
+
+void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
+                        const CFloatPoint& start) {
+    if (TraceFirstBranch(charges, line, start))
+        return;
+    line.m_reverseCount =
+        TraceSecondBranch(charges, line.m_potential, start, line.m_reversePoints.GetData());
 }

@@ -11,6 +11,9 @@
 
 #include "geometry/CFloatPoint.h"
 #include "model/CChargeSnapshot.h"
+#include "platform/core/CPoint.h"
+
+#include <atomic>
 
 class CEquipotentiel;
 
@@ -43,3 +46,18 @@ void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line
 // table of the charges.
 void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                         const CFloatPoint& start);
+
+// The two halves of TraceEquipotential, for a caller that walks the second branch on another
+// thread while the first is walked: TraceEquipotential is TraceFirstBranch and, when that
+// returns false, TraceSecondBranch into m_reversePoints and m_reverseCount.
+//
+// Walks the first branch from start (m_count, m_open; m_reverseCount becomes 0). Returns true
+// when the line closed. The caller sets m_potential first.
+bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
+                      const CFloatPoint& start);
+// Walks the second branch of a line of the given potential from start into points (room for
+// CEquipotentiel::kMaxPoints) and returns how many points it stored; reads only its arguments,
+// so it may run beside TraceFirstBranch on the same line. Gives up, returning -1, once it finds
+// *cancel true.
+int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const CFloatPoint& start,
+                      CPoint* points, const std::atomic<bool>* cancel = nullptr);

@@ -370,4 +370,30 @@ TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
     }
 }
 
+// Lines at every distance from a charge, so that the walk passes charges at and around the
+// distances where the tracer's estimate changes how it takes them, and lines far outside the
+// plane, where the charges' potentials nearly cancel: both branches against the reference.
+TEST(ReferenceArithmeticTest, LinesAtEveryDistanceFromTheChargesMatch) {
+    InitGridGlobals();
+    const CChargeSnapshots charges = {{kPositiveSign, 2.0, CFloatPoint(4000, 5000)},
+                                      {kNegativeSign, 1.5, CFloatPoint(6500, 5300)},
+                                      {kPositiveSign, 0.3, CFloatPoint(5200, 2000)}};
+    for (int distance : {25, 61, 119, 160, 321, 480, 639, 641, 700, 960, 1300, 2600}) {
+        for (const CFloatPoint seed :
+             {CFloatPoint(4000 + distance, 5000), CFloatPoint(4000, 5000 - distance)}) {
+            const double value = PotentialAt(charges, seed);
+            CEquipotentiel line(int(seed.x), int(seed.y), value);
+            TraceEquipotential(charges, line, seed);
+            ExpectSameLine(line, ReferenceTrace(charges, seed, value),
+                           "distance " + std::to_string(distance));
+        }
+    }
+    for (const CFloatPoint seed : {CFloatPoint(40000, 40000), CFloatPoint(-30000, 5000)}) {
+        const double value = PotentialAt(charges, seed);
+        CEquipotentiel line(int(seed.x), int(seed.y), value);
+        TraceEquipotential(charges, line, seed);
+        ExpectSameLine(line, ReferenceTrace(charges, seed, value), "far outside");
+    }
+}
+
 } // namespace
