@@ -108,7 +108,7 @@ bool CBitmap::SavePng(const char* path) const {
 }
 
 bool CBitmap::EncodePng(std::string& bytes) const {
-    const QImage& image = m_impl->Pixels();
+    const QImage& image = CBitmapPixels::Read(*this);
     QByteArray data;
     QBuffer buffer(&data);
     if (image.isNull() || !buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
