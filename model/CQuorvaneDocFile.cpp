@@ -3,6 +3,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "platform/core/CExceptions.h"
 
 #include <ostream>
@@ -65,10 +66,21 @@ CSceneData CQuorvaneDoc::SceneData() const {
 
 void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
     DeleteContents();
+    // Every charge is listed with its table, then the grid is summed once, column by column, as
+    // the rebuild sums it: the same values as adding the charges one by one onto a zero grid,
+    // without refreshing every node once per charge.
     for (const CSceneCharge& c : data.m_charges) {
         auto* charge = new CElectricCharge(c.m_sign, CFloatPoint(c.m_x, c.m_y, 0.0), c.m_charge);
-        AddCharge(charge);
-        AddToGrid(charge);
+        std::lock_guard<CCriticalSection> lock(m_gridLock);
+        m_charges.AddTail(charge);
+        charge->m_inGrid = true;
+    }
+    if (!m_charges.IsEmpty()) {
+        const CVisibleBlock block = CVisibleBlock::Current();
+        for (int i = 0; i < block.columns; ++i) {
+            std::lock_guard<CCriticalSection> lock(m_gridLock);
+            SumColumn(i, block.LowestRow(), kGridNodes);
+        }
     }
     // The lines are traced by the retrace worker, as after any change of the charges: the scene
     // is shown at once, and each line as soon as it is traced.
