@@ -431,10 +431,17 @@ bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
 int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const CFloatPoint& start,
                       CPoint* points, const std::atomic<bool>* cancel) {
     const TraceContext context(charges, potential);
-    // West-facing, as if the walk had come from one step east.
-    const CFloatPoint east(start.x + context.step, start.y, 0.0);
+    // The second branch leaves the seed facing away from the first branch's first step, as if
+    // it had come to the seed from that step's point: its first candidates are the half-plane
+    // behind the first step, which never holds that step itself. (For a first step due east
+    // this is the west-facing half-plane; a fixed west-facing start would share the due north
+    // and due south steps with the first branch and retrace it.) The first step is chosen again
+    // here, as the first branch chooses it, so that this may run beside that walk.
+    CFloatPoint first;
+    if (!NextPoint(context, start, start, first))
+        return 0;
     int count = 0;
-    WalkBranch(context, points, count, east, start, cancel);
+    WalkBranch(context, points, count, first, start, cancel);
     return cancel && cancel->load(std::memory_order_relaxed) ? -1 : count;
 }
 

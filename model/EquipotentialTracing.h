@@ -56,7 +56,8 @@ void TraceEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
 bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
                       const CFloatPoint& start);
 // Walks the second branch of a line of the given potential from start into points (room for
-// CEquipotentiel::kMaxPoints) and returns how many points it stored; reads only its arguments,
+// CEquipotentiel::kMaxPoints), its first step facing away from the first branch's first step,
+// and returns how many points it stored; reads only its arguments,
 // so it may run beside TraceFirstBranch on the same line. Gives up, returning -1, once it finds
 // *cancel true.
 int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const CFloatPoint& start,

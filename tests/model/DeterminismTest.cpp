@@ -175,7 +175,7 @@ TEST_P(DeterminismTest, ResultsAreTheRecordedOnesWhateverTheArithmetic) {
 // The values both builds give (see the top of the file).
 const DeterminismCase kScenes[] = {
     {{1, kGridNodes, kGridNodes},
-     {0xf066b72a96e9f534ULL, 0x8e4d0ff304dfa155ULL, 0xb6a60fe2d474ed02ULL, 0xc84ba00dfce6c541ULL}},
+     {0xf066b72a96e9f534ULL, 0x8e4d0ff304dfa155ULL, 0x105b93461aa8fca0ULL, 0xc84ba00dfce6c541ULL}},
     {{2, 30, 40},
      {0xb0a523c9c7918ba2ULL, 0x8e62c6342bc4addaULL, 0x80ce119dfccb6db0ULL, 0xc790e9c037fe51a1ULL}},
     {{3, kGridNodes, 12},

@@ -47,6 +47,31 @@ TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
 // Equal and opposite charges at 30 % and 70 % of the width: the zero line through the midpoint
 // is the whole perpendicular bisector. One branch runs down across the bottom edge, the other up
 // across the top edge, each to the limit, and the drawn polyline joins them at the seed.
+// Wherever an open line's first step goes, the second branch leaves the seed the other way and
+// never retraces the first: here lines whose first step is due north, due south or east, among
+// unequal charges where nothing is symmetric.
+TEST_F(EquipotentialTest, TheSecondBranchLeavesTheSeedTheOtherWay) {
+    Place(1, 2400, 8300);
+    Place(1, 2200, 5700);
+    Place(2, 5600, 7200);
+    const struct {
+        int x, y;
+    } seeds[] = {{4200, 7000}, {4000, 5000}, {7000, 3000}, {1000, 1000}, {8000, 9000}};
+    int open = 0;
+    for (const auto& seed : seeds) {
+        CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(seed.x, seed.y));
+        if (!line->m_open || line->m_count == 0 || line->m_reverseCount == 0)
+            continue;
+        ++open;
+        const CPoint a = line->m_points[0], b = line->m_reversePoints[0];
+        // The two first steps point into opposite half-planes: their offsets from the seed have
+        // a negative dot product.
+        const long dot = long(a.x - seed.x) * (b.x - seed.x) + long(a.y - seed.y) * (b.y - seed.y);
+        EXPECT_LT(dot, 0) << seed.x << ", " << seed.y;
+    }
+    EXPECT_GE(open, 2);
+}
+
 TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
     Place(1, 3000, 5000);
     Place(2, 7000, 5000);

@@ -84,9 +84,10 @@ double ReferencePotential(const CChargeSnapshots& charges, const CFloatPoint& po
 
 // One branch of a trace: five candidates one step ahead, each potential summed afresh, from
 // (previous, current) until the branch closes on its own first points, holds 2000 or finds no
-// candidate. closed tells which.
+// candidate. closed tells which; firstStep, when given, receives the first point chosen, exact.
 std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint previous,
-                                    CFloatPoint current, double lineValue, bool& closed) {
+                                    CFloatPoint current, double lineValue, bool& closed,
+                                    CFloatPoint* firstStep = nullptr) {
     std::vector<CPoint> points;
     closed = false;
     if (!std::isfinite(lineValue))
@@ -121,6 +122,8 @@ std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint
         }
         if (chosen < 0)
             return points;
+        if (firstStep && points.empty() && !closed)
+            *firstStep = c[chosen];
         const CPoint p(TruncateToInt(c[chosen].x), TruncateToInt(c[chosen].y));
         if (points.size() > 10)
             for (int k = 0; k < 10; ++k)
@@ -137,7 +140,7 @@ std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint
 }
 
 // A whole line: the first branch from the seed with its first step facing east; when it does
-// not close, a second branch from the seed with its first step facing west.
+// not close, a second branch from the seed with its first step facing away from the first one's.
 struct ReferenceLine {
     std::vector<CPoint> first;
     std::vector<CPoint> second;
@@ -148,12 +151,13 @@ ReferenceLine ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint&
                              double lineValue) {
     ReferenceLine line;
     bool closed = false;
-    line.first = ReferenceBranch(charges, seed, seed, lineValue, closed);
+    CFloatPoint firstStep = seed;
+    line.first = ReferenceBranch(charges, seed, seed, lineValue, closed, &firstStep);
     if (closed)
         return line;
     line.open = true;
-    line.second =
-        ReferenceBranch(charges, CFloatPoint(seed.x + 20.0, seed.y), seed, lineValue, closed);
+    if (firstStep != seed)
+        line.second = ReferenceBranch(charges, firstStep, seed, lineValue, closed);
     return line;
 }
 
