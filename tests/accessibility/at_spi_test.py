@@ -142,13 +142,19 @@ class ScreenReaderView(unittest.TestCase):
         action = self.button(name).queryAction()
         action.doAction(0)
 
-    def choose(self, tool):
+    def choose(self, tool, leaving=None):
         """Chooses a tool and waits until the program has taken it: the action travels on the
         accessibility bus, the clicks that follow through the X server, and on a busy machine a
-        click may otherwise reach the view before the tool does."""
+        click may otherwise reach the view before the tool does. The mobile charge's button never
+        shows pressed: that tool is taken when the button of the tool it replaces, leaving, is
+        released."""
         self.press(tool)
-        wait_for("the tool " + tool,
-                 lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
+        if leaving is None:
+            wait_for("the tool " + tool,
+                     lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
+        else:
+            wait_for("the tool " + tool,
+                     lambda: not states(self.button(leaving)).contains(pyatspi.STATE_CHECKED))
 
     def focused_button(self):
         return next((b for b in self.toolbar_buttons()
@@ -206,7 +212,7 @@ class ScreenReaderView(unittest.TestCase):
                 self.click_world(x, 9300)
             self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
                                     "equipotenciales, sin carga móvil")
-            self.choose("Crea Carga Movil")
+            self.choose("Crea Carga Movil", leaving="Crea Líneas Equipotenciales")
             self.click_world(8600, 9500)
             self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
                                     "equipotenciales, carga móvil detenida")
