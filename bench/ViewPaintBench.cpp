@@ -1,10 +1,10 @@
-// What one paint of the view costs: the scene drawn into the kept 1400 x 1400 back buffer, the grid
-// lines over it and the copy to the screen (here a second memory context), for a full repaint
-// of a busy scene (also with the whole plane fitted to a 1366 x 768 view) and for the small
-// repaint of one animation step, which redraws only a block a little larger than the area it
-// copies. Beside them, the floor of any
-// paint of the colour map: the 101 x 101 colours as an image, scaled to 1400 x 1400 and copied.
-// The floor is written with Qt directly, as the fastest a paint could draw the map with it.
+// What one paint of the view costs, measured on the view's own paint code: the scene drawn into
+// the kept 1400 x 1400 back buffer, the grid lines over it and the copy to the screen (here a
+// second memory context), for a full repaint of a busy scene (also with the whole plane fitted to
+// a 1366 x 768 view) and for the small repaint of one animation step, which redraws only a block a
+// little larger than the area it copies. Beside them, the floor of any paint of the colour map:
+// the 101 x 101 colours as an image, scaled to 1400 x 1400 and copied. The floor is written with
+// Qt directly, as the fastest a paint could draw the map with it.
 
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
@@ -14,8 +14,7 @@
 #include "model/GridGlobals.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
-#include "view/DrawGridLines.h"
-#include "view/PlaneMapping.h"
+#include "view/PlanePicture.h"
 
 #include <QImage>
 #include <QPainter>
@@ -34,10 +33,6 @@ struct ClientArea {
     int height = kPixels;
     bool fitted = false;
 };
-
-void PrepareMapping(CDC* dc, const ClientArea& area) {
-    SetPlaneMapping(dc, 10000, area.width, area.height, area.fitted);
-}
 
 // Field map with arrows, ten charges, twenty lines, a mobile charge with its forces and a
 // 500-point trajectory, with the grid settled.
@@ -62,37 +57,12 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
     return doc;
 }
 
-// The paint pipeline of the view: kept back buffer, white, scene, grid lines, copy.
+// The view's own paint (kept back buffer, white, scene, grid lines, copy) onto the screen.
 void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid, bool gridLines,
            const ClientArea& area = {}) {
-    CRect client(0, 0, area.width, area.height);
-    screen.DPtoLP(&client);
-    CRect dirty = invalid;
-    screen.LPtoDP(&dirty);
-    dirty.InflateRect(4, 4);
-    CRect redrawn = dirty;
-    redrawn.NormalizeRect();
-    redrawn.InflateRect(2, 2);
-    screen.DPtoLP(&dirty);
-    CRect redrawnWorld = redrawn; // the scene draws every cell that reaches into it
-    screen.DPtoLP(&redrawnWorld);
-
-    CMemoryDC memory;
-    memory.CreateCompatibleDC(&screen);
-    CBitmap* previous = memory.SelectObject(&bitmap);
-    PrepareMapping(&memory, area);
-    const bool partial = !CQuorvaneDoc::IsWholeScene(&invalid);
-    if (partial)
-        memory.SetClipPixels(&redrawn);
-    memory.PatBlt(client.left, client.bottom, client.right - client.left,
-                  client.top - client.bottom, WHITENESS);
-    doc.DrawScene(&memory, partial ? &redrawnWorld : &invalid);
-    if (gridLines)
-        DrawGridLines(&memory, client);
-    const CRect& copy = partial ? dirty : client;
-    screen.BitBlt(copy.left, copy.bottom, copy.right - copy.left, copy.top - copy.bottom, &memory,
-                  copy.left, copy.bottom, SRCCOPY);
-    memory.SelectObject(previous);
+    if (PaintPlane(&screen, bitmap, doc, area.width, area.height, area.fitted, &invalid,
+                   gridLines) == PlanePaint::Skipped)
+        std::abort();
 }
 
 struct Screen {
@@ -101,7 +71,6 @@ struct Screen {
         if (!bitmap.CreateCompatibleBitmap(&screen, area.width, area.height))
             std::abort();
         screen.SelectObject(&bitmap);
-        PrepareMapping(&screen, area);
         if (!back.CreateCompatibleBitmap(&screen, area.width, area.height))
             std::abort();
     }

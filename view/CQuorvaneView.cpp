@@ -20,7 +20,6 @@
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
-#include "platform/gdi/CMemoryDC.h"
 #include "view/PlaneMapping.h"
 #include "view/PlanePicture.h"
 #include "view/SceneDescription.h"
@@ -34,23 +33,8 @@ namespace {
 constexpr UINT kFastestPeriodLimit = 6;
 constexpr UINT kSlowestPeriodLimit = 100;
 constexpr UINT kPeriodStep = 2;
-// Device pixels added around the animated area when it is invalidated and copied.
+// Device pixels added around the animated area when it is invalidated.
 constexpr int kTickMargin = 5;
-constexpr int kCopyMargin = 4;
-// Pixels redrawn around the copied area in a partial paint, so that rounding of the copy's
-// corners through world units never reaches outside what was redrawn.
-constexpr int kRedrawMargin = 2;
-// World coordinates of an animated area are kept within this range before they are mapped to
-// pixels, so that a force of a charge almost on top of another cannot overflow the conversion.
-constexpr int kWorldClamp = 1000000;
-
-CRect ClampWorld(CRect r) {
-    r.left = std::clamp(r.left, -kWorldClamp, kWorldClamp);
-    r.right = std::clamp(r.right, -kWorldClamp, kWorldClamp);
-    r.top = std::clamp(r.top, -kWorldClamp, kWorldClamp);
-    r.bottom = std::clamp(r.bottom, -kWorldClamp, kWorldClamp);
-    return r;
-}
 
 } // namespace
 
@@ -162,63 +146,25 @@ void CQuorvaneView::PrepareMapping(CDC* dc) const {
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
-    if (!GetDocument())
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
         return;
     m_painted = TRUE;
-    PrepareMapping(dc);
-
     CRect clientPixels;
     GetClientRect(&clientPixels);
-    CRect client = clientPixels;
-    dc->DPtoLP(&client);
-
-    CRect dirty = ClampWorld(m_invalidRect);
-    dc->LPtoDP(&dirty);
-    dirty.InflateRect(kCopyMargin, kCopyMargin);
-    CRect redrawn = dirty; // device pixels
-    redrawn.NormalizeRect();
-    redrawn.InflateRect(kRedrawMargin, kRedrawMargin);
-    dc->DPtoLP(&dirty);
-    // The scene is asked for every cell that reaches into the redrawn block, whatever the number
-    // of world units its margins span at the present scale.
-    CRect redrawnWorld = redrawn; // world units, the larger y on top as in m_invalidRect
-    dc->DPtoLP(&redrawnWorld);
-
-    if (!m_backBuffer.IsValid() || m_backBuffer.GetSize().cx != clientPixels.Width() ||
-        m_backBuffer.GetSize().cy != clientPixels.Height()) {
-        if (!m_backBuffer.CreateCompatibleBitmap(dc, clientPixels.Width(), clientPixels.Height()))
-            return; // no back buffer: this paint is skipped and the screen keeps what it shows
-    }
-
-    CMemoryDC memory;
-    memory.CreateCompatibleDC(dc);
-    CBitmap* previous = memory.SelectObject(&m_backBuffer);
-    PrepareMapping(&memory);
-
-    // A paint of the dirty area redraws only a block a few pixels wider than what it copies:
-    // inside it every pixel is what a whole repaint would give, and the rest of the buffer is
-    // never copied before a later paint redraws it.
-    const bool partial = !CQuorvaneDoc::IsWholeScene(&m_invalidRect);
-    if (partial)
-        memory.SetClipPixels(&redrawn);
-    memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
-                  std::abs(client.bottom - client.top), WHITENESS);
-    DrawArea(&memory, partial ? &redrawnWorld : &m_invalidRect);
-
-    if (partial) {
-        dc->BitBlt(dirty.left, dirty.bottom, std::abs(dirty.right - dirty.left),
-                   std::abs(dirty.bottom - dirty.top), &memory, dirty.left, dirty.bottom, SRCCOPY);
+    switch (PaintPlane(dc, m_backBuffer, *doc, clientPixels.Width(), clientPixels.Height(),
+                       m_fitPlane != FALSE, &m_invalidRect, m_showGridLines != FALSE)) {
+    case PlanePaint::Skipped:
+        return; // the screen keeps what it shows
+    case PlanePaint::Partial:
         SetStatusText("CHICO");
-    } else {
-        dc->BitBlt(client.left, client.bottom, std::abs(client.right - client.left),
-                   std::abs(client.bottom - client.top), &memory, client.left, client.bottom,
-                   SRCCOPY);
+        break;
+    case PlanePaint::Whole:
         SetStatusText("PANTALLA");
+        break;
     }
     m_fullRepaintPending = false;
     m_partialRepaintPending = false;
-
-    memory.SelectObject(previous);
 }
 
 void CQuorvaneView::DrawContents(CDC* dc) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/CDC.h"
 #include "platform/core/CPoint.h"
+#include "platform/core/CRect.h"
 
 #include <algorithm>
 
@@ -27,6 +28,18 @@ inline PlaneViewport PlaneViewportFor(int clientWidth, int clientHeight, bool fi
     const int side = std::max(1, std::min(clientWidth, clientHeight));
     return {CPoint(std::max(0, clientWidth - side) / 2, std::max(0, clientHeight - side) / 2),
             side};
+}
+
+// World coordinates of an area are kept within this range before they are mapped to pixels, so
+// that a force of a charge almost on top of another cannot overflow the conversion.
+inline constexpr int kWorldClamp = 1000000;
+
+inline CRect ClampWorld(CRect r) {
+    r.left = std::clamp(r.left, -kWorldClamp, kWorldClamp);
+    r.right = std::clamp(r.right, -kWorldClamp, kWorldClamp);
+    r.top = std::clamp(r.top, -kWorldClamp, kWorldClamp);
+    r.bottom = std::clamp(r.bottom, -kWorldClamp, kWorldClamp);
+    return r;
 }
 
 // Puts the mapping on a context: world (0, worldSide)-(worldSide, 0) onto the viewport square.

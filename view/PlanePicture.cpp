@@ -9,12 +9,66 @@
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
 
+#include <cstdlib>
 #include <filesystem>
+
+namespace {
+
+// Device pixels added around the dirty area when it is copied.
+constexpr int kCopyMargin = 4;
+// Pixels redrawn around the copied area in a partial paint, so that rounding of the copy's
+// corners through world units never reaches outside what was redrawn.
+constexpr int kRedrawMargin = 2;
+
+} // namespace
 
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines) {
     doc.DrawScene(dc, invalid);
     if (gridLines)
         DrawGridLines(dc, client);
+}
+
+PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
+                      int clientHeight, bool fitted, CRect* invalid, bool gridLines) {
+    SetPlaneMapping(dc, g_worldSize, clientWidth, clientHeight, fitted);
+    CRect client(0, 0, clientWidth, clientHeight);
+    dc->DPtoLP(&client);
+
+    CRect dirty = ClampWorld(*invalid);
+    dc->LPtoDP(&dirty);
+    dirty.InflateRect(kCopyMargin, kCopyMargin);
+    CRect redrawn = dirty; // device pixels
+    redrawn.NormalizeRect();
+    redrawn.InflateRect(kRedrawMargin, kRedrawMargin);
+    dc->DPtoLP(&dirty);
+    // The scene is asked for every cell that reaches into the redrawn block, whatever the number
+    // of world units its margins span at the present scale.
+    CRect redrawnWorld = redrawn; // world units, the larger y on top as in invalid
+    dc->DPtoLP(&redrawnWorld);
+
+    if (!backBuffer.IsValid() || backBuffer.GetSize().cx != clientWidth ||
+        backBuffer.GetSize().cy != clientHeight) {
+        if (!backBuffer.CreateCompatibleBitmap(dc, clientWidth, clientHeight))
+            return PlanePaint::Skipped;
+    }
+
+    CMemoryDC memory;
+    memory.CreateCompatibleDC(dc);
+    CBitmap* previous = memory.SelectObject(&backBuffer);
+    SetPlaneMapping(&memory, g_worldSize, clientWidth, clientHeight, fitted);
+
+    const bool partial = !CQuorvaneDoc::IsWholeScene(invalid);
+    if (partial)
+        memory.SetClipPixels(&redrawn);
+    memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
+                  std::abs(client.bottom - client.top), WHITENESS);
+    DrawPlane(&memory, doc, client, partial ? &redrawnWorld : invalid, gridLines);
+
+    const CRect& copy = partial ? dirty : client;
+    dc->BitBlt(copy.left, copy.bottom, std::abs(copy.right - copy.left),
+               std::abs(copy.bottom - copy.top), &memory, copy.left, copy.bottom, SRCCOPY);
+    memory.SelectObject(previous);
+    return partial ? PlanePaint::Partial : PlanePaint::Whole;
 }
 
 bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath) {

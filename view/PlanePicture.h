@@ -9,6 +9,7 @@
 
 #include <string>
 
+class CBitmap;
 class CDC;
 class CQuorvaneDoc;
 
@@ -16,6 +17,23 @@ class CQuorvaneDoc;
 // carries the mapping. client is the area to cover in world units (top holding the larger y);
 // invalid is the area being repainted (left and right both 0: everything).
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines);
+
+// What one paint of the view did.
+enum class PlanePaint {
+    Skipped, // no back buffer could be made: the screen keeps what it shows
+    Partial, // the dirty area alone was redrawn and copied
+    Whole,   // the whole client area was redrawn and copied
+};
+
+// The view's paint, shared with the paint benchmark: puts the mapping of a client area of
+// clientWidth x clientHeight pixels (fitted: the plane fitted to it) on dc, draws the plane into
+// backBuffer (made again at the client's size when it has another size or none) on white, and
+// copies it to dc. invalid is the area to repaint in world units (left and right both 0: the
+// whole client area); a partial paint redraws only a block a few pixels wider than what it
+// copies, so that inside it every pixel is what a whole repaint would give, and the rest of the
+// buffer is never copied before a later paint redraws it.
+PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
+                      int clientHeight, bool fitted, CRect* invalid, bool gridLines);
 
 // Opens the scene file scenePath as the program opens a file, waits until its grid and lines are
 // settled and writes the whole plane, kFixedPlanePixels square, to pngPath as a PNG, atomically (a

@@ -142,6 +142,24 @@ class ScreenReaderView(unittest.TestCase):
         action = self.button(name).queryAction()
         action.doAction(0)
 
+    def choose(self, tool, leaving=None):
+        """Chooses a tool and waits until the program has taken it: the action travels on the
+        accessibility bus, the clicks that follow through the X server, and on a busy machine a
+        click may otherwise reach the view before the tool does. The mobile charge's button never
+        shows pressed: that tool is taken when the button of the tool it replaces, leaving, is
+        released."""
+        self.press(tool)
+        if leaving is None:
+            wait_for("the tool " + tool,
+                     lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
+        else:
+            wait_for("the tool " + tool,
+                     lambda: not states(self.button(leaving)).contains(pyatspi.STATE_CHECKED))
+
+    def focused_button(self):
+        return next((b for b in self.toolbar_buttons()
+                     if states(b).contains(pyatspi.STATE_FOCUSED)), None)
+
     def expect_description(self, text):
         try:
             wait_for("the description «%s»" % text, lambda: self.view.description == text)
@@ -178,19 +196,23 @@ class ScreenReaderView(unittest.TestCase):
             lambda e: changes.append(e.source.description),
             "object:property-change:accessible-description")
         try:
-            self.press("Crea Cargas Positivas")
+            # Each tool is changed only once the clicks made with the one before have landed:
+            # the clicks and the change of tool reach the program by different ways.
+            self.choose("Crea Cargas Positivas")
             for x in (2400, 5600):
                 self.click_world(x, 8300)
-            self.press("Crea Cargas Negativas")
+            self.expect_description("2 cargas positivas, ninguna carga negativa, ninguna línea "
+                                    "equipotencial, sin carga móvil")
+            self.choose("Crea Cargas Negativas")
             self.click_world(4000, 6500)
             self.expect_description("2 cargas positivas, 1 carga negativa, ninguna línea "
                                     "equipotencial, sin carga móvil")
-            self.press("Crea Líneas Equipotenciales")
-            wait_for("the line tool", lambda: states(self.button(
-                "Crea Líneas Equipotenciales")).contains(pyatspi.STATE_CHECKED))
+            self.choose("Crea Líneas Equipotenciales")
             for x in (1500, 4000, 8000):
                 self.click_world(x, 9300)
-            self.press("Crea Carga Movil")
+            self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
+                                    "equipotenciales, sin carga móvil")
+            self.choose("Crea Carga Movil", leaving="Crea Líneas Equipotenciales")
             self.click_world(8600, 9500)
             self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
                                     "equipotenciales, carga móvil detenida")
@@ -202,7 +224,7 @@ class ScreenReaderView(unittest.TestCase):
         self.assertTrue(states(self.button("Suprime Objetos")).contains(pyatspi.STATE_ENABLED))
 
     def test_3_properties_dialog(self):
-        self.press("Mueve Objetos")
+        self.choose("Mueve Objetos")
         self.click_world(2400, 8300, button=3)
         dialog = wait_for("the dialog", lambda: find(self.app, pyatspi.ROLE_DIALOG,
                                                      "Propiedades de la Fuente"))
@@ -238,13 +260,17 @@ class ScreenReaderView(unittest.TestCase):
         first = self.button("Mueve Objetos")
         wait_for("the first button's focus",
                  lambda: states(first).contains(pyatspi.STATE_FOCUSED))
-        # Along the bar to "Dibuja Campos Eléctricos", skipping nothing that can run.
+        # Along the bar to "Dibuja Campos Eléctricos", skipping nothing that can run. Each
+        # arrow waits for the focus to move, so that no key is pressed ahead of the program.
         target = self.button("Dibuja Campos Eléctricos")
         for _ in range(20):
             if states(target).contains(pyatspi.STATE_FOCUSED):
                 break
+            before = self.focused_button()
             self.xdotool("key", "Right")
-            time.sleep(0.05)
+            wait_for("the focus past " + before.name,
+                     lambda: (lambda now: now is not None and now.name != before.name)(
+                         self.focused_button()))
         wait_for("the field button's focus",
                  lambda: states(target).contains(pyatspi.STATE_FOCUSED))
         self.assertFalse(states(target).contains(pyatspi.STATE_CHECKED))

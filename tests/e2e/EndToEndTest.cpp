@@ -276,6 +276,9 @@ std::string CaseName(const ::testing::TestParamInfo<DesktopCase>& info) {
     const std::string wm = *info.param.windowManager ? info.param.windowManager : "none";
     return wm + "_" + std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
+void PrintTo(const DesktopCase& c, std::ostream* out) {
+    *out << CaseName({c, 0});
+}
 
 class OnADesktop : public ::testing::TestWithParam<DesktopCase> {
 protected:

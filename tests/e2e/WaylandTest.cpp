@@ -24,6 +24,9 @@ struct OutputSize {
 std::string SizeName(const ::testing::TestParamInfo<OutputSize>& info) {
     return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
 }
+void PrintTo(const OutputSize& size, std::ostream* out) {
+    *out << SizeName({size, 0});
+}
 
 bool IsWhite(Rgb c) {
     return c.r == 255 && c.g == 255 && c.b == 255;

@@ -12,7 +12,9 @@
 #include "model/CVisibleBlock.h"
 #include "platform/core/CRecordingDC.h"
 
+#include <ostream>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -21,6 +23,14 @@ struct StressCase {
     int columns;
     int rows;
 };
+
+std::string StressCaseName(const StressCase& c) {
+    return "Seed" + std::to_string(c.seed) + "_" + std::to_string(c.columns) + "x" +
+           std::to_string(c.rows);
+}
+void PrintTo(const StressCase& c, std::ostream* out) {
+    *out << StressCaseName(c);
+}
 
 class StressTest : public ::testing::TestWithParam<StressCase> {
 protected:
@@ -151,6 +161,9 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, StressTest,
                          ::testing::Values(StressCase{1, 101, 46}, StressCase{2, 101, 101},
-                                           StressCase{3, 57, 101}, StressCase{4, 101, 46}));
+                                           StressCase{3, 57, 101}, StressCase{4, 101, 46}),
+                         [](const ::testing::TestParamInfo<StressCase>& run) {
+                             return StressCaseName(run.param);
+                         });
 
 } // namespace
