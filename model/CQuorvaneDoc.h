@@ -334,6 +334,8 @@ private:
     CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
+    // Writes the display flags and the animation period, telling nobody.
+    void StoreDisplay(const DisplaySettings& display);
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
     // Appends a point to the trajectory and drops the oldest beyond kMaxTrajectoryPoints.

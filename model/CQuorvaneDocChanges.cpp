@@ -142,6 +142,11 @@ CQuorvaneDoc::DisplaySettings CQuorvaneDoc::GetDisplay() const {
 void CQuorvaneDoc::SetDisplay(const DisplaySettings& display) {
     if (display == GetDisplay())
         return;
+    StoreDisplay(display);
+    SceneChanged();
+}
+
+void CQuorvaneDoc::StoreDisplay(const DisplaySettings& display) {
     m_showVoltage = display.showVoltage;
     m_showField = display.showField;
     m_showEquipotentials = display.showEquipotentials;
@@ -149,5 +154,4 @@ void CQuorvaneDoc::SetDisplay(const DisplaySettings& display) {
     m_showForces = display.showForces;
     m_showGridLines = display.showGridLines;
     m_animationPeriod = display.animationPeriod;
-    SceneChanged();
 }

@@ -31,14 +31,7 @@ void CQuorvaneDoc::DeleteContents() {
     ClearEquipotentials();
     DeleteMobileCharge();
     RestartMobileWalk(); // empties the trajectory
-    const DisplaySettings start;
-    m_showVoltage = start.showVoltage;
-    m_showField = start.showField;
-    m_showEquipotentials = start.showEquipotentials;
-    m_showControlPoints = start.showControlPoints;
-    m_showForces = start.showForces;
-    m_showGridLines = start.showGridLines;
-    m_animationPeriod = start.animationPeriod;
+    StoreDisplay(DisplaySettings());
 }
 
 CSceneData CQuorvaneDoc::SceneData() const {
@@ -97,11 +90,13 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
         mobile->PlaceAt(CFloatPoint(data.m_mobile->m_x, data.m_mobile->m_y, 0.0));
         ComputeMobileForces();
     }
-    m_showVoltage = data.m_showVoltage;
-    m_showField = data.m_showField;
-    m_showEquipotentials = data.m_showEquipotentials;
-    m_showControlPoints = data.m_showControlPoints;
-    m_showForces = data.m_showForces;
-    m_showGridLines = data.m_showGridLines;
-    m_animationPeriod = data.m_timerInterval;
+    DisplaySettings display;
+    display.showVoltage = data.m_showVoltage;
+    display.showField = data.m_showField;
+    display.showEquipotentials = data.m_showEquipotentials;
+    display.showControlPoints = data.m_showControlPoints;
+    display.showForces = data.m_showForces;
+    display.showGridLines = data.m_showGridLines;
+    display.animationPeriod = data.m_timerInterval;
+    StoreDisplay(display);
 }
