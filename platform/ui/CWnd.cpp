@@ -213,6 +213,14 @@ std::string CWnd::GetAccessibleDescription() const {
     return w ? w->accessibleDescription().toStdString() : std::string();
 }
 
+void CWnd::AnnounceAccessible(const std::string& message) {
+    m_lastAnnouncement = message;
+}
+
+std::string CWnd::GetLastAnnouncement() const {
+    return m_lastAnnouncement;
+}
+
 void CWnd::EnableWindow(BOOL enable) {
     if (QWidget* w = WidgetOf(this))
         w->setEnabled(enable != FALSE);

@@ -68,6 +68,11 @@ public:
     std::string GetAccessibleName() const;
     void SetAccessibleDescription(const std::string& description);
     std::string GetAccessibleDescription() const;
+    // Tells the screen readers listening a short message about this window at once (what the
+    // keyboard cursor is over, what an action just did), once per call. The last message is
+    // kept and can be read back.
+    void AnnounceAccessible(const std::string& message);
+    std::string GetLastAnnouncement() const;
     // Moves a pop-up to the centre of its owner's window (or of the screen without owner).
     void CenterWindow();
     // Places the window at rect (parent client pixels for a child, screen pixels otherwise).
@@ -112,4 +117,5 @@ protected:
 private:
     std::unique_ptr<Impl> m_impl;
     CWnd* m_parent = nullptr;
+    std::string m_lastAnnouncement;
 };
