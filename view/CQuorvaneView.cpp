@@ -580,7 +580,12 @@ bool CQuorvaneView::CursorKey(CQuorvaneDoc* doc, UINT virtualKey) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
     const bool ctrl = GetKeyState(VK_CONTROL) < 0;
     const CRect plane = VisiblePlane();
-    const CPoint centre((plane.left + plane.right) / 2, (plane.top + plane.bottom) / 2);
+    // The centre of the visible plane, on the nearest grid node (the plane's corners are at 0).
+    const auto node = [](int low, int high) {
+        const int middle = (low + high) / 2;
+        return std::clamp((middle + kCursorStep / 2) / kCursorStep * kCursorStep, low, high);
+    };
+    const CPoint centre(node(plane.left, plane.right), node(plane.bottom, plane.top));
     const CPoint from = m_keyCursorPlaced ? m_keyCursor : centre;
     const bool keyDrag = m_dragging && m_keyDrag;
 
