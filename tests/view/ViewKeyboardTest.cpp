@@ -143,6 +143,9 @@ TEST_F(ViewKeyboardTest, EveryToolFromTheKeysLeavesTheModelTheMouseLeaves) {
         for (const KeyPress& k : c.keys) {
             const bool carrying = view->m_dragging && view->m_keyDrag;
             Press(k);
+            // Each step settles in both runs: the grid after putting a charge back depends on
+            // whether the rebuild of its last move ran first (by the last bits).
+            Settle();
             const CPoint at = PixelFor(view->m_keyCursor);
             switch (k.vk) {
             case VK_SPACE:
@@ -179,8 +182,10 @@ TEST_F(ViewKeyboardTest, EveryToolFromTheKeysLeavesTheModelTheMouseLeaves) {
         FileNew();
         BuildScene();
         Command(c.tool);
-        for (const auto& action : mouse)
+        for (const auto& action : mouse) {
             action();
+            Settle();
+        }
         Settle();
         const ModelImage byMouse = CaptureModel(*doc);
         EXPECT_EQ(ModelImageDifference(byMouse, byKeys), "");
