@@ -36,6 +36,13 @@ constexpr UINT kSlowestPeriodLimit = 100;
 constexpr UINT kPeriodStep = 2;
 // Device pixels added around the animated area when it is invalidated.
 constexpr int kTickMargin = 5;
+// How the plane is used from the keyboard, as a screen reader tells it on request.
+constexpr const char* kKeysHelp =
+    "Flechas: mover el cursor del teclado por el plano, 100 unidades (con Mayús, 10; con Ctrl, "
+    "1000). Inicio: centro del plano visible. Espacio o Intro: lo que hace un clic con la "
+    "herramienta elegida (colocar, borrar, o tomar y soltar con la herramienta de mover). "
+    "Escape: devolver a su sitio lo que se lleva. Mayús+F10 o tecla de menú: propiedades de la "
+    "carga. F5: reiniciar la animación. Tab: barra de herramientas.";
 
 } // namespace
 
@@ -103,6 +110,7 @@ void CQuorvaneView::OnInitialUpdate() {
         PullDisplay(doc);
     }
     SetAccessibleName("Plano de trabajo");
+    SetAccessibleHelp(kKeysHelp);
     InvalidateAll();
 }
 

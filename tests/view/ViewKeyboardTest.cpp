@@ -301,6 +301,13 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
     EXPECT_TRUE(StatusText() == "PANTALLA" || StatusText() == "CHICO") << StatusText();
 }
 
+TEST_F(ViewKeyboardTest, TheAccessibleHelpListsTheKeys) {
+    const std::string help = view->GetAccessibleHelp();
+    for (const char* key : {"Flechas", "Mayús", "Ctrl", "Inicio", "Espacio", "Intro", "Escape",
+                            "Mayús+F10", "tecla de menú"})
+        EXPECT_NE(help.find(key), std::string::npos) << key;
+}
+
 TEST_F(ViewKeyboardTest, TheCrosshairShowsAfterAKeyAndGoesAtTheFirstPointerMove) {
     PlaceCharge(5000, 5000);
     Settle();
