@@ -566,13 +566,11 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
 }
 
 std::string CQuorvaneView::DragWords(DragWord word) const {
-    static constexpr const char* kCharge[] = {"carga tomada", "carga movida", "carga soltada",
+    static constexpr const char* kCharge[] = {"carga movida", "carga soltada",
                                               "carga devuelta a su sitio"};
-    static constexpr const char* kSeed[] = {"punto de la línea tomado", "punto de la línea movido",
-                                            "punto de la línea soltado",
+    static constexpr const char* kSeed[] = {"punto de la línea movido", "punto de la línea soltado",
                                             "punto de la línea devuelto a su sitio"};
-    static constexpr const char* kMobile[] = {"carga móvil tomada", "carga móvil movida",
-                                              "carga móvil soltada",
+    static constexpr const char* kMobile[] = {"carga móvil movida", "carga móvil soltada",
                                               "carga móvil devuelta a su sitio"};
     const auto index = static_cast<std::size_t>(word);
     if (m_dragCharge)

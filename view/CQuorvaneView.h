@@ -221,10 +221,10 @@ private:
     // that carries the mapping.
     CRect KeyCursorArea();
     void DrawKeyCursor(CDC* dc);
-    // The words for what a left press did, and for the dragged object taken, moved, dropped or
-    // put back.
+    // The words for what a left press did, and for the dragged object moved, dropped or put
+    // back.
     std::string PressWords(PressResult result) const;
-    enum class DragWord { Taken, Moved, Dropped, Returned };
+    enum class DragWord { Moved, Dropped, Returned };
     std::string DragWords(DragWord word) const;
     // Tells, after a key: the action's words (if any), then what lies under the keyboard
     // cursor, once to screen readers and in the status bar's point pane.
@@ -254,13 +254,13 @@ private:
     void PushDisplay();
     void PullDisplay(const CQuorvaneDoc* doc);
 
+    // The keyboard cursor has been placed: before that, the first cursor key starts from the
+    // centre of the visible plane.
+    bool m_keyCursorPlaced = false;
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
     // invalidation widens m_invalidRect to cover it (or leaves it empty for a pending full
     // repaint), so that no invalidated area is left out of the copy.
-    // The keyboard cursor has been placed: before that, the first cursor key starts from the
-    // centre of the visible plane.
-    bool m_keyCursorPlaced = false;
     bool m_fullRepaintPending = false;
     bool m_partialRepaintPending = false;
     // Raised by the document's workers; cancelled when the view is destroyed.
