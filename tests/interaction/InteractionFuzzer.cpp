@@ -6,6 +6,7 @@
 #include "ViewPicture.h"
 #include "ViewStateChecks.h"
 #include "WaitFor.h"
+#include "WorldPixels.h"
 
 #include "app/CMainFrame.h"
 #include "model/CElectricCharge.h"
@@ -567,8 +568,7 @@ void InteractionFuzzer::RoundTrip() {
 // ---- Targets --------------------------------------------------------------------------------
 
 CPoint InteractionFuzzer::PixelOf(const CFloatPoint& world) {
-    // The view's fixed mapping: 10000 world units to 1400 pixels, y up, origin at the top left.
-    return CPoint(int(std::lround(world.x * 0.14)), int(std::lround((10000.0 - world.y) * 0.14)));
+    return WorldPixel(world.x, world.y); // the view's fixed mapping
 }
 
 CPoint InteractionFuzzer::InsideClient(CPoint p) const {
