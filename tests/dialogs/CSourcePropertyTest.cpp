@@ -51,40 +51,32 @@ COLORREF PreviewPixel(const CSourceProperty& dlg, int x, int y) {
     return bitmap.GetPixel(x, y);
 }
 
-TEST_F(SourcePropertyTest, StartsWithItsDefaults) {
-    CSourceProperty dlg;
-    EXPECT_EQ(dlg.GetTemplateId(), IDD_SOURCE_PROPERTY);
-    EXPECT_EQ(dlg.m_positiveColor, RGB(255, 0, 0));
-    EXPECT_EQ(dlg.m_negativeColor, RGB(0, 0, 255));
-    EXPECT_EQ(dlg.m_previewX, 280);
-    EXPECT_EQ(dlg.m_previewY, 45);
-    EXPECT_EQ(dlg.m_sign, 1);
-    EXPECT_EQ(dlg.m_weightDisabled, FALSE);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 0);
-    EXPECT_EQ(dlg.m_weightGrams, 1);
-}
-
 // Opening shows the values and the sign it was given; the weight is enabled for the mobile
 // charge and shows 0, disabled, for a fixed one. Enter (the focus is on "Aceptar") or a click on
-// "Aceptar" takes what is shown, 0 g included since it is in range.
+// "Aceptar" takes what is shown, 0 g included since it is in range. A dialog given nothing shows
+// its own starting values: 0 nC, 1 g with the weight enabled, positive.
 TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
     struct Case {
         const char* what;
         int charge, weight, sign;
         BOOL weightDisabled;
         bool byEnter;
+        bool given = true; // false: the values are the dialog's own, as constructed
     } cases[] = {
         {"mobile charge with its defaults", 1, 100, 1, FALSE, true},
         {"fixed charge", 3, 0, 2, TRUE, false},
+        {"given nothing", 0, 1, 1, FALSE, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         CSourceProperty dlg;
-        dlg.m_nanoCoulombs = c.charge;
-        dlg.m_weightGrams = c.weight;
-        dlg.m_sign = c.sign;
-        dlg.m_weightDisabled = c.weightDisabled;
+        if (c.given) {
+            dlg.m_nanoCoulombs = c.charge;
+            dlg.m_weightGrams = c.weight;
+            dlg.m_sign = c.sign;
+            dlg.m_weightDisabled = c.weightDisabled;
+        }
         const int result = Run(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), std::to_string(c.charge));
             EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), std::to_string(c.weight));
