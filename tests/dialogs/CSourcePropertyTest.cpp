@@ -51,32 +51,48 @@ COLORREF PreviewPixel(const CSourceProperty& dlg, int x, int y) {
     return bitmap.GetPixel(x, y);
 }
 
+// Given nothing, the dialog shows its own starting values: 0 nC, 1 g with the weight enabled,
+// positive. 0 nC is out of range, so the user types a charge; the rest is given back as shown.
+TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
+    CSourceProperty dlg;
+    const int result = Run(dlg, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "0");
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "1");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
+        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "5");
+        PressDialogKey(d, VK_RETURN);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_nanoCoulombs, 5);
+    EXPECT_EQ(dlg.m_weightGrams, 1);
+    EXPECT_EQ(dlg.m_sign, 1);
+    EXPECT_TRUE(messages.empty());
+}
+
 // Opening shows the values and the sign it was given; the weight is enabled for the mobile
 // charge and shows 0, disabled, for a fixed one. Enter (the focus is on "Aceptar") or a click on
-// "Aceptar" takes what is shown, 0 g included since it is in range. A dialog given nothing shows
-// its own starting values: 0 nC, 1 g with the weight enabled, positive.
+// "Aceptar" takes what is shown, 0 g included since it is in range.
 TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
     struct Case {
         const char* what;
         int charge, weight, sign;
         BOOL weightDisabled;
         bool byEnter;
-        bool given = true; // false: the values are the dialog's own, as constructed
     } cases[] = {
         {"mobile charge with its defaults", 1, 100, 1, FALSE, true},
         {"fixed charge", 3, 0, 2, TRUE, false},
-        {"given nothing", 0, 1, 1, FALSE, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         messages.clear();
         CSourceProperty dlg;
-        if (c.given) {
-            dlg.m_nanoCoulombs = c.charge;
-            dlg.m_weightGrams = c.weight;
-            dlg.m_sign = c.sign;
-            dlg.m_weightDisabled = c.weightDisabled;
-        }
+        dlg.m_nanoCoulombs = c.charge;
+        dlg.m_weightGrams = c.weight;
+        dlg.m_sign = c.sign;
+        dlg.m_weightDisabled = c.weightDisabled;
         const int result = Run(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), std::to_string(c.charge));
             EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), std::to_string(c.weight));

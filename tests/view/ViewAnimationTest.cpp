@@ -164,8 +164,8 @@ TEST_F(ViewAnimationTest, ATickRepaintsOnlyAroundTheCharge) {
 
 // The period moves by 2 between 6 and 100; a speed command while stopped only stores the period.
 TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
-    ASSERT_EQ(view->m_timerInterval, 2u); // as a new view starts
-    Command(ID_SPEED_UP);                 // 2 is not above 6
+    view->m_timerInterval = 2;
+    Command(ID_SPEED_UP); // 2 is not above 6
     EXPECT_EQ(view->m_timerInterval, 2u);
     Command(ID_SLOW_DOWN);
     EXPECT_EQ(view->m_timerInterval, 4u);

@@ -6,7 +6,8 @@
 namespace {
 
 // A new view starts with the move tool pressed and the positive sign for new charges, nothing
-// dragged, animated or waiting to be painted; each tool command then takes its tool.
+// dragged, not animated (at the fastest period) and nothing waiting to be painted; each tool
+// command then takes its tool.
 TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
     EXPECT_EQ(State(ID_TOOL_MOVE).GetCheck(), 1);
@@ -16,6 +17,7 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_dragEquipotential, nullptr);
     EXPECT_EQ(view->m_dragMobile, nullptr);
     EXPECT_EQ(view->m_animating, FALSE);
+    EXPECT_EQ(view->m_timerInterval, 2u);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
 
     PlaceCharge(5050, 5050); // the line tool needs a charge
