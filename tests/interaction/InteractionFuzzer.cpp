@@ -3,6 +3,7 @@
 #include "ModelChecks.h"
 #include "ModelImage.h"
 #include "RunningApplication.h"
+#include "TestFiles.h"
 #include "ViewPicture.h"
 #include "ViewStateChecks.h"
 #include "WaitFor.h"
@@ -114,13 +115,6 @@ std::string CommandName(unsigned id) {
 
 std::string At(CPoint p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool IsQuestion(const std::string& message) {
@@ -506,7 +500,7 @@ void InteractionFuzzer::FileCommand(unsigned id, bool byKey) {
         problem = modified ? "left the scene unmodified" : "left the scene modified";
     const std::string expected = WriteSceneFile(before);
     for (const std::string& file : written)
-        if (problem.empty() && ReadBytes(file) != expected)
+        if (problem.empty() && ReadFileBytes(file) != expected)
             problem = "\"" + file + "\" does not hold the saved scene";
     if (!problem.empty())
         Fail(CommandName(id) + ": " + problem);
@@ -1019,7 +1013,7 @@ bool InteractionFuzzer::AnswerPrompt(bool open, std::string& path) {
     // What Open must make of the file: its scene, or a refusal.
     std::error_code ec;
     if (open && fs::is_regular_file(path, ec))
-        prompt.scene = ReadSceneFile(ReadBytes(path), nullptr);
+        prompt.scene = ReadSceneFile(ReadFileBytes(path), nullptr);
     m_prompts.push_back(prompt);
     return true;
 }
