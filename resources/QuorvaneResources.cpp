@@ -7,33 +7,14 @@
 
 namespace {
 
+using namespace catalogue;
+
 // Every picture is embedded in the program under this prefix.
 const std::string kImages = ":/resources/images/";
 
 // Spanish (Spain), and code page 1200 (UTF-16) of the version block's translation.
 constexpr UINT kLanguageSpanishSpain = 0x0C0A;
 constexpr UINT kCodePageUnicode = 1200;
-
-MenuEntry Item(const char* text, UINT id, bool grayed = false) {
-    MenuEntry entry;
-    entry.text = text;
-    entry.id = id;
-    entry.grayed = grayed;
-    return entry;
-}
-
-MenuEntry Separator() {
-    MenuEntry entry;
-    entry.separator = true;
-    return entry;
-}
-
-MenuEntry Popup(const char* text, std::vector<MenuEntry> items) {
-    MenuEntry entry;
-    entry.text = text;
-    entry.popup = std::move(items);
-    return entry;
-}
 
 std::vector<MenuEntry> MainMenu() {
     return {
@@ -53,18 +34,6 @@ std::vector<MenuEntry> MainMenu() {
     };
 }
 
-enum Modifier : unsigned { None = 0, Ctrl = 1, Shift = 2, Alt = 4 };
-
-AcceleratorEntry Key(UINT virtualKey, unsigned modifiers, UINT command) {
-    AcceleratorEntry entry;
-    entry.virtualKey = virtualKey;
-    entry.ctrl = (modifiers & Ctrl) != 0;
-    entry.shift = (modifiers & Shift) != 0;
-    entry.alt = (modifiers & Alt) != 0;
-    entry.command = command;
-    return entry;
-}
-
 std::vector<AcceleratorEntry> MainAccelerators() {
     return {
         Key('N', Ctrl, ID_FILE_NEW),          Key('O', Ctrl, ID_FILE_OPEN),
@@ -72,7 +41,7 @@ std::vector<AcceleratorEntry> MainAccelerators() {
         Key('X', Ctrl, ID_EDIT_CUT),          Key('C', Ctrl, ID_EDIT_COPY),
         Key('V', Ctrl, ID_EDIT_PASTE),        Key(VK_BACK, Alt, ID_EDIT_UNDO),
         Key(VK_DELETE, Shift, ID_EDIT_CUT),   Key(VK_INSERT, Ctrl, ID_EDIT_COPY),
-        Key(VK_INSERT, Shift, ID_EDIT_PASTE), Key(VK_F6, None, ID_NEXT_PANE),
+        Key(VK_INSERT, Shift, ID_EDIT_PASTE), Key(VK_F6, NoModifier, ID_NEXT_PANE),
         Key(VK_F6, Shift, ID_PREV_PANE),      Key('F', Ctrl, ID_VIEW_FIT_PLANE),
     };
 }
@@ -186,18 +155,6 @@ void AddCursors(std::map<UINT, CursorResource>& cursors) {
     cursors[IDC_CURSOR_DELETE] = {kImages + "cursor_delete.png", 16, 13};
     cursors[IDC_CURSOR_EQUIPOTENTIAL] = {kImages + "cursor_equipotential.png", 9, 9};
     cursors[IDC_CURSOR_MOBILE] = {kImages + "cursor_mobile_charge.png", 14, 12};
-}
-
-DialogItem Control(DialogItemKind kind, int id, const char* text, int x, int y, int cx, int cy) {
-    DialogItem item;
-    item.kind = kind;
-    item.id = id;
-    item.text = text;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
 }
 
 DialogItem Picture(DialogItemKind kind, UINT image, int x, int y, int cx, int cy) {

@@ -1,32 +1,37 @@
 #!/usr/bin/env bash
-# Fails when a folder of the program includes a header of a layer above it. The layers, from the
-# bottom: the window-free platform core, geometry, the model; beside them the Qt-based platform
-# parts (platform/gdi, platform/ui), the only code that includes Qt; above them resources, dialogs
-# and splash, then the view, then the application. Checks every tracked C++ file of the program's
-# folders (tests and benchmarks may include any layer).
+# Fails when a file of the program includes a header of a folder that cmake/layers.txt does not
+# let its folder include (the build reads the same table). Checks every tracked C++ file outside
+# tests/ and tools/ (tests may include every folder).
+#   scripts/check-layers.sh              checks this tree
+#   scripts/check-layers.sh --tree DIR   checks the C++ files under DIR, laid out as this tree,
+#                                        against this tree's table (the checks' own test uses it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# The layers that a folder's files must never include; "Qt" stands for any Qt header.
-rules='
-platform/core: geometry model view app dialogs splash resources platform/gdi platform/ui Qt
-geometry: model view app dialogs splash resources platform/gdi platform/ui Qt
-model: view app dialogs splash resources platform/gdi platform/ui Qt
-platform/gdi: geometry model view app dialogs splash resources
-platform/ui: geometry model view app dialogs splash resources
-resources: dialogs splash view app Qt
-dialogs: view app Qt
-splash: view app Qt
-view: app Qt
-app: Qt
-'
+# The table: "<folder> <library> <qt> <folders it may include...>" a line, comments dropped.
+rules=$(grep -vE '^[[:space:]]*(#|$)' cmake/layers.txt)
 
 # shellcheck source=scripts/cpp-files.sh
 source scripts/cpp-files.sh
 
-files=$(cpp_files | grep -vE '^(tests|bench|tools)/')
+if [[ $# -eq 2 && $1 == --tree ]]; then
+    cd "$2"
+    files=$(find . -type f \( -name '*.h' -o -name '*.cpp' \) -print | sed 's|^\./||' | sort)
+elif [[ $# -eq 0 ]]; then
+    files=$(cpp_files)
+else
+    echo "usage: scripts/check-layers.sh [--tree DIR]" >&2
+    exit 2
+fi
+files=$(grep -vE '^(tests|tools)/' <<<"$files" || true)
+if [[ -z $files ]]; then
+    echo "check-layers: no C++ file to check"
+    exit 1
+fi
+
 # shellcheck disable=SC2086
-grep -nHE '^[[:space:]]*#[[:space:]]*include' $files | awk -v rules="$rules" -v tracked="$files" '
+# grep finds no include at all (status 1) in a tree of files without any: nothing to check.
+{ grep -nHE '^[[:space:]]*#[[:space:]]*include' $files || (($? == 1)); } | awk -v rules="$rules" -v tracked="$files" '
     # The layer of a repository path: platform/<part>, or its first folder.
     function layer_of(path, parts, n) {
         n = split(path, parts, "/")
@@ -49,8 +54,10 @@ grep -nHE '^[[:space:]]*#[[:space:]]*include' $files | awk -v rules="$rules" -v 
     BEGIN {
         n = split(rules, lines, "\n")
         for (k = 1; k <= n; ++k) {
-            if (split(lines[k], halves, ": ") != 2) continue
-            forbidden[halves[1]] = " " halves[2] " "
+            m = split(lines[k], fields, /[[:space:]]+/)
+            if (m < 3) continue
+            allowed[fields[1]] = " "
+            for (f = 4; f <= m; ++f) allowed[fields[1]] = allowed[fields[1]] fields[f] " "
         }
         n = split(tracked, names, "\n")
         for (k = 1; k <= n; ++k) known[names[k]] = 1
@@ -61,7 +68,7 @@ grep -nHE '^[[:space:]]*#[[:space:]]*include' $files | awk -v rules="$rules" -v 
         file = substr($0, 1, first - 1); line = substr(rest, 1, second - 1)
         text = substr(rest, second + 1)
         layer = layer_of(file)
-        if (!(layer in forbidden)) next
+        if (!(layer in allowed)) next
         if (!match(text, /[<"][^>"]+[>"]/)) next
         quoted = substr(text, RSTART, 1) == "\""
         header = substr(text, RSTART + 1, RLENGTH - 2)
@@ -73,15 +80,16 @@ grep -nHE '^[[:space:]]*#[[:space:]]*include' $files | awk -v rules="$rules" -v 
             local = normalize(dir "/" header)
             target = (quoted && (local in known)) ? layer_of(local) : layer_of(header)
         }
-        if (target == "" || target == layer) next
-        if (index(forbidden[layer], " " target " ")) {
-            print file ":" line ": includes " header ": " layer " never includes " target
+        # Only the folders of the table are layers; system headers ("sys/stat.h") are not.
+        if (target == "" || target == layer || !(target in allowed || target == "Qt")) next
+        if (!index(allowed[layer], " " target " ")) {
+            print file ":" line ": includes " header ": " layer " may not include " target
             ++failures
         }
     }
     END {
         if (failures) {
-            print "check-layers: " failures " include(s) of a layer above the including folder"
+            print "check-layers: " failures " include(s) that cmake/layers.txt does not allow"
             exit 1
         }
         print "check-layers: every include respects the layers"

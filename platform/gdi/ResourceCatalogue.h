@@ -10,6 +10,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct MenuEntry {
@@ -93,6 +94,58 @@ struct CResourceCatalogue {
     std::map<UINT, std::vector<std::string>> icons; // picture paths, several sizes
     VersionResource version;
 };
+
+// The entries that a catalogue's tables are written with.
+namespace catalogue {
+
+inline MenuEntry Item(const char* text, UINT id, bool grayed = false) {
+    MenuEntry entry;
+    entry.text = text;
+    entry.id = id;
+    entry.grayed = grayed;
+    return entry;
+}
+
+inline MenuEntry Separator() {
+    MenuEntry entry;
+    entry.separator = true;
+    return entry;
+}
+
+inline MenuEntry Popup(const char* text, std::vector<MenuEntry> items) {
+    MenuEntry entry;
+    entry.text = text;
+    entry.popup = std::move(items);
+    return entry;
+}
+
+// The modifiers of an accelerator, combined with '|'.
+enum Modifier : unsigned { NoModifier = 0, Ctrl = 1, Shift = 2, Alt = 4 };
+
+inline AcceleratorEntry Key(UINT virtualKey, unsigned modifiers, UINT command) {
+    AcceleratorEntry entry;
+    entry.virtualKey = virtualKey;
+    entry.ctrl = (modifiers & Ctrl) != 0;
+    entry.shift = (modifiers & Shift) != 0;
+    entry.alt = (modifiers & Alt) != 0;
+    entry.command = command;
+    return entry;
+}
+
+inline DialogItem Control(DialogItemKind kind, int id, const char* text, int x, int y, int cx,
+                          int cy) {
+    DialogItem item;
+    item.kind = kind;
+    item.id = id;
+    item.text = text;
+    item.x = x;
+    item.y = y;
+    item.cx = cx;
+    item.cy = cy;
+    return item;
+}
+
+} // namespace catalogue
 
 // Installs the catalogue the platform reads (kept by reference: it must outlive the program).
 void AfxSetResourceCatalogue(const CResourceCatalogue* catalogue);

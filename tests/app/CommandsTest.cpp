@@ -1,5 +1,6 @@
 // Commands of the running application: those that nobody answers stay disabled and inert, the
 // recent-file item, and File New on an opened document.
+#include "MenuItems.h"
 #include "RunningApplication.h"
 
 #include "app/CMainFrame.h"
@@ -21,14 +22,6 @@ namespace fs = std::filesystem;
 
 using CommandsTest = StartedApplication;
 
-const TestMenuItem* Find(const std::vector<TestMenuItem>& items, UINT id) {
-    for (const TestMenuItem& item : items) {
-        if (!item.separator && item.id == id)
-            return &item;
-    }
-    return nullptr;
-}
-
 TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeysDoNothing) {
     ClickCharge(300, 300);
     ASSERT_EQ(ChargeCount(), 1u);
@@ -45,8 +38,7 @@ TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeys
 
     const std::vector<TestMenuItem> edit = AfxOpenMenu(Frame(), 1);
     for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
-        ASSERT_NE(Find(edit, id), nullptr) << id;
-        EXPECT_FALSE(Find(edit, id)->enabled) << id;
+        EXPECT_FALSE(MenuItemOf(edit, id).enabled) << id;
         EXPECT_FALSE(Frame()->SendCommand(id)) << id;
     }
 
@@ -81,10 +73,9 @@ TEST_F(CommandsTest, TheRecentFileItemIsGrayedWhileTheListIsEmpty) {
     ASSERT_TRUE(theApp.GetRecentFiles().empty());
 
     const std::vector<TestMenuItem> file = AfxOpenMenu(Frame(), 0);
-    const TestMenuItem* recent = Find(file, ID_FILE_MRU_FILE1);
-    ASSERT_NE(recent, nullptr);
-    EXPECT_EQ(recent->text, "Archivo reciente");
-    EXPECT_FALSE(recent->enabled);
+    const TestMenuItem recent = MenuItemOf(file, ID_FILE_MRU_FILE1);
+    EXPECT_EQ(recent.text, "Archivo reciente");
+    EXPECT_FALSE(recent.enabled);
     EXPECT_FALSE(AfxChooseMenuItem(Frame(), ID_FILE_MRU_FILE1));
 }
 

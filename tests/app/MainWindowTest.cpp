@@ -1,5 +1,6 @@
 // The main window that start-up builds: caption, menu bar, toolbar, status bar, the View menu's
 // bars and the about box, read through what the user sees.
+#include "MenuItems.h"
 #include "RunningApplication.h"
 #include "WaitFor.h"
 
@@ -33,14 +34,6 @@ std::vector<UINT> Ids(const std::vector<TestMenuItem>& items) {
     return ids;
 }
 
-const TestMenuItem* Find(const std::vector<TestMenuItem>& items, UINT id) {
-    for (const TestMenuItem& item : items) {
-        if (!item.separator && item.id == id)
-            return &item;
-    }
-    return nullptr;
-}
-
 TEST_F(MainWindowTest, StartUpShowsTheUntitledDocumentWithTheSplashAndAPaintedView) {
     EXPECT_TRUE(Frame()->IsWindowVisible());
     EXPECT_EQ(Frame()->GetWindowText(), "Sin título - Quorvane");
@@ -63,13 +56,11 @@ TEST_F(MainWindowTest, MenuBarHasItsFourPopUpsWithTheirItemsInOrder) {
     EXPECT_THAT(Ids(help), ElementsAre(ID_APP_ABOUT));
 
     // Texts keep their mnemonic and their key hint.
-    ASSERT_NE(Find(file, ID_FILE_OPEN), nullptr);
-    EXPECT_EQ(Find(file, ID_FILE_OPEN)->text, "&Abrir...\tCtrl+O");
+    EXPECT_EQ(MenuItemOf(file, ID_FILE_OPEN).text, "&Abrir...\tCtrl+O");
     EXPECT_EQ(help[0].text, "&Acerca de Quorvane...");
     // The standard commands that have handlers are offered.
     for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_APP_EXIT}) {
-        ASSERT_NE(Find(file, id), nullptr) << id;
-        EXPECT_TRUE(Find(file, id)->enabled) << id;
+        EXPECT_TRUE(MenuItemOf(file, id).enabled) << id;
     }
 }
 
@@ -160,7 +151,7 @@ TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
         ASSERT_TRUE(c.bar->IsBarVisible()) << c.id;
         ASSERT_TRUE(AfxChooseMenuItem(Frame(), c.id));
         EXPECT_FALSE(c.bar->IsBarVisible()) << c.id;
-        EXPECT_FALSE(Find(AfxOpenMenu(Frame(), 2), c.id)->checked) << c.id;
+        EXPECT_FALSE(MenuItemOf(AfxOpenMenu(Frame(), 2), c.id).checked) << c.id;
 
         // A repaint still writes its text into the hidden status bar.
         Frame()->GetStatusBar().SetPaneText(0, "");
@@ -170,14 +161,14 @@ TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
 
         ASSERT_TRUE(AfxChooseMenuItem(Frame(), c.id));
         EXPECT_TRUE(c.bar->IsBarVisible()) << c.id;
-        EXPECT_TRUE(Find(AfxOpenMenu(Frame(), 2), c.id)->checked) << c.id;
+        EXPECT_TRUE(MenuItemOf(AfxOpenMenu(Frame(), 2), c.id).checked) << c.id;
     }
 }
 
 // "Ajustar el plano a la ventana" shows its key, answers to the menu and to the key, shows its
 // check mark, and the settings follow it.
 TEST_F(MainWindowTest, TheViewMenuFitsThePlaneToTheWindowByItemOrKey) {
-    auto item = [] { return *Find(AfxOpenMenu(Frame(), 2), ID_VIEW_FIT_PLANE); };
+    auto item = [] { return MenuItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_FIT_PLANE); };
     EXPECT_EQ(item().text, "&Ajustar el plano a la ventana\tCtrl+F");
     EXPECT_TRUE(item().enabled);
     ASSERT_FALSE(item().checked);

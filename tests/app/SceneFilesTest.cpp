@@ -7,6 +7,7 @@
 #include "ModelImage.h"
 #include "NamedPipe.h"
 #include "RunningApplication.h"
+#include "TestFiles.h"
 #include "ViewInput.h"
 #include "ViewPicture.h"
 #include "WaitFor.h"
@@ -43,20 +44,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
 // Charges in the file at path, or -1 when it holds no valid scene.
 int ChargesInFile(const fs::path& path) {
-    const std::optional<CSceneData> scene = ReadSceneFile(ReadBytes(path), nullptr);
+    const std::optional<CSceneData> scene = ReadSceneFile(ReadFileBytes(path), nullptr);
     return scene ? int(scene->m_charges.size()) : -1;
 }
 
@@ -96,7 +86,7 @@ protected:
     // A saved scene of n charges at m_folder / name, open and unmodified.
     fs::path OpenScene(const std::string& name, int n) {
         const fs::path path = m_folder / name;
-        WriteBytes(path, WriteSceneFile(Row(n)));
+        WriteFileBytes(path, WriteSceneFile(Row(n)));
         EXPECT_NE(theApp.OpenDocumentFile(path.string()), nullptr);
         EXPECT_FALSE(Doc()->IsModified());
         return path;
@@ -197,7 +187,7 @@ TEST_F(SceneFilesTest, NewOpenAndClosingAskFirstAndFollowTheAnswer) {
                      std::to_string(c.answer));
         const fs::path saved = OpenScene("a.qvn", 1);
         const fs::path other = m_folder / "b.qvn";
-        WriteBytes(other, WriteSceneFile(Row(3)));
+        WriteFileBytes(other, WriteSceneFile(Row(3)));
         ClickCharge(600, 300);
         ASSERT_TRUE(Doc()->IsModified());
 
@@ -242,7 +232,7 @@ TEST_F(SceneFilesTest, NewOpenAndClosingAskFirstAndFollowTheAnswer) {
 
 TEST_F(SceneFilesTest, AnUnmodifiedSceneIsReplacedWithoutAQuestion) {
     const fs::path path = m_folder / "c.qvn";
-    WriteBytes(path, WriteSceneFile(Row(2)));
+    WriteFileBytes(path, WriteSceneFile(Row(2)));
     MessageBoxAnswer question(IDCANCEL);
     // Just new, just opened, just saved: New and Open (cancelled at its file dialog) ask nothing.
     for (int state = 0; state < 3; ++state) {
@@ -274,7 +264,7 @@ TEST_F(SceneFilesTest, AnUnmodifiedSceneIsReplacedWithoutAQuestion) {
         std::_Exit(3);
     AfxSetMessageBoxHandler(AfxToolkitMessageBox);
     const fs::path path = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "cierre.qvn";
-    WriteBytes(path, WriteSceneFile(Row(1)));
+    WriteFileBytes(path, WriteSceneFile(Row(1)));
     if (theApp.OpenDocumentFile(path.string()) == nullptr)
         std::_Exit(4);
     if (answer != 0)
@@ -335,7 +325,7 @@ TEST_F(SceneFilesTest, DamagedFilesAreRefusedAndChangeNothing) {
                 fs::remove(path);
                 ASSERT_TRUE(MakeNamedPipe(path.string()));
             } else {
-                WriteBytes(path, c.bytes);
+                WriteFileBytes(path, c.bytes);
             }
             OpenScene("actual.qvn", 2);
             const CSceneData scene = Doc()->SceneData();
@@ -370,7 +360,7 @@ TEST_F(SceneFilesTest, AZeroLengthFileOpensAsAnEmptyScene) {
     Frame()->SendCommand(ID_SHOW_GRID_LINES);
     Command(ID_FILE_SAVE);
     const fs::path empty = m_folder / "antiguo.qvn";
-    WriteBytes(empty, "");
+    WriteFileBytes(empty, "");
     MessageBoxAnswer answer(IDOK);
     Command(ID_FILE_OPEN, empty);
     EXPECT_TRUE(answer.Boxes().empty());
@@ -381,7 +371,7 @@ TEST_F(SceneFilesTest, AZeroLengthFileOpensAsAnEmptyScene) {
 
 TEST_F(SceneFilesTest, ASaveThatCannotBeWrittenKeepsTheSceneModifiedAndTheOldFile) {
     const fs::path saved = OpenScene("a.qvn", 1);
-    const std::string before = ReadBytes(saved);
+    const std::string before = ReadFileBytes(saved);
     ClickCharge(600, 300);
     const struct {
         fs::path target;
@@ -399,7 +389,7 @@ TEST_F(SceneFilesTest, ASaveThatCannotBeWrittenKeepsTheSceneModifiedAndTheOldFil
         EXPECT_THAT(answer.Boxes()[0].text, HasSubstr(c.reason));
         EXPECT_TRUE(Doc()->IsModified());
         EXPECT_EQ(Doc()->GetPathName(), saved.string());
-        EXPECT_EQ(ReadBytes(saved), before);
+        EXPECT_EQ(ReadFileBytes(saved), before);
         EXPECT_FALSE(fs::exists(c.target));
     }
 }

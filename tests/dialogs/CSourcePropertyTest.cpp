@@ -51,17 +51,25 @@ COLORREF PreviewPixel(const CSourceProperty& dlg, int x, int y) {
     return bitmap.GetPixel(x, y);
 }
 
-TEST_F(SourcePropertyTest, StartsWithItsDefaults) {
+// Given nothing, the dialog shows its own starting values: 0 nC, 1 g with the weight enabled,
+// positive. 0 nC is out of range, so the user types a charge; the rest is given back as shown.
+TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
     CSourceProperty dlg;
-    EXPECT_EQ(dlg.GetTemplateId(), IDD_SOURCE_PROPERTY);
-    EXPECT_EQ(dlg.m_positiveColor, RGB(255, 0, 0));
-    EXPECT_EQ(dlg.m_negativeColor, RGB(0, 0, 255));
-    EXPECT_EQ(dlg.m_previewX, 280);
-    EXPECT_EQ(dlg.m_previewY, 45);
-    EXPECT_EQ(dlg.m_sign, 1);
-    EXPECT_EQ(dlg.m_weightDisabled, FALSE);
-    EXPECT_EQ(dlg.m_nanoCoulombs, 0);
+    const int result = Run(dlg, [&](CDialog& d) {
+        EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), "0");
+        EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), "1");
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), 1u);
+        EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), 0u);
+        ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
+        EXPECT_TRUE(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled());
+        d.SetDlgItemText(IDC_NANOCOULOMBS, "5");
+        PressDialogKey(d, VK_RETURN);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dlg.m_nanoCoulombs, 5);
     EXPECT_EQ(dlg.m_weightGrams, 1);
+    EXPECT_EQ(dlg.m_sign, 1);
+    EXPECT_TRUE(messages.empty());
 }
 
 // Opening shows the values and the sign it was given; the weight is enabled for the mobile

@@ -3,6 +3,7 @@
 // not UTF-8. None may crash: each either answers and ends with exit code 0, or starts (its view
 // painted), or tells that a file cannot be opened, as a plain start with that file would.
 #include "Desktop.h"
+#include "TestFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +35,6 @@ struct CommandLine {
     std::string standardOutput; // exactly this, for Answers; a prefix when it ends with "..."
     std::string warningOn;      // a warning on standard error naming this text, if not empty
 };
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
@@ -99,7 +93,7 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
             ASSERT_TRUE(program.WaitForExit(30s)) << "it did not end by itself";
             EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == 0)
                 << "wait status " << program.Status();
-            const std::string text = ReadFile(out);
+            const std::string text = ReadFileBytes(out);
             const std::string& expected = line.standardOutput;
             if (expected.size() > 3 && expected.ends_with("..."))
                 EXPECT_TRUE(text.starts_with(expected.substr(0, expected.size() - 3))) << text;
@@ -108,8 +102,8 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
             break;
         }
         case Outcome::Starts:
-            EXPECT_TRUE(
-                WaitFor([&] { return ReadFile(layout).find("end\n") != std::string::npos; }, 30s))
+            EXPECT_TRUE(WaitFor(
+                [&] { return ReadFileBytes(layout).find("end\n") != std::string::npos; }, 30s))
                 << "its view did not paint";
             EXPECT_TRUE(program.Running()) << "wait status " << program.Status();
             break;
@@ -123,7 +117,7 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
             break;
         }
         }
-        const std::string errors = ReadFile(err);
+        const std::string errors = ReadFileBytes(err);
         if (!line.warningOn.empty()) {
             EXPECT_NE(errors.find("se ignora la opción desconocida «" + line.warningOn),
                       std::string::npos)
@@ -155,8 +149,8 @@ TEST(CommandLineTest, ExportWritesAPictureWithoutAnyDisplay) {
     };
 
     const std::string png = (folder / "dipolo.png").string();
-    EXPECT_EQ(run(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", png), 0) << ReadFile(err);
-    const std::string picture = ReadFile(png);
+    EXPECT_EQ(run(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", png), 0) << ReadFileBytes(err);
+    const std::string picture = ReadFileBytes(png);
     ASSERT_GE(picture.size(), 24u);
     EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
     auto big = [&](std::size_t at) {
@@ -169,8 +163,9 @@ TEST(CommandLineTest, ExportWritesAPictureWithoutAnyDisplay) {
     const std::string bad = (folder / "mala.qvn").string();
     std::ofstream(bad) << "quorvane-escena 9\nfin\n";
     EXPECT_NE(run(bad, (folder / "mala.png").string()), 0);
-    EXPECT_NE(ReadFile(err).find("No se puede abrir el archivo «" + bad + "»"), std::string::npos)
-        << ReadFile(err);
+    EXPECT_NE(ReadFileBytes(err).find("No se puede abrir el archivo «" + bad + "»"),
+              std::string::npos)
+        << ReadFileBytes(err);
     EXPECT_FALSE(fs::exists(folder / "mala.png"));
     fs::remove_all(folder);
 }

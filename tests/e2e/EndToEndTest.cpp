@@ -3,6 +3,7 @@
 // on pixels of screenshots. The program writes where its toolbar buttons and its view are when
 // QUORVANE_LAYOUT_FILE names a file, so that the tests need no knowledge of fonts or themes.
 #include "Desktop.h"
+#include "WorldPixels.h"
 
 #include "platform/core/StandardIds.h"
 #include "resources/Resource.h"
@@ -40,7 +41,8 @@ void RemoveFolder(const std::string& folder) {
 
 // A world point's screen position: y up from the view's top-left corner at world (0, 10000).
 std::pair<int, int> WorldToScreen(const Layout& l, int wx, int wy) {
-    return {l.viewX + int(wx * 0.14 + 0.5), l.viewY + int((10000 - wy) * 0.14 + 0.5)};
+    const CPoint p = WorldPixel(wx, wy, CPoint(l.viewX, l.viewY));
+    return {p.x, p.y};
 }
 
 // Red disc pixels anywhere on the visible plane.

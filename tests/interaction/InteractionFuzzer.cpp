@@ -3,9 +3,11 @@
 #include "ModelChecks.h"
 #include "ModelImage.h"
 #include "RunningApplication.h"
+#include "TestFiles.h"
 #include "ViewPicture.h"
 #include "ViewStateChecks.h"
 #include "WaitFor.h"
+#include "WorldPixels.h"
 
 #include "app/CMainFrame.h"
 #include "model/CElectricCharge.h"
@@ -113,13 +115,6 @@ std::string CommandName(unsigned id) {
 
 std::string At(CPoint p) {
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
-}
-
-std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 bool IsQuestion(const std::string& message) {
@@ -505,7 +500,7 @@ void InteractionFuzzer::FileCommand(unsigned id, bool byKey) {
         problem = modified ? "left the scene unmodified" : "left the scene modified";
     const std::string expected = WriteSceneFile(before);
     for (const std::string& file : written)
-        if (problem.empty() && ReadBytes(file) != expected)
+        if (problem.empty() && ReadFileBytes(file) != expected)
             problem = "\"" + file + "\" does not hold the saved scene";
     if (!problem.empty())
         Fail(CommandName(id) + ": " + problem);
@@ -567,8 +562,7 @@ void InteractionFuzzer::RoundTrip() {
 // ---- Targets --------------------------------------------------------------------------------
 
 CPoint InteractionFuzzer::PixelOf(const CFloatPoint& world) {
-    // The view's fixed mapping: 10000 world units to 1400 pixels, y up, origin at the top left.
-    return CPoint(int(std::lround(world.x * 0.14)), int(std::lround((10000.0 - world.y) * 0.14)));
+    return WorldPixel(world.x, world.y); // the view's fixed mapping
 }
 
 CPoint InteractionFuzzer::InsideClient(CPoint p) const {
@@ -1042,7 +1036,7 @@ bool InteractionFuzzer::AnswerPrompt(bool open, std::string& path) {
     // What Open must make of the file: its scene, or a refusal.
     std::error_code ec;
     if (open && fs::is_regular_file(path, ec))
-        prompt.scene = ReadSceneFile(ReadBytes(path), nullptr);
+        prompt.scene = ReadSceneFile(ReadFileBytes(path), nullptr);
     m_prompts.push_back(prompt);
     return true;
 }

@@ -3,6 +3,7 @@
 // to repaint. Also the visible block that a view's size asks for.
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
+#include "StuckChargeCases.h"
 
 #include "model/CMobileCharge.h"
 #include "model/CVisibleBlock.h"
@@ -112,30 +113,12 @@ TEST_F(AnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
 // A new position that repeats one of the last four points, once more than ten are recorded, is
 // taken back and not recorded; the walk goes on.
 TEST_F(AnimationTest, AStuckChargeStaysPut) {
-    struct Case {
-        int before;   // points recorded before the repeat
-        int repeatAt; // how far from the tail the repeated point lies (0: the tail)
-        bool takenBack;
-    };
-    const Case cases[] = {
-        {11, 0, true},
-        {11, 3, true},
-        {11, 4, false},
-        {10, 0, false},
-    };
     CMobileCharge* mobile = Mobile(5000, 5000);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.before) + " points, repeat at " + std::to_string(c.repeatAt));
-        m_doc.m_trajectory.RemoveAll();
-        mobile->m_position = CFloatPoint(5000, 5000);
-        for (int k = 0; k < c.before; ++k) {
-            const bool repeat = k == c.before - 1 - c.repeatAt;
-            m_doc.m_trajectory.AddTail(repeat ? CPoint(5000, 4940) : CPoint(100 * k, 9000));
-        }
+    for (const StuckChargeCase& c : kStuckChargeCases) {
+        SCOPED_TRACE(c.Name());
+        PrepareStuckCharge(m_doc, *mobile, c);
         EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kGoesOn);
-        EXPECT_EQ(m_doc.m_trajectory.GetCount(),
-                  static_cast<std::size_t>(c.before) + (c.takenBack ? 0u : 1u));
-        EXPECT_NEAR(mobile->m_position.y, c.takenBack ? 5000.0 : 4940.0, 1e-9);
+        ExpectStuckChargeStep(m_doc, *mobile, c);
     }
 }
 

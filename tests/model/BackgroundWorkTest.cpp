@@ -71,7 +71,7 @@ private:
     bool m_open = false;
 };
 
-class BackgroundWorkTest : public DocumentTest {
+class BackgroundWorkTest : public DocumentFixture {
 protected:
     void SetUp() override {
         m_doc.SetRepaintPost(m_post);

@@ -11,7 +11,7 @@
 
 namespace {
 
-class ChargeTest : public DocumentTest {};
+class ChargeTest : public DocumentFixture {};
 
 TEST_F(ChargeTest, HitSquareIsStrictOnEverySide) {
     CElectricCharge* c = Place(1, 530, 470);

@@ -30,7 +30,7 @@ CRect Line(int x1, int y1, int x2, int y2) {
     return CRect(x1, y1, x2, y2);
 }
 
-class DrawSceneTest : public DocumentTest {
+class DrawSceneTest : public DocumentFixture {
 protected:
     CRecordingDC m_dc;
     CRect m_whole; // left and right 0: the whole scene

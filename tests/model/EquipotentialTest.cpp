@@ -13,7 +13,7 @@
 
 namespace {
 
-class EquipotentialTest : public DocumentTest {};
+class EquipotentialTest : public DocumentFixture {};
 
 // With every potential equal, candidate 0 always wins: the line walks a 20-unit square and
 // closes on its fourth point once more than 10 points are stored.

@@ -20,7 +20,7 @@ struct Example {
     bool mobile;
 };
 
-class ExampleScenesTest : public DocumentTest {
+class ExampleScenesTest : public DocumentFixture {
 protected:
     std::vector<std::string> m_messages;
     void SetUp() override {

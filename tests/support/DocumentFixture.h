@@ -40,7 +40,7 @@ inline CElectricCharge* PlaceCharge(CQuorvaneDoc& doc, int sign, double x, doubl
 }
 
 // A document over the whole grid.
-class DocumentTest : public ::testing::Test {
+class DocumentFixture : public ::testing::Test {
 protected:
     ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
     CQuorvaneDoc m_doc;

@@ -1,6 +1,7 @@
 // The animation clock: the ticks (called directly, as the timer would), the animation command,
 // the speed commands, and what a resize does to a running animation.
 
+#include "StuckChargeCases.h"
 #include "ViewFixture.h"
 
 namespace {
@@ -98,31 +99,13 @@ TEST_F(ViewAnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
 // A new position that repeats one of the last four points, once more than ten are recorded, is
 // taken back and not recorded; the timer keeps running.
 TEST_F(ViewAnimationTest, AStuckChargeStaysPut) {
-    struct Case {
-        int before;   // points recorded before the repeat
-        int repeatAt; // how far from the tail the repeated point lies (0: the tail)
-        bool takenBack;
-    };
-    const Case cases[] = {
-        {11, 0, true},
-        {11, 3, true},
-        {11, 4, false},
-        {10, 0, false},
-    };
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     Key(VK_F5);
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.before) + " points, repeat at " + std::to_string(c.repeatAt));
-        doc->m_trajectory.RemoveAll();
-        mobile->m_position = CFloatPoint(5000, 5000, 0);
-        for (int k = 0; k < c.before; ++k) {
-            const bool repeat = k == c.before - 1 - c.repeatAt;
-            doc->m_trajectory.AddTail(repeat ? CPoint(5000, 4940) : CPoint(100 * k, 9000));
-        }
+    for (const StuckChargeCase& c : kStuckChargeCases) {
+        SCOPED_TRACE(c.Name());
+        PrepareStuckCharge(*doc, *mobile, c);
         Tick();
-        EXPECT_EQ(doc->m_trajectory.GetCount(),
-                  static_cast<std::size_t>(c.before) + (c.takenBack ? 0u : 1u));
-        EXPECT_NEAR(mobile->m_position.y, c.takenBack ? 5000.0 : 4940.0, 1e-9);
+        ExpectStuckChargeStep(*doc, *mobile, c);
         EXPECT_TRUE(view->m_animating);
         EXPECT_TRUE(TimerRuns());
     }

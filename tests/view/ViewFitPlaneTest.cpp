@@ -33,10 +33,8 @@ protected:
         CRect client;
         view->GetClientRect(&client);
         const int side = std::min(client.Width(), client.Height());
-        const double scale = side / 10000.0;
-        return CPoint((client.Width() - side) / 2 + static_cast<int>(std::lround(x * scale)),
-                      (client.Height() - side) / 2 +
-                          static_cast<int>(std::lround((10000 - y) * scale)));
+        return WorldPixel(x, y, CPoint((client.Width() - side) / 2, (client.Height() - side) / 2),
+                          side);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "ViewInput.h"
 #include "WaitFor.h"
+#include "WorldPixels.h"
 
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
@@ -54,7 +55,7 @@ public:
 class ViewTest : public ::testing::Test {
 protected:
     // Client size of the view: 1400 x 1400 pixels show the whole world, one pixel per 50/7 units.
-    static constexpr int kClientSize = 1400;
+    static constexpr int kClientSize = kTestPlanePixels;
 
     void SetUp() override {
         InstallQuorvaneResources();
@@ -82,10 +83,7 @@ protected:
     }
 
     // The client pixel of a world point (world points on multiples of 50 map to whole pixels).
-    static CPoint Pixel(int x, int y) {
-        return CPoint(static_cast<int>(std::lround(x * 0.14)),
-                      static_cast<int>(std::lround((10000 - y) * 0.14)));
-    }
+    static CPoint Pixel(int x, int y) { return WorldPixel(x, y); }
 
     void Press(int x, int y) { AfxSimulateMouse(view, TestMouse::LeftDown, Pixel(x, y)); }
     void Release(int x, int y) { AfxSimulateMouse(view, TestMouse::LeftUp, Pixel(x, y)); }

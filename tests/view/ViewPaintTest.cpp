@@ -121,7 +121,7 @@ TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
         SCOPED_TRACE(height);
         view->m_painted = FALSE;
         AfxResizeClient(view, 700, height);
-        CElectricCharge* charge = PlaceCharge(2050, 10000 - height * 50 / 7 + 600);
+        CElectricCharge* charge = PlaceCharge(2050, PixelWorldY(height) + 600);
         ASSERT_NE(charge, nullptr);
         Settle();
         auto image = RenderBackBuffer();

@@ -5,26 +5,21 @@
 
 namespace {
 
-TEST_F(ViewTest, StartsWithItsInitialState) {
-    EXPECT_EQ(view->m_worldRect, CRect(0, 10000, 10000, 0));
-    EXPECT_EQ(view->m_showGridLines, FALSE);
-    EXPECT_EQ(view->m_newChargeSign, CQuorvaneView::kNewChargePositive);
+// A new view starts with the move tool pressed and the positive sign for new charges, nothing
+// dragged, not animated (at the fastest period) and nothing waiting to be painted; each tool
+// command then takes its tool.
+TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_EQ(State(ID_TOOL_MOVE).GetCheck(), 1);
+    EXPECT_EQ(view->m_newChargeSign, CQuorvaneView::kNewChargePositive);
     EXPECT_EQ(view->m_dragging, FALSE);
     EXPECT_EQ(view->m_dragCharge, nullptr);
     EXPECT_EQ(view->m_dragEquipotential, nullptr);
     EXPECT_EQ(view->m_dragMobile, nullptr);
-    EXPECT_EQ(view->m_showField, FALSE);
-    EXPECT_EQ(view->m_showEquipotentials, TRUE);
-    EXPECT_EQ(view->m_showVoltage, TRUE);
-    EXPECT_EQ(view->m_showControlPoints, TRUE);
-    EXPECT_EQ(view->m_showForces, TRUE);
-    EXPECT_EQ(view->m_timerInterval, 2u);
     EXPECT_EQ(view->m_animating, FALSE);
+    EXPECT_EQ(view->m_timerInterval, 2u);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
-}
 
-TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     PlaceCharge(5050, 5050); // the line tool needs a charge
     struct Case {
         UINT command;
@@ -99,15 +94,18 @@ TEST_F(ViewTest, DisplayTogglesWriteTheViewAndThenTheDocument) {
         UINT command;
         BOOL CQuorvaneView::*viewFlag;
         BOOL CQuorvaneDoc::*docFlag; // null: the view's own flag
+        BOOL atStart;                // as a new view shows it
     };
     const Toggle toggles[] = {
-        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, nullptr},
-        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, &CQuorvaneDoc::m_showVoltage},
-        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, &CQuorvaneDoc::m_showField},
-        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, &CQuorvaneDoc::m_showForces},
+        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, nullptr, FALSE},
+        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, &CQuorvaneDoc::m_showVoltage, TRUE},
+        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, &CQuorvaneDoc::m_showField, FALSE},
+        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, &CQuorvaneDoc::m_showForces, TRUE},
     };
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.command);
+        EXPECT_EQ(view->*t.viewFlag, t.atStart);
+        EXPECT_EQ(State(t.command).GetCheck(), t.atStart ? 1 : 0);
         for (int round = 0; round < 2; ++round) {
             const BOOL before = view->*t.viewFlag;
             view->m_invalidRect = CRect(100, 200, 200, 100);
@@ -131,6 +129,7 @@ TEST_F(ViewTest, ControlPointsAreShownOnlyWithTheirLines) {
         EXPECT_EQ(State(ID_SHOW_EQUIPOTENTIALS).GetCheck(), lines ? 1 : 0);
         EXPECT_EQ(State(ID_SHOW_CONTROL_POINTS).GetCheck(), points ? 1 : 0);
     };
+    expect(TRUE, TRUE);              // as a new view shows them
     Command(ID_SHOW_EQUIPOTENTIALS); // lines off hides the points
     expect(FALSE, FALSE);
     Command(ID_SHOW_EQUIPOTENTIALS); // lines on leaves the points hidden

@@ -1,3 +1,5 @@
+#include "WorldPixels.h"
+
 #include "platform/core/CArray.h"
 #include "platform/core/CList.h"
 #include "platform/core/CRecordingDC.h"
@@ -6,18 +8,9 @@
 
 namespace {
 
-// The world mapping used by the view: 10000 world units to 1400 pixels, y up.
-void PrepareWorldMapping(CDC& dc) {
-    dc.SetMapMode(MM_ISOTROPIC);
-    dc.SetWindowOrg(0, 10000);
-    dc.SetWindowExt(10000, -10000);
-    dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(1400, 1400);
-}
-
 TEST(CDCMapping, IsotropicWorldCornersLandOnThePixelCorners) {
     CRecordingDC dc;
-    PrepareWorldMapping(dc);
+    SetTestWorldMapping(dc);
     CPoint p[3] = {{0, 10000}, {10000, 0}, {5000, 5000}};
     dc.LPtoDP(p, 3);
     EXPECT_EQ(p[0], CPoint(0, 0));
@@ -27,7 +20,7 @@ TEST(CDCMapping, IsotropicWorldCornersLandOnThePixelCorners) {
 
 TEST(CDCMapping, DeviceToLogicalRoundsAndInverts) {
     CRecordingDC dc;
-    PrepareWorldMapping(dc);
+    SetTestWorldMapping(dc);
     CRect client(0, 0, 1366, 640);
     dc.DPtoLP(&client);
     EXPECT_EQ(client, CRect(0, 10000, 9757, 5429));

@@ -4,6 +4,7 @@
 // changes nothing when it refuses.
 #include "../LineDocument.h"
 #include "NamedPipe.h"
+#include "TestFiles.h"
 
 #include "platform/core/AfxHooks.h"
 
@@ -23,17 +24,6 @@ using ::testing::HasSubstr;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 std::set<std::string> Listing(const fs::path& folder) {
     std::set<std::string> names;
@@ -72,7 +62,7 @@ TEST_F(DocumentTest, SaveThenOpenGivesTheSameContentsUnmodifiedUpToTheSizeLimit)
     doc.SetModifiedFlag();
     const fs::path file = m_dir / "escena.prb";
     ASSERT_TRUE(doc.DoSave(file.string()));
-    EXPECT_EQ(ReadFile(file), "cargas y líneas\n");
+    EXPECT_EQ(ReadFileBytes(file), "cargas y líneas\n");
     EXPECT_FALSE(doc.IsModified());
     EXPECT_EQ(doc.GetPathName(), file.string());
     EXPECT_EQ(doc.GetTitle(), "escena.prb");
@@ -85,11 +75,11 @@ TEST_F(DocumentTest, SaveThenOpenGivesTheSameContentsUnmodifiedUpToTheSizeLimit)
 
     // A file of exactly the limit is read whole; an empty one is an empty document.
     const fs::path largest = m_dir / "mayor.prb";
-    WriteFile(largest, std::string(CDocument::MaxFileSize() - 1, 'x') + "\n");
+    WriteFileBytes(largest, std::string(CDocument::MaxFileSize() - 1, 'x') + "\n");
     ASSERT_TRUE(other.OnOpenDocument(largest.string()));
     EXPECT_EQ(other.line.size(), CDocument::MaxFileSize() - 1);
     const fs::path empty = m_dir / "vacio.prb";
-    WriteFile(empty, "");
+    WriteFileBytes(empty, "");
     ASSERT_TRUE(other.OnOpenDocument(empty.string()));
     EXPECT_EQ(other.line, "");
     EXPECT_TRUE(m_messages.empty());
@@ -115,20 +105,20 @@ TEST_F(DocumentTest, OpenRefusesWithTheFileAndTheReasonAndChangesNothing) {
         {"too large",
          [](const fs::path& d) {
              const fs::path path = d / "enorme.prb";
-             WriteFile(path, "");
+             WriteFileBytes(path, "");
              fs::resize_file(path, CDocument::MaxFileSize() + 1);
              return path.string();
          },
          "es demasiado grande"},
         {"refused: no line end",
          [](const fs::path& d) {
-             WriteFile(d / "corto.prb", "sin final");
+             WriteFileBytes(d / "corto.prb", "sin final");
              return (d / "corto.prb").string();
          },
          "línea 1: falta el final de línea."},
         {"refused: more text",
          [](const fs::path& d) {
-             WriteFile(d / "largo.prb", "uno\ndos\n");
+             WriteFileBytes(d / "largo.prb", "uno\ndos\n");
              return (d / "largo.prb").string();
          },
          "línea 2: sobra texto."},
@@ -207,12 +197,12 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileLeavesNoTemporaryFileAndKeepsTheD
          },
          "", "es una carpeta."},
     };
-    WriteFile(m_dir / "archivo", "no es una carpeta\n");
+    WriteFileBytes(m_dir / "archivo", "no es una carpeta\n");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const fs::path target = m_dir / c.folder / "escena.prb";
         if (fs::exists(target.parent_path()))
-            WriteFile(target, "viejo\n");
+            WriteFileBytes(target, "viejo\n");
         const std::set<std::string> before = Listing(m_dir);
 
         LineDocument doc;
@@ -229,7 +219,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileLeavesNoTemporaryFileAndKeepsTheD
         EXPECT_TRUE(m_recent.empty());
         EXPECT_EQ(Listing(m_dir), before);
         if (fs::is_regular_file(target)) {
-            EXPECT_EQ(ReadFile(target), "viejo\n");
+            EXPECT_EQ(ReadFileBytes(target), "viejo\n");
         }
         std::error_code ec;
         fs::remove_all(target, ec);
@@ -247,11 +237,11 @@ TEST_F(DocumentTest, SaveKeepsAnExistingFilesModeAndLinkAndGivesANewFileTheUsual
     EXPECT_EQ(fs::status(fresh).permissions(), fs::perms(0640));
 
     const fs::path kept = m_dir / "privado.prb";
-    WriteFile(kept, "viejo\n");
+    WriteFileBytes(kept, "viejo\n");
     fs::permissions(kept, fs::perms(0600));
     ASSERT_TRUE(doc.DoSave(kept.string()));
     EXPECT_EQ(fs::status(kept).permissions(), fs::perms(0600));
-    EXPECT_EQ(ReadFile(kept), "nuevo\n");
+    EXPECT_EQ(ReadFileBytes(kept), "nuevo\n");
 
     // Through a link: the file it points to gets the new contents, the link stays.
     const fs::path link = m_dir / "enlace.prb";
@@ -259,7 +249,7 @@ TEST_F(DocumentTest, SaveKeepsAnExistingFilesModeAndLinkAndGivesANewFileTheUsual
     doc.line = "por el enlace";
     ASSERT_TRUE(doc.DoSave(link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
-    EXPECT_EQ(ReadFile(kept), "por el enlace\n");
+    EXPECT_EQ(ReadFileBytes(kept), "por el enlace\n");
     EXPECT_EQ(Listing(m_dir), (std::set<std::string>{"nuevo.prb", "privado.prb", "enlace.prb"}));
     EXPECT_TRUE(m_messages.empty());
 }

@@ -1,7 +1,9 @@
 // Pixels of the memory context under the world mapping of the simulation: 10000 world units to
 // 1400 pixels, y up, so that world (0, 10000) is pixel (0, 0) and one pixel is 50/7 units.
-#include "platform/gdi/CMemoryDC.h"
+#include "WorldPixels.h"
+
 #include "platform/gdi/CBitmap.h"
+#include "platform/gdi/CMemoryDC.h"
 
 #include <gtest/gtest.h>
 
@@ -17,32 +19,17 @@ constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
-void WorldMapping(CDC& dc) {
-    dc.SetMapMode(MM_ISOTROPIC);
-    dc.SetWindowOrg(0, 10000);
-    dc.SetWindowExt(10000, -10000);
-    dc.SetViewportOrg(0, 0);
-    dc.SetViewportExt(1400, 1400);
-}
-
-// World x or y of a device pixel column or row.
-constexpr int WorldX(int px) {
-    return px * 50 / 7;
-}
-constexpr int WorldY(int py) {
-    return 10000 - py * 50 / 7;
-}
-
 class MemoryDCTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
         ASSERT_TRUE(m_bitmap.CreateCompatibleBitmap(&m_dc, 200, 200));
         m_dc.SelectObject(&m_bitmap);
-        WorldMapping(m_dc);
+        SetTestWorldMapping(m_dc);
         // The whole picture white, from its bottom-left corner with a world extent, as the view
         // clears its back buffer.
-        m_dc.PatBlt(0, WorldY(200), WorldX(200) + 10, 10000 - WorldY(200), WHITENESS);
+        m_dc.PatBlt(0, PixelWorldY(200), PixelWorldX(200) + 10, 10000 - PixelWorldY(200),
+                    WHITENESS);
     }
 
     COLORREF Pixel(int x, int y) const { return m_bitmap.GetPixel(x, y); }
@@ -67,15 +54,15 @@ TEST_F(MemoryDCTest, WhitenessAndBlacknessCoverTheirBlockWhateverTheSignOfTheExt
     EXPECT_EQ(Pixel(0, 0), kWhite);
     EXPECT_EQ(Pixel(199, 199), kWhite);
     // Pixels (5, 5) to (10, 10), last row and column out, from the bottom-left corner upwards.
-    const int w = WorldX(10) - WorldX(5), h = WorldY(5) - WorldY(10);
-    m_dc.PatBlt(WorldX(5), WorldY(10), w, h, BLACKNESS);
+    const int w = PixelWorldX(10) - PixelWorldX(5), h = PixelWorldY(5) - PixelWorldY(10);
+    m_dc.PatBlt(PixelWorldX(5), PixelWorldY(10), w, h, BLACKNESS);
     EXPECT_EQ(Pixel(5, 5), kBlack);
     EXPECT_EQ(Pixel(9, 9), kBlack);
     EXPECT_EQ(Pixel(10, 9), kWhite);
     EXPECT_EQ(Pixel(9, 10), kWhite);
     EXPECT_EQ(Pixel(4, 5), kWhite);
     // The same block given from its other corner.
-    m_dc.PatBlt(WorldX(10), WorldY(5), -w, -h, WHITENESS);
+    m_dc.PatBlt(PixelWorldX(10), PixelWorldY(5), -w, -h, WHITENESS);
     EXPECT_EQ(Pixel(5, 5), kWhite);
     EXPECT_EQ(Pixel(9, 9), kWhite);
 }
@@ -102,7 +89,7 @@ TEST_F(MemoryDCTest, ChargeDiscIsFilledWithTheBrushInsideABlackOutline) {
 TEST_F(MemoryDCTest, NullPenAndNullBrushLeaveOutTheirPart) {
     m_dc.SelectStockObject(NULL_PEN);
     m_dc.SelectObject(CBrush(kBlue));
-    m_dc.Rectangle(WorldX(10), WorldY(10), WorldX(30), WorldY(30));
+    m_dc.Rectangle(PixelWorldX(10), PixelWorldY(10), PixelWorldX(30), PixelWorldY(30));
     // Filled up to the edge with the brush, no outline.
     EXPECT_EQ(Pixel(10, 10), kBlue);
     EXPECT_EQ(Pixel(29, 29), kBlue);
@@ -110,7 +97,7 @@ TEST_F(MemoryDCTest, NullPenAndNullBrushLeaveOutTheirPart) {
 
     m_dc.SelectStockObject(BLACK_PEN);
     m_dc.SelectStockObject(NULL_BRUSH);
-    m_dc.Ellipse(WorldX(100), WorldY(100), WorldX(140), WorldY(140));
+    m_dc.Ellipse(PixelWorldX(100), PixelWorldY(100), PixelWorldX(140), PixelWorldY(140));
     EXPECT_EQ(Pixel(120, 120), kWhite);
     EXPECT_EQ(Pixel(100, 120), kBlack);
 }
@@ -118,12 +105,12 @@ TEST_F(MemoryDCTest, NullPenAndNullBrushLeaveOutTheirPart) {
 TEST_F(MemoryDCTest, GeometricPenIsScaledAndHasSquareEnds) {
     // The white bar of a plus sign: width 16 world units is 2 pixels here; a square end reaches
     // half the width past each end point. Drawn on black to see it.
-    m_dc.PatBlt(0, WorldY(200), WorldX(200) + 10, 10000 - WorldY(200), BLACKNESS);
+    m_dc.PatBlt(0, PixelWorldY(200), PixelWorldX(200) + 10, 10000 - PixelWorldY(200), BLACKNESS);
     LOGBRUSH white{BS_SOLID, kWhite, 0};
     m_dc.SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 16, &white));
     // Pixels (5, 5) to (10, 5).
-    m_dc.MoveTo(WorldX(5), WorldY(5));
-    m_dc.LineTo(WorldX(10), WorldY(5));
+    m_dc.MoveTo(PixelWorldX(5), PixelWorldY(5));
+    m_dc.LineTo(PixelWorldX(10), PixelWorldY(5));
     EXPECT_EQ(CountInColumn(7, kWhite), 2);
     EXPECT_EQ(Pixel(4, 5), kWhite);  // square end before the start point
     EXPECT_EQ(Pixel(10, 5), kWhite); // and past the end point
@@ -131,15 +118,15 @@ TEST_F(MemoryDCTest, GeometricPenIsScaledAndHasSquareEnds) {
     EXPECT_EQ(Pixel(13, 5), kBlack);
     // At least one pixel, however small the logical width.
     m_dc.SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 1, &white));
-    m_dc.MoveTo(WorldX(50), WorldY(100));
-    m_dc.LineTo(WorldX(50), WorldY(150));
+    m_dc.MoveTo(PixelWorldX(50), PixelWorldY(100));
+    m_dc.LineTo(PixelWorldX(50), PixelWorldY(150));
     EXPECT_EQ(CountInRow(120, kWhite), 1);
 }
 
 TEST_F(MemoryDCTest, OnePixelLineLeavesOutItsLastPixel) {
     m_dc.SelectObject(CPen(PS_SOLID, 0, kBlack));
-    m_dc.MoveTo(WorldX(20), WorldY(40));
-    m_dc.LineTo(WorldX(60), WorldY(40));
+    m_dc.MoveTo(PixelWorldX(20), PixelWorldY(40));
+    m_dc.LineTo(PixelWorldX(60), PixelWorldY(40));
     EXPECT_EQ(CountInColumn(30, kBlack), 1);
     EXPECT_EQ(Pixel(20, 40), kBlack);
     EXPECT_EQ(Pixel(59, 40), kBlack);
@@ -152,15 +139,15 @@ TEST_F(MemoryDCTest, DottedLineGapsAreUntouchedWhenTransparentAndWhiteWhenOpaque
     // A red ground under the line, to tell untouched gaps from white ones.
     m_dc.SelectStockObject(NULL_PEN);
     m_dc.SelectObject(CBrush(kRed));
-    m_dc.Rectangle(0, 10000, WorldX(200) + 10, WorldY(200));
+    m_dc.Rectangle(0, 10000, PixelWorldX(200) + 10, PixelWorldY(200));
     m_dc.SelectObject(CPen(PS_DOT, 0, kBlack));
 
     m_dc.SetBkMode(TRANSPARENT);
-    m_dc.MoveTo(WorldX(10), WorldY(50));
-    m_dc.LineTo(WorldX(190), WorldY(50));
+    m_dc.MoveTo(PixelWorldX(10), PixelWorldY(50));
+    m_dc.LineTo(PixelWorldX(190), PixelWorldY(50));
     m_dc.SetBkMode(OPAQUE);
-    m_dc.MoveTo(WorldX(10), WorldY(60));
-    m_dc.LineTo(WorldX(190), WorldY(60));
+    m_dc.MoveTo(PixelWorldX(10), PixelWorldY(60));
+    m_dc.LineTo(PixelWorldX(190), PixelWorldY(60));
 
     int black = CountInRow(50, kBlack);
     int red = CountInRow(50, kRed);
@@ -186,16 +173,16 @@ TEST_F(MemoryDCTest, BitBltCopiesOnlyTheGivenBlockBetweenBitmaps) {
     ASSERT_TRUE(target.CreateCompatibleDC(&m_dc));
     ASSERT_TRUE(picture.CreateCompatibleBitmap(&target, 200, 200));
     target.SelectObject(&picture);
-    WorldMapping(target);
-    target.PatBlt(0, WorldY(200), WorldX(200) + 10, 10000 - WorldY(200), BLACKNESS);
+    SetTestWorldMapping(target);
+    target.PatBlt(0, PixelWorldY(200), PixelWorldX(200) + 10, 10000 - PixelWorldY(200), BLACKNESS);
 
     // A blue square in the source, of which only the part inside pixels (20..40) x (20..40)
     // is copied, from its bottom-left corner with a world extent.
     m_dc.SelectStockObject(NULL_PEN);
     m_dc.SelectObject(CBrush(kBlue));
-    m_dc.Rectangle(WorldX(10), WorldY(10), WorldX(60), WorldY(60));
-    int left = WorldX(20), bottom = WorldY(40), width = WorldX(40) - WorldX(20),
-        height = WorldY(20) - WorldY(40);
+    m_dc.Rectangle(PixelWorldX(10), PixelWorldY(10), PixelWorldX(60), PixelWorldY(60));
+    int left = PixelWorldX(20), bottom = PixelWorldY(40), width = PixelWorldX(40) - PixelWorldX(20),
+        height = PixelWorldY(20) - PixelWorldY(40);
     ASSERT_TRUE(target.BitBlt(left, bottom, width, height, &m_dc, left, bottom, SRCCOPY));
 
     EXPECT_EQ(picture.GetPixel(20, 20), kBlue);

@@ -4,6 +4,8 @@
 // picture are drawn by the classic integer line walk, pixel by pixel: that walk, which leaves
 // out each segment's last pixel in the direction it is drawn, is what the picture's lines have
 // always been (QPainter's own one-pixel lines do not always leave out the same pixel).
+#include "WorldPixels.h"
+
 #include "platform/gdi/CQtPainter.h"
 
 #include <QImage>
@@ -229,14 +231,7 @@ QImage Render(const Scene& scene, const QRect* clip, bool direct, std::uint32_t 
 TEST(QtPainterTest, DirectWritesGiveThePixelsOfThePainterAndTheLineWalk) {
     const Scene scenes[] = {
         // The simulation's world on 1400 pixels, y up; the picture shows a corner of it.
-        {"world", QSize(320, 250),
-         [](CDC& dc) {
-             dc.SetMapMode(MM_ISOTROPIC);
-             dc.SetWindowOrg(0, 10000);
-             dc.SetWindowExt(10000, -10000);
-             dc.SetViewportOrg(-40, -30);
-             dc.SetViewportExt(1400, 1400);
-         }},
+        {"world", QSize(320, 250), [](CDC& dc) { SetTestWorldMapping(dc, CPoint(-40, -30)); }},
         // A scale that is no simple fraction, with both origins off zero.
         {"odd scale", QSize(257, 301),
          [](CDC& dc) {

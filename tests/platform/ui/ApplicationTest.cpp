@@ -1,5 +1,6 @@
 // The application: its message filter in front of every window, the recent-file list and its
 // menu, the settings file, the command line and the document template's life cycle.
+#include "TestFiles.h"
 #include "TestWindows.h"
 
 #include "platform/core/StandardIds.h"
@@ -28,13 +29,6 @@ std::string MakeFile(const std::string& name) {
     fs::path path = folder / name;
     std::ofstream(path) << "";
     return path.string();
-}
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 using ApplicationTest = InterfaceTest;
@@ -82,7 +76,7 @@ TEST_F(ApplicationTest, RecentFilesAreMostRecentFirstWithoutDuplicatesAndAtMostF
     EXPECT_THAT(m_app->GetRecentFiles(), ElementsAre(files[2], files[4], files[3], files[1]));
 
     // The list is in the settings file and comes back in a new session.
-    std::string ini = ReadFile(m_app->GetProfileFileName());
+    std::string ini = ReadFileBytes(m_app->GetProfileFileName());
     EXPECT_THAT(ini, HasSubstr("File1=" + files[2]));
     EXPECT_THAT(ini, HasSubstr("File4=" + files[1]));
     TestApp next;
@@ -141,7 +135,7 @@ TEST_F(ApplicationTest, SettingsLiveInAnIniFileNamedAfterTheKeyAndTheApplication
     EXPECT_TRUE(m_app->WriteProfileInt("Ajustes", "Velocidad", 7));
     EXPECT_TRUE(m_app->WriteProfileString("Ajustes", "Nombre", "campo"));
     EXPECT_TRUE(fs::exists(expected));
-    const std::string ini = ReadFile(expected.string());
+    const std::string ini = ReadFileBytes(expected.string());
     EXPECT_THAT(ini, HasSubstr("[Ajustes]"));
     EXPECT_THAT(ini, HasSubstr("Velocidad=7"));
     EXPECT_THAT(ini, HasSubstr("Nombre=campo"));

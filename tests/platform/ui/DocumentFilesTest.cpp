@@ -4,6 +4,7 @@
 // settings file that is not what it should be.
 #include "../LineDocument.h"
 #include "NamedPipe.h"
+#include "TestFiles.h"
 #include "TestWindows.h"
 
 #include "platform/core/StandardIds.h"
@@ -24,17 +25,6 @@ using ::testing::UnorderedElementsAreArray;
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The test application with a LineDocument, and the toolkit's own message box and file dialogs,
 // which the tests answer through the dialog driver.
@@ -69,7 +59,7 @@ protected:
     // A file holding one line.
     fs::path Scene(const std::string& name, const std::string& line) {
         const fs::path path = m_folder / name;
-        WriteFile(path, line + "\n");
+        WriteFileBytes(path, line + "\n");
         return path;
     }
 
@@ -121,7 +111,7 @@ TEST_F(DocumentFilesTest, TheQuestionBeforeChangesWouldBeLostFollowsTheAnswer) {
         ASSERT_EQ(question.Boxes().size(), 1u);
         EXPECT_EQ(question.Boxes()[0].text, "¿Desea guardar los cambios en «a.prb»?");
         EXPECT_THAT(question.Boxes()[0].buttons, UnorderedElementsAreArray(kThreeAnswers));
-        EXPECT_EQ(ReadFile(saved), c.answer == IDYES ? "cambiado\n" : "original\n");
+        EXPECT_EQ(ReadFileBytes(saved), c.answer == IDYES ? "cambiado\n" : "original\n");
         if (c.answer == IDCANCEL) {
             // Nothing more happens: no file dialog, the scene and the window stay.
             EXPECT_TRUE(chooser.Dialogs().empty());
@@ -175,7 +165,7 @@ TEST_F(DocumentFilesTest, SiOnAnUntitledSceneAsksForANameAndACancelledSaveStops)
         EXPECT_FALSE(chooser.Dialogs()[0].open);
     }
     // Saved under the chosen name with the extension added; then New went on.
-    EXPECT_EQ(ReadFile(m_folder / "escena.prb"), "primera\n");
+    EXPECT_EQ(ReadFileBytes(m_folder / "escena.prb"), "primera\n");
     EXPECT_EQ(Doc()->line, "");
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_THAT(m_app->GetRecentFiles(), ElementsAre((m_folder / "escena.prb").string()));
@@ -212,7 +202,7 @@ TEST_F(DocumentFilesTest, BothFileDialogsOfferTheTemplateFilterAndSaveAddsItsExt
         EXPECT_FALSE(chooser.Dialogs()[0].open);
         EXPECT_EQ(chooser.Dialogs()[0].filters, filters);
         EXPECT_EQ(Doc()->GetPathName(), (m_folder / c.written).string());
-        EXPECT_EQ(ReadFile(m_folder / c.written), std::string(c.typed) + "\n");
+        EXPECT_EQ(ReadFileBytes(m_folder / c.written), std::string(c.typed) + "\n");
     }
     // Open takes any name, whatever its extension.
     FileDialogAnswer chooser((m_folder / "notas.txt").string());
@@ -227,7 +217,7 @@ TEST_F(DocumentFilesTest, BothFileDialogsOfferTheTemplateFilterAndSaveAddsItsExt
 TEST_F(DocumentFilesTest, ARefusedFileChangesNeitherSceneNorTitleNorRecentList) {
     const fs::path good = Scene("buena.prb", "buena");
     const fs::path bad = m_folder / "mala.prb";
-    WriteFile(bad, "uno\ndos\n");
+    WriteFileBytes(bad, "uno\ndos\n");
     m_app->AddToRecentFileList(bad.string());
     ASSERT_NE(m_app->OpenDocumentFile(good.string()), nullptr);
     const std::vector<std::string> recent = m_app->GetRecentFiles();
@@ -319,7 +309,7 @@ TEST_F(DocumentFilesTest, RecentEntriesThatCannotBePathsAreDroppedAndTheRestKept
     std::string garbage = "[Recent%20File%20List]\nFile1=";
     for (int i = 0; i < 100000; ++i)
         garbage += static_cast<char>(random() & 0xFF);
-    WriteFile(m_app->GetProfileFileName(), garbage);
+    WriteFileBytes(m_app->GetProfileFileName(), garbage);
     TestApp again;
     SettingsFile(again);
     again.LoadStdProfileSettings(4);

@@ -1,5 +1,6 @@
 // The frame: command routing, update rules on toolbar buttons and menu items, accelerators,
 // status prompts, the View menu's bars, the caption and what the accessibility interface reads.
+#include "MenuItems.h"
 #include "TestWindows.h"
 #include "WaitFor.h"
 
@@ -18,15 +19,6 @@ namespace {
 constexpr int kAlphaButton = 0;
 constexpr int kBetaButton = 2;
 constexpr int kNobodyButton = 3;
-
-TestMenuItem ItemOf(const std::vector<TestMenuItem>& items, UINT id) {
-    for (const TestMenuItem& item : items) {
-        if (item.id == id)
-            return item;
-    }
-    ADD_FAILURE() << "no menu item " << id;
-    return {};
-}
 
 using FrameTest = InterfaceTest;
 
@@ -115,7 +107,7 @@ TEST_F(FrameTest, MenuItemsTakeTheirStateWhenTheMenuOpens) {
     EXPECT_FALSE(tests[0].checked);
 
     // The accelerator hint stays in the item's text; an item without handler is grayed.
-    TestMenuItem undo = ItemOf(AfxOpenMenu(Frame(), 1), ID_EDIT_UNDO);
+    TestMenuItem undo = MenuItemOf(AfxOpenMenu(Frame(), 1), ID_EDIT_UNDO);
     EXPECT_EQ(undo.text, "&Deshacer\tCtrl+Z");
     EXPECT_FALSE(undo.enabled);
     EXPECT_FALSE(AfxChooseMenuItem(Frame(), ID_EDIT_UNDO));
@@ -160,7 +152,7 @@ TEST_F(FrameTest, StatusPromptWhileThePointerRestsOnAButtonOrAMenuItem) {
 }
 
 TEST_F(FrameTest, TheViewMenuShowsAndHidesTheBarsWithCheckMarks) {
-    TestMenuItem toolbar = ItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_TOOLBAR);
+    TestMenuItem toolbar = MenuItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_TOOLBAR);
     EXPECT_TRUE(toolbar.enabled);
     EXPECT_TRUE(toolbar.checked);
     EXPECT_EQ(toolbar.text, "&Barra de herramientas");
@@ -170,8 +162,8 @@ TEST_F(FrameTest, TheViewMenuShowsAndHidesTheBarsWithCheckMarks) {
     EXPECT_FALSE(Frame()->m_toolBar.IsBarVisible());
     EXPECT_FALSE(Frame()->m_statusBar.IsBarVisible());
     std::vector<TestMenuItem> view = AfxOpenMenu(Frame(), 2);
-    EXPECT_FALSE(ItemOf(view, ID_VIEW_TOOLBAR).checked);
-    EXPECT_FALSE(ItemOf(view, ID_VIEW_STATUS_BAR).checked);
+    EXPECT_FALSE(MenuItemOf(view, ID_VIEW_TOOLBAR).checked);
+    EXPECT_FALSE(MenuItemOf(view, ID_VIEW_STATUS_BAR).checked);
 
     // The message pane of the hidden status bar still takes text.
     Frame()->SetMessageText("PANTALLA");
@@ -179,7 +171,7 @@ TEST_F(FrameTest, TheViewMenuShowsAndHidesTheBarsWithCheckMarks) {
 
     ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_VIEW_TOOLBAR));
     EXPECT_TRUE(Frame()->m_toolBar.IsBarVisible());
-    EXPECT_TRUE(ItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_TOOLBAR).checked);
+    EXPECT_TRUE(MenuItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_TOOLBAR).checked);
 }
 
 TEST_F(FrameTest, ToolbarIsDockedAtTheTopAndStatusBarHasItsIndicators) {

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace catalogue;
+
 // A picture of width x height pixels in blocks of colours, written as PNG.
 std::string WritePicture(const std::string& name, int width, int height) {
     std::filesystem::path folder = std::filesystem::temp_directory_path();
@@ -30,49 +32,6 @@ std::string WritePicture(const std::string& name, int width, int height) {
     dc.SelectObject(static_cast<CBitmap*>(nullptr));
     bitmap.SavePng(path.c_str());
     return path;
-}
-
-MenuEntry Item(const char* text, UINT id, bool grayed = false) {
-    MenuEntry e;
-    e.text = text;
-    e.id = id;
-    e.grayed = grayed;
-    return e;
-}
-
-MenuEntry Separator() {
-    MenuEntry e;
-    e.separator = true;
-    return e;
-}
-
-MenuEntry Popup(const char* text, std::vector<MenuEntry> items) {
-    MenuEntry e;
-    e.text = text;
-    e.popup = std::move(items);
-    return e;
-}
-
-AcceleratorEntry Key(UINT vk, bool ctrl, bool shift, bool alt, UINT command) {
-    AcceleratorEntry a;
-    a.virtualKey = vk;
-    a.ctrl = ctrl;
-    a.shift = shift;
-    a.alt = alt;
-    a.command = command;
-    return a;
-}
-
-DialogItem Control(DialogItemKind kind, int id, const char* text, int x, int y, int cx, int cy) {
-    DialogItem item;
-    item.kind = kind;
-    item.id = id;
-    item.text = text;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    return item;
 }
 
 CResourceCatalogue Build() {
@@ -105,11 +64,9 @@ CResourceCatalogue Build() {
               {Item("&Alfa", kCmdAlpha), Item("&Beta", kCmdBeta), Item("&Nadie", kCmdNobody)}),
     };
     c.accelerators[kMainResource] = {
-        Key('Z', true, false, false, ID_EDIT_UNDO),
-        Key(VK_BACK, false, false, true, ID_EDIT_UNDO),
-        Key(VK_F6, false, false, false, ID_NEXT_PANE),
-        Key('A', true, false, false, kCmdAlpha),
-        Key(VK_INSERT, false, true, false, kCmdBeta),
+        Key('Z', Ctrl, ID_EDIT_UNDO),         Key(VK_BACK, Alt, ID_EDIT_UNDO),
+        Key(VK_F6, NoModifier, ID_NEXT_PANE), Key('A', Ctrl, kCmdAlpha),
+        Key(VK_INSERT, Shift, kCmdBeta),
     };
     ToolbarResource toolbar;
     toolbar.items = {kCmdAlpha, 0, kCmdBeta, kCmdNobody};
