@@ -328,7 +328,11 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     impl->ids.assign(ids, ids + count);
     BOOL allFound = TRUE;
     for (int i = 0; i < count; ++i) {
-        auto* label = new QLabel(impl->Bar());
+        // Quiet before it has a parent: the toolkit may make the label's accessible object as
+        // soon as it joins the bar.
+        auto* label = new QLabel;
+        AfxMakeLabelTextQuiet(label);
+        label->setParent(impl->Bar());
         if (ids[i] == ID_SEPARATOR) {
             label->setText(QString::fromStdString(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
             impl->Bar()->addWidget(label, 1);
@@ -344,8 +348,6 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
             label->setEnabled(false);
             impl->Bar()->addPermanentWidget(label);
         }
-        label->setAccessibleName(label->text());
-        label->setAccessibleDescription(label->text());
         impl->panes.emplace_back(label);
     }
     return allFound;
@@ -365,8 +367,6 @@ BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update) {
     if (label->text() == t)
         return TRUE;
     label->setText(t);
-    label->setAccessibleName(t);
-    label->setAccessibleDescription(t);
     if (update && label->isVisible()) {
         // Painting another window from inside a paint handler would recurse; then the pane is
         // painted right after.
