@@ -22,34 +22,46 @@ TEST_F(PointWordsTest, FieldPointsAwayFromAPositiveChargeInEachOfEightDirections
         CPoint at;
         const char* words;
     } cases[] = {
-        {{6000, 5000}, "60 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el este"},
-        {{6000, 6000}, "60 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el noreste"},
-        {{5000, 6000}, "50 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el norte"},
-        {{4000, 6000}, "40 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el noroeste"},
-        {{4000, 5000}, "40 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el oeste"},
-        {{4000, 4000}, "40 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el suroeste"},
-        {{5000, 4000}, "50 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el sur"},
-        {{6000, 4000}, "60 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
-                       "fuerte, campo débil hacia el sureste"},
+        {{6000, 5000},
+         "60 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el este"},
+        {{6000, 6000},
+         "60 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el noreste"},
+        {{5000, 6000},
+         "50 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el norte"},
+        {{4000, 6000},
+         "40 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el noroeste"},
+        {{4000, 5000},
+         "40 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el oeste"},
+        {{4000, 4000},
+         "40 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el suroeste"},
+        {{5000, 4000},
+         "50 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el sur"},
+        {{6000, 4000},
+         "60 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el sureste"},
         // Farther, the potential pales and the field weakens: 2.6 V and 0.7 V/m at 3.5 m, 1.8 V at
         // 4.9 m.
-        {{8500, 5000}, "85 % desde la izquierda, 50 % desde arriba, potencial positivo medio, "
-                       "campo muy débil hacia el este"},
-        {{5000, 9900}, "50 % desde la izquierda, 1 % desde arriba, potencial positivo débil, "
-                       "campo muy débil hacia el norte"},
+        {{8500, 5000},
+         "85 % desde la izquierda, 50 % desde arriba, potencial positivo medio, "
+         "campo muy débil hacia el este"},
+        {{5000, 9900},
+         "50 % desde la izquierda, 1 % desde arriba, potencial positivo débil, "
+         "campo muy débil hacia el norte"},
         // Near, the field is strong: 900 V/m at 10 cm.
-        {{5100, 5000}, "51 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
-                       "fuerte, campo fuerte hacia el este"},
+        {{5100, 5000},
+         "51 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo fuerte hacia el este"},
         // 5 cm away is on the charge's disc: 3600 V/m.
-        {{5000, 4950}, "50 % desde la izquierda, 51 % desde arriba, carga positiva de 1 nC, "
-                       "potencial positivo muy fuerte, campo muy fuerte hacia el sur"},
+        {{5000, 4950},
+         "50 % desde la izquierda, 51 % desde arriba, carga positiva de 1 nC, "
+         "potencial positivo muy fuerte, campo muy fuerte hacia el sur"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DescribePoint(m_doc, c.at), c.words) << c.at.x << ", " << c.at.y;
@@ -85,8 +97,8 @@ TEST_F(PointWordsTest, KnownScenes) {
               "0 % desde la izquierda, 0 % desde arriba, sin cargas, sin campo");
     EXPECT_EQ(DescribePoint(empty, CPoint(g_worldSize, 0)),
               "100 % desde la izquierda, 100 % desde arriba, sin cargas, sin campo");
-    for (CPoint outside : {CPoint(-1, 5000), CPoint(5000, g_worldSize + 1),
-                           CPoint(g_worldSize + 100, -100)})
+    for (CPoint outside :
+         {CPoint(-1, 5000), CPoint(5000, g_worldSize + 1), CPoint(g_worldSize + 100, -100)})
         EXPECT_EQ(DescribePoint(m_doc, outside), "fuera del plano");
 }
 
