@@ -17,8 +17,8 @@ std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world);
 
 // The band of a potential's colour on the map, by the shade PotentialColor gives it: 0 white
 // (up to 1 V either way, and a value that is not a number), 1 to 4 ever deeper red for positive
-// potentials (each a quarter of the shade's range, 4 up to saturation), -1 to -4 blue for
-// negative ones.
+// potentials (each a quarter of the shade's range: from 1, about 2, 3.4 and 5.8 V, the last up
+// to saturation), -1 to -4 blue for negative ones.
 int PotentialBand(double potential);
 // "potencial neutro", "potencial positivo débil" ... "potencial negativo muy fuerte".
 std::string PotentialWords(double potential);
