@@ -180,10 +180,14 @@ void AfxMakeChildButtonsAccessibleClick(QWidget* parent) {
 
 void AfxMakeLabelTextQuiet(QLabel* label) {
     InstallFactory();
-    label->setProperty(kQuietTextProperty, true);
     // Any name of its own keeps the label from telling of a new text; the reader is given the
     // text all the same.
     label->setAccessibleName(QStringLiteral("texto"));
+    label->setProperty(kQuietTextProperty, true);
+    // The toolkit makes a widget's accessible object for any event about it, from its
+    // construction on: one made before is dropped, so that the next question makes the quiet one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
 void AfxAnnounceAccessible(QWidget* widget, const QString& message) {

@@ -25,7 +25,7 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // the children are made: the toolkit answers for a button as soon as it has a text.
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
 // The label's text is read as its name, and a new text raises no accessibility event. Call once,
-// before the label has a parent or a text: the toolkit may make its accessible object then.
+// before the label is first shown.
 void AfxMakeLabelTextQuiet(QLabel* label);
 // Tells the screen readers listening the message at once, one event per call, in the order of
 // the calls. Each message is its own notification object inside the window's status bar (inside

@@ -328,11 +328,7 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     impl->ids.assign(ids, ids + count);
     BOOL allFound = TRUE;
     for (int i = 0; i < count; ++i) {
-        // Quiet before it has a parent: the toolkit may make the label's accessible object as
-        // soon as it joins the bar.
-        auto* label = new QLabel;
-        AfxMakeLabelTextQuiet(label);
-        label->setParent(impl->Bar());
+        auto* label = new QLabel(impl->Bar());
         if (ids[i] == ID_SEPARATOR) {
             label->setText(QString::fromStdString(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
             impl->Bar()->addWidget(label, 1);
@@ -348,6 +344,8 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
             label->setEnabled(false);
             impl->Bar()->addPermanentWidget(label);
         }
+        // The words change with every repaint: on screen and read on request, but not news.
+        AfxMakeLabelTextQuiet(label);
         impl->panes.emplace_back(label);
     }
     return allFound;
