@@ -7,9 +7,11 @@
 
 namespace {
 
-// Pane 0 takes the prompts and the view's repaint text; the others show the keyboard locks.
-constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
+// Pane 0 takes the prompts and the view's repaint text; pane 1 (ID_INDICATOR_POINT) the words
+// for what lies under the view's keyboard cursor; the others show the keyboard locks.
+constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_SEPARATOR, ID_INDICATOR_CAPS, ID_INDICATOR_NUM,
                                 ID_INDICATOR_SCRL};
+constexpr int kPointPane = 1;
 
 } // namespace
 
@@ -36,6 +38,7 @@ int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
         return -1;
     m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)));
+    m_wndStatusBar.SetPaneInfo(kPointPane, ID_INDICATOR_POINT, SBPS_STRETCH, 0);
 
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     EnableDocking(CBRS_ALIGN_ANY);

@@ -1,7 +1,8 @@
 // CMainFrame: the program's main window. It carries the menu, accelerators and icon of the main
-// resource, a dockable toolbar with every simulation command, a status bar with the message pane
-// and the three keyboard indicators, and the simulation view as its client. At the end of its
-// creation it puts up the splash picture. Interface thread only.
+// resource, a dockable toolbar with every simulation command, a status bar with the message pane,
+// the pane for the words under the view's keyboard cursor and the three keyboard indicators, and
+// the simulation view as its client. At the end of its creation it puts up the splash picture.
+// Interface thread only.
 #pragma once
 
 #include "platform/ui/CControlBars.h"

@@ -55,3 +55,6 @@ inline constexpr UINT ID_SHOW_FORCES = 32800;
 
 // The Ver menu's scale of the view, answered by the view: the whole plane fitted to the window.
 inline constexpr UINT ID_VIEW_FIT_PLANE = 32801;
+
+// The status bar pane where the view tells what lies under its keyboard cursor.
+inline constexpr UINT ID_INDICATOR_POINT = 32802;

@@ -22,6 +22,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "view/PlaneMapping.h"
 #include "view/PlanePicture.h"
+#include "view/PointWords.h"
 #include "view/SceneDescription.h"
 
 #include <algorithm>
@@ -35,6 +36,13 @@ constexpr UINT kSlowestPeriodLimit = 100;
 constexpr UINT kPeriodStep = 2;
 // Device pixels added around the animated area when it is invalidated.
 constexpr int kTickMargin = 5;
+// How the plane is used from the keyboard, as a screen reader tells it on request.
+constexpr const char* kKeysHelp =
+    "Flechas: mover el cursor del teclado por el plano, 100 unidades (con Mayús, 10; con Ctrl, "
+    "1000). Inicio: centro del plano visible. Espacio o Intro: lo que hace un clic con la "
+    "herramienta elegida (colocar, borrar, o tomar y soltar con la herramienta de mover). "
+    "Escape: devolver a su sitio lo que se lleva. Mayús+F10 o tecla de menú: propiedades de la "
+    "carga. F5: reiniciar la animación. Tab: barra de herramientas.";
 
 } // namespace
 
@@ -58,7 +66,8 @@ CQuorvaneView::CQuorvaneView()
       m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
       m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
-      m_invalidRect(), m_fitPlane(FALSE) {
+      m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
+      m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp())
         m_fitPlane = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, 0) != 0 ? TRUE : FALSE;
     RegisterCommands();
@@ -89,6 +98,7 @@ void CQuorvaneView::OnInitialUpdate() {
     // The document has just been made, renewed or opened: nothing of the old scene is dragged
     // or animated any more.
     m_dragging = FALSE;
+    m_keyDrag = FALSE;
     m_dragCharge = nullptr;
     m_dragEquipotential = nullptr;
     m_dragMobile = nullptr;
@@ -100,6 +110,7 @@ void CQuorvaneView::OnInitialUpdate() {
         PullDisplay(doc);
     }
     SetAccessibleName("Plano de trabajo");
+    SetAccessibleHelp(kKeysHelp);
     InvalidateAll();
 }
 
@@ -163,6 +174,9 @@ void CQuorvaneView::OnDraw(CDC* dc) {
         SetStatusText("PANTALLA");
         break;
     }
+    // The keyboard cursor goes over the scene just copied.
+    if (m_keyCursorShown)
+        DrawKeyCursor(dc);
     m_fullRepaintPending = false;
     m_partialRepaintPending = false;
 }
@@ -186,6 +200,25 @@ CPoint CQuorvaneView::ClientToWorld(CPoint client) {
     PrepareMapping(&dc);
     dc.DPtoLP(&client);
     return client;
+}
+
+CRect CQuorvaneView::VisiblePlane() {
+    CRect client;
+    GetClientRect(&client);
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    // The last pixel row and column are the client's; their world points are the last in view.
+    CPoint corners[2] = {CPoint(0, 0),
+                         CPoint(std::max(0, client.Width() - 1), std::max(0, client.Height() - 1))};
+    dc.DPtoLP(corners, 2);
+    CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, g_worldSize),
+                std::min(corners[1].x, g_worldSize), std::max(corners[1].y, 0));
+    // A client area too small to show a point of the plane still leaves one point to stand on.
+    if (plane.right < plane.left)
+        plane.right = plane.left;
+    if (plane.top < plane.bottom)
+        plane.top = plane.bottom;
+    return plane;
 }
 
 void CQuorvaneView::InvalidateAll() {
@@ -237,6 +270,7 @@ void CQuorvaneView::SetStatusText(const char* text) {
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
     UpdateVisibleBlock();
+    ClampKeyCursor();
     // A size change stops a running animation completely: the flag and the timer always agree.
     if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
         StopAnimationTimer();
@@ -327,12 +361,15 @@ void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
 // ---- Mouse ----------------------------------------------------------------------------------
 
 void CQuorvaneView::OnLButtonDown(UINT flags, CPoint point) {
-    if (CQuorvaneDoc* doc = GetDocument())
+    if (CQuorvaneDoc* doc = GetDocument()) {
+        // A press of the button starts a drag of the pointer, whatever the keys began.
+        m_keyDrag = FALSE;
         LeftPress(doc, ClientToWorld(point));
+    }
     CView::OnLButtonDown(flags, point);
 }
 
-void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
+CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
     const CFloatPoint P(p.x, p.y, 0.0);
     switch (m_toolMode) {
     case kToolMove: {
@@ -342,98 +379,122 @@ void CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
         CEquipotentiel* line = charge ? nullptr : doc->EquipotentialAt(p);
         CMobileCharge* mobile = (charge || line) ? nullptr : doc->MobileChargeAt(p);
         if (!charge && !line && !mobile)
-            return;
+            return PressResult::Nothing;
         m_dragging = TRUE;
         m_dragStart = P;
         m_dragCharge = charge;
         m_dragEquipotential = line;
         m_dragMobile = mobile;
         SetCursorResource(IDC_CURSOR_HAND_CLOSED);
-        return;
+        return charge ? PressResult::TookCharge
+               : line ? PressResult::TookSeed
+                      : PressResult::TookMobile;
     }
     case kToolCharge: {
         const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
+        const std::size_t before = doc->m_charges.GetCount();
         doc->PlaceCharge(sign, P);
         RefreshViewCursor();
-        return;
+        if (doc->m_charges.GetCount() == before)
+            return PressResult::Nothing;
+        return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
     }
     case kToolDelete: {
         CElectricCharge* charge = doc->ChargeAt(p);
         CEquipotentiel* line = doc->EquipotentialAt(p);
         CMobileCharge* mobile = doc->MobileChargeAt(p);
+        PressResult result = PressResult::Nothing;
         if (charge) {
             if (m_dragCharge == charge)
                 m_dragCharge = nullptr;
             doc->DeleteCharge(charge);
+            result = PressResult::DeletedCharge;
         } else if (line) {
             // A hidden seed point cannot be deleted, and it shields what lies under it.
             if (!m_showControlPoints)
-                return;
+                return PressResult::Nothing;
             if (m_dragEquipotential == line)
                 m_dragEquipotential = nullptr;
             doc->DeleteEquipotential(line);
+            result = PressResult::DeletedLine;
         } else if (mobile) {
             // The trajectory, the timer and the animation flag stay as they are; the ticks do
             // nothing until there is a mobile charge again.
             if (m_dragMobile == mobile)
                 m_dragMobile = nullptr;
             doc->DeleteMobile();
+            result = PressResult::DeletedMobile;
         } else {
-            return;
+            return PressResult::Nothing;
         }
         UpdateWindow();
         RefreshViewCursor();
-        return;
+        return result;
     }
-    case kToolEquipotential:
+    case kToolEquipotential: {
         // The document shows the lines and seed points with the new line.
-        doc->PlaceEquipotential(P);
+        const CEquipotentiel* line = doc->PlaceEquipotential(P);
         PullDisplay(doc);
-        return;
+        return line ? PressResult::PlacedLine : PressResult::Nothing;
+    }
     case kToolMobile:
         m_toolMode = kToolMove;
-        if (doc->m_mobileCharge)
+        if (doc->m_mobileCharge) {
             doc->PlaceMobileCharge(P);
-        else
-            InvalidateAll();
-        return;
+            return PressResult::PlacedMobile;
+        }
+        InvalidateAll();
+        return PressResult::Nothing;
     default:
-        return;
+        return PressResult::Nothing;
     }
 }
 
 void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
+    // The pointer takes over from the keyboard cursor; a drag begun with the keys stays with
+    // them.
+    if (m_keyCursorShown)
+        HideKeyCursor();
     CQuorvaneDoc* doc = GetDocument();
-    if (doc && m_toolMode == kToolMove && m_dragging) {
-        const CPoint p = ClientToWorld(point);
-        const CFloatPoint P(p.x, p.y, 0.0);
-        ValidateDragObjects(doc);
-        if (m_dragCharge)
-            doc->MoveCharge(m_dragCharge, P);
-        else if (m_dragEquipotential)
-            doc->MoveSeed(m_dragEquipotential, p);
-        else if (m_dragMobile)
-            doc->PlaceMobileCharge(P);
-        // No object (the drag was cancelled by Escape, or its object is gone): nothing.
-    }
+    if (doc && m_toolMode == kToolMove && m_dragging && !m_keyDrag)
+        DragTo(doc, ClientToWorld(point));
     CView::OnMouseMove(flags, point);
+}
+
+void CQuorvaneView::DragTo(CQuorvaneDoc* doc, CPoint p) {
+    if (m_toolMode != kToolMove || !m_dragging)
+        return;
+    const CFloatPoint P(p.x, p.y, 0.0);
+    ValidateDragObjects(doc);
+    if (m_dragCharge)
+        doc->MoveCharge(m_dragCharge, P);
+    else if (m_dragEquipotential)
+        doc->MoveSeed(m_dragEquipotential, p);
+    else if (m_dragMobile)
+        doc->PlaceMobileCharge(P);
+    // No object (the drag was cancelled by Escape, or its object is gone): nothing.
 }
 
 void CQuorvaneView::OnLButtonUp(UINT flags, CPoint point) {
     ClientToWorld(point); // the position plays no part in the release
+    EndDrag();
+    CView::OnLButtonUp(flags, point);
+}
+
+void CQuorvaneView::EndDrag() {
     // Any release ends a drag, whatever tool was chosen while it lasted, so that an object is
     // never left following a pointer whose button is up.
-    if (m_dragging) {
-        m_dragging = FALSE;
-        m_dragCharge = nullptr;
-        m_dragEquipotential = nullptr;
-        m_dragMobile = nullptr;
-        if (m_toolMode == kToolMove)
-            SetCursorResource(IDC_CURSOR_HAND_OPEN);
-        else
-            RefreshViewCursor();
-    }
-    CView::OnLButtonUp(flags, point);
+    if (!m_dragging)
+        return;
+    m_dragging = FALSE;
+    m_keyDrag = FALSE;
+    m_dragCharge = nullptr;
+    m_dragEquipotential = nullptr;
+    m_dragMobile = nullptr;
+    if (m_toolMode == kToolMove)
+        SetCursorResource(IDC_CURSOR_HAND_OPEN);
+    else
+        RefreshViewCursor();
 }
 
 void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
@@ -443,7 +504,7 @@ void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
     CView::OnRButtonDown(flags, point);
 }
 
-void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
+bool CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
     if (CElectricCharge* charge = doc->ChargeAt(p)) {
         CSourceProperty dlg;
         dlg.m_nanoCoulombs = TruncateToInt(charge->m_charge);
@@ -451,11 +512,12 @@ void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         dlg.m_sign = charge->m_sign;
         dlg.m_weightDisabled = TRUE;
         if (dlg.DoModal() != IDOK)
-            return;
+            return false;
         // The animation keeps ticking while the dialog is open; the charge is still checked
         // against the document's list before it is changed.
+        const bool present = doc->HasCharge(charge);
         doc->EditCharge(charge, dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs));
-        return;
+        return present;
     }
     if (CMobileCharge* mobile = doc->MobileChargeAt(p)) {
         CSourceProperty dlg;
@@ -463,10 +525,12 @@ void CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         dlg.m_weightGrams = TruncateToInt(mobile->m_weight);
         dlg.m_sign = mobile->m_sign;
         if (dlg.DoModal() != IDOK || doc->m_mobileCharge != mobile)
-            return;
+            return false;
         doc->EditMobileCharge(dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs),
                               static_cast<double>(dlg.m_weightGrams));
+        return true;
     }
+    return false;
 }
 
 // ---- Keys -----------------------------------------------------------------------------------
@@ -483,9 +547,236 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
         m_animating = TRUE;
         UpdateSceneDescription();
     } else if (virtualKey == VK_ESCAPE && doc) {
-        Escape(doc);
+        if (m_dragging && m_keyDrag) {
+            // The object goes back as after a drag of the pointer; with no button held, the
+            // drag ends here.
+            ValidateDragObjects(doc);
+            const std::string words = DragWords(DragWord::Returned);
+            Escape(doc);
+            EndDrag();
+            m_keyDrag = FALSE;
+            TellAtCursor(words);
+        } else {
+            Escape(doc);
+        }
+    } else if (doc) {
+        CursorKey(doc, virtualKey);
     }
     CView::OnKeyDown(virtualKey, repeatCount, flags);
+}
+
+std::string CQuorvaneView::DragWords(DragWord word) const {
+    static constexpr const char* kCharge[] = {"carga movida", "carga soltada",
+                                              "carga devuelta a su sitio"};
+    static constexpr const char* kSeed[] = {"punto de la línea movido", "punto de la línea soltado",
+                                            "punto de la línea devuelto a su sitio"};
+    static constexpr const char* kMobile[] = {"carga móvil movida", "carga móvil soltada",
+                                              "carga móvil devuelta a su sitio"};
+    const auto index = static_cast<std::size_t>(word);
+    if (m_dragCharge)
+        return kCharge[index];
+    if (m_dragEquipotential)
+        return kSeed[index];
+    if (m_dragMobile)
+        return kMobile[index];
+    return {};
+}
+
+bool CQuorvaneView::CursorKey(CQuorvaneDoc* doc, UINT virtualKey) {
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    const bool ctrl = GetKeyState(VK_CONTROL) < 0;
+    const CRect plane = VisiblePlane();
+    // The centre of the visible plane, on the nearest grid node (the plane's corners are at 0).
+    const auto node = [](int low, int high) {
+        const int middle = (low + high) / 2;
+        return std::clamp((middle + kCursorStep / 2) / kCursorStep * kCursorStep, low, high);
+    };
+    const CPoint centre(node(plane.left, plane.right), node(plane.bottom, plane.top));
+    const CPoint from = m_keyCursorPlaced ? m_keyCursor : centre;
+    const bool keyDrag = m_dragging && m_keyDrag;
+
+    CPoint to = from;
+    switch (virtualKey) {
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_UP:
+    case VK_DOWN: {
+        const int step = ctrl ? kCursorCoarseStep : shift ? kCursorFineStep : kCursorStep;
+        to.x += virtualKey == VK_LEFT ? -step : virtualKey == VK_RIGHT ? step : 0;
+        to.y += virtualKey == VK_DOWN ? -step : virtualKey == VK_UP ? step : 0;
+        break;
+    }
+    case VK_HOME:
+        to = centre;
+        break;
+    case VK_SPACE:
+    case VK_RETURN:
+        break;
+    case VK_F10:
+        if (!shift || ctrl)
+            return false;
+        break;
+    case VK_APPS:
+        break;
+    default:
+        return false;
+    }
+
+    const bool inside = MoveKeyCursor(to);
+    std::string words;
+    switch (virtualKey) {
+    case VK_SPACE:
+    case VK_RETURN:
+        if (m_dragging) {
+            // A drag of the pointer ends at the button's release, not here.
+            if (!keyDrag)
+                return true;
+            ValidateDragObjects(doc);
+            words = DragWords(DragWord::Dropped);
+            EndDrag();
+            break;
+        }
+        words = PressWords(LeftPress(doc, m_keyCursor));
+        if (m_dragging)
+            m_keyDrag = TRUE;
+        break;
+    case VK_F10:
+    case VK_APPS:
+        if (m_toolMode == kToolMove) {
+            const bool mobile = !doc->ChargeAt(m_keyCursor) && doc->MobileChargeAt(m_keyCursor);
+            if (RightPress(doc, m_keyCursor))
+                words = mobile ? "carga móvil modificada" : "carga modificada";
+        }
+        break;
+    default:
+        // An arrow or Home: a drag begun with Space follows the cursor.
+        if (keyDrag && m_toolMode == kToolMove) {
+            ValidateDragObjects(doc);
+            words = DragWords(DragWord::Moved);
+            DragTo(doc, m_keyCursor);
+        }
+        if (!inside)
+            words += words.empty() ? "borde del plano" : ", borde del plano";
+        break;
+    }
+    TellAtCursor(words);
+    return true;
+}
+
+std::string CQuorvaneView::PressWords(PressResult result) const {
+    switch (result) {
+    case PressResult::PlacedPositive:
+        return "carga positiva colocada";
+    case PressResult::PlacedNegative:
+        return "carga negativa colocada";
+    case PressResult::PlacedLine:
+        return "línea equipotencial colocada";
+    case PressResult::PlacedMobile:
+        return "carga móvil colocada";
+    case PressResult::DeletedCharge:
+        return "carga borrada";
+    case PressResult::DeletedLine:
+        return "línea borrada";
+    case PressResult::DeletedMobile:
+        return "carga móvil borrada";
+    case PressResult::TookCharge:
+        return "carga tomada";
+    case PressResult::TookSeed:
+        return "punto de la línea tomado";
+    case PressResult::TookMobile:
+        return "carga móvil tomada";
+    case PressResult::Nothing:
+        break;
+    }
+    if (m_toolMode == kToolMove)
+        return "nada que tomar aquí";
+    if (m_toolMode == kToolDelete)
+        return "nada que borrar aquí";
+    return {};
+}
+
+bool CQuorvaneView::MoveKeyCursor(CPoint to) {
+    const CRect plane = VisiblePlane();
+    const CPoint clamped(std::clamp(to.x, plane.left, plane.right),
+                         std::clamp(to.y, plane.bottom, plane.top));
+    if (!m_keyCursorShown || clamped != m_keyCursor) {
+        CRect area = KeyCursorArea();
+        const bool wasShown = m_keyCursorShown != FALSE;
+        m_keyCursor = clamped;
+        m_keyCursorShown = TRUE;
+        const CRect now = KeyCursorArea();
+        if (wasShown) {
+            area.left = std::min(area.left, now.left);
+            area.top = std::max(area.top, now.top);
+            area.right = std::max(area.right, now.right);
+            area.bottom = std::min(area.bottom, now.bottom);
+        } else {
+            area = now;
+        }
+        InvalidatePartial(area, 1);
+    }
+    m_keyCursorPlaced = true;
+    return clamped == to;
+}
+
+void CQuorvaneView::ClampKeyCursor() {
+    // The whole view is repainted after this, the cursor at its new place included.
+    const CRect plane = VisiblePlane();
+    m_keyCursor.x = std::clamp(m_keyCursor.x, plane.left, plane.right);
+    m_keyCursor.y = std::clamp(m_keyCursor.y, plane.bottom, plane.top);
+}
+
+void CQuorvaneView::HideKeyCursor() {
+    if (!m_keyCursorShown)
+        return;
+    const CRect area = KeyCursorArea();
+    m_keyCursorShown = FALSE;
+    InvalidatePartial(area, 1);
+}
+
+CRect CQuorvaneView::KeyCursorArea() {
+    CClientDC dc(this);
+    PrepareMapping(&dc);
+    CPoint centre = m_keyCursor;
+    dc.LPtoDP(&centre);
+    // The crosshair and its outline, one pixel more each way.
+    const int reach = kCursorArm + 2;
+    CPoint corners[2] = {CPoint(centre.x - reach, centre.y - reach),
+                         CPoint(centre.x + reach, centre.y + reach)};
+    dc.DPtoLP(corners, 2);
+    return CRect(std::min(corners[0].x, corners[1].x), std::max(corners[0].y, corners[1].y),
+                 std::max(corners[0].x, corners[1].x), std::min(corners[0].y, corners[1].y));
+}
+
+void CQuorvaneView::DrawKeyCursor(CDC* dc) {
+    CPoint c = m_keyCursor;
+    dc->LPtoDP(&c);
+    // In pixels: a black cross with a white outline reads on every colour of the map.
+    dc->SetMapMode(MM_TEXT);
+    dc->SetWindowOrg(0, 0);
+    dc->SetViewportOrg(0, 0);
+    const int arm = kCursorArm;
+    dc->PatBlt(c.x - arm - 1, c.y - 1, 2 * arm + 3, 3, WHITENESS);
+    dc->PatBlt(c.x - 1, c.y - arm - 1, 3, 2 * arm + 3, WHITENESS);
+    dc->PatBlt(c.x - arm, c.y, 2 * arm + 1, 1, BLACKNESS);
+    dc->PatBlt(c.x, c.y - arm, 1, 2 * arm + 1, BLACKNESS);
+}
+
+void CQuorvaneView::TellAtCursor(const std::string& action) {
+    const CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    const std::string where = DescribePoint(*doc, m_keyCursor);
+    const std::string message = action.empty() ? where : action + ". " + where;
+    AnnounceAccessible(message);
+    // The status bar's point pane shows the same words, at the next idle time.
+    if (CFrameWnd* frame = GetParentFrame()) {
+        if (CStatusBar* bar = frame->GetMessageBar()) {
+            const int pane = bar->CommandToIndex(ID_INDICATOR_POINT);
+            if (pane >= 0)
+                bar->SetPaneText(pane, message, FALSE);
+        }
+    }
 }
 
 void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
@@ -543,13 +834,17 @@ void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc) {
         return;
     }
 
-    CRect area = step.area;
+    InvalidatePartial(step.area, kTickMargin);
+}
+
+void CQuorvaneView::InvalidatePartial(CRect area, int margin) {
     if (m_fullRepaintPending) {
         // The whole view is waiting to be copied already; the area stays empty.
         m_invalidRect.SetRectEmpty();
     } else {
         if (m_partialRepaintPending && !m_invalidRect.IsRectNull()) {
-            // The previous step's area has not been painted yet: copy both.
+            // An earlier area (an animation step, the keyboard cursor's move) has not been
+            // painted yet: copy both.
             area.left = std::min(area.left, m_invalidRect.left);
             area.top = std::max(area.top, m_invalidRect.top);
             area.right = std::max(area.right, m_invalidRect.right);
@@ -558,7 +853,7 @@ void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc) {
         m_invalidRect = area;
         m_partialRepaintPending = true;
     }
-    InvalidateWorldRect(area, kTickMargin);
+    InvalidateWorldRect(area, margin);
 }
 
 void CQuorvaneView::OnAnimation() {
@@ -692,6 +987,7 @@ void CQuorvaneView::OnFitPlane() {
     // The scale changed: the block covers what is now in view, and all of it is painted again.
     // An animation goes on; its next step repaints around the charge at the new scale.
     UpdateVisibleBlock();
+    ClampKeyCursor();
     InvalidateAll();
     RefreshViewCursor();
 }

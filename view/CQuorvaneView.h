@@ -4,8 +4,10 @@
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer. Screen readers read it as "Plano de trabajo"
-// with a description of the scene that follows every change.
+// the keys F5 and Escape and the animation timer. A keyboard cursor (arrows, Home) stands for the
+// pointer: Space or Enter is a left click at it, Shift+F10 or the menu key a right click, and
+// what lies under it is told to screen readers and in the status bar. Screen readers read the
+// view as "Plano de trabajo" with a description of the scene that follows every change.
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
@@ -23,6 +25,7 @@
 #include "model/IInvalidateTarget.h"
 
 #include <memory>
+#include <string>
 
 class CCmdUI;
 class CDC;
@@ -43,6 +46,12 @@ public:
         kToolMobile = 5,
     };
     static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
+    // World units the keyboard cursor moves per arrow press: plain, with Shift, with Ctrl.
+    static constexpr int kCursorStep = 100;
+    static constexpr int kCursorFineStep = 10;
+    static constexpr int kCursorCoarseStep = 1000;
+    // Half the side of the keyboard cursor's crosshair, in device pixels.
+    static constexpr int kCursorArm = 12;
 
     CQuorvaneView();
     ~CQuorvaneView() override;
@@ -64,6 +73,9 @@ public:
     void DrawContents(CDC* dc);
     // A point in client pixels as integer world coordinates.
     CPoint ClientToWorld(CPoint client);
+    // The part of the world square that the client area shows, in world units (top holding the
+    // larger y): the points the keyboard cursor may stand on.
+    CRect VisiblePlane();
     // The cursor that the current tool shows over a world point: a cursor resource number, or
     // 0 for the standard arrow.
     UINT CursorFor(CPoint world) const;
@@ -151,6 +163,13 @@ public:
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
     // the fixed scale.
     BOOL m_fitPlane;
+    // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
+    // a cursor key to the next pointer move over the view).
+    CPoint m_keyCursor;
+    BOOL m_keyCursorShown;
+    // The drag in progress was begun with Space: the arrows move its object, Space or Enter
+    // drops it, and the pointer's moves leave it alone.
+    BOOL m_keyDrag;
 
 private:
     // The back buffer, kept from paint to paint (recreated when the client size changes). A
@@ -164,10 +183,55 @@ private:
     // Grows the visible block over the client area (the whole grid with the plane fitted); before
     // the first paint the block follows the size both ways.
     void UpdateVisibleBlock();
-    // The left press, by tool; the handler then passes the message on.
-    void LeftPress(CQuorvaneDoc* doc, CPoint p);
-    void RightPress(CQuorvaneDoc* doc, CPoint p);
+    // What a left press did, for the words the keyboard gives.
+    enum class PressResult {
+        Nothing,
+        PlacedPositive,
+        PlacedNegative,
+        PlacedLine,
+        PlacedMobile,
+        DeletedCharge,
+        DeletedLine,
+        DeletedMobile,
+        TookCharge,
+        TookSeed,
+        TookMobile,
+    };
+    // The left press at a world point, by tool; the mouse and the keyboard share it.
+    PressResult LeftPress(CQuorvaneDoc* doc, CPoint p);
+    // A drag's move to a world point, and the release that ends any drag: the bodies of the
+    // mouse's move and release, shared with the keyboard.
+    void DragTo(CQuorvaneDoc* doc, CPoint p);
+    void EndDrag();
+    // The right press at a world point: the properties dialog of the charge or mobile charge
+    // there. True when the dialog changed it.
+    bool RightPress(CQuorvaneDoc* doc, CPoint p);
     void Escape(CQuorvaneDoc* doc);
+    // The keyboard cursor's keys (arrows, Home, Space, Enter, Shift+F10, the menu key); false
+    // for any other key.
+    bool CursorKey(CQuorvaneDoc* doc, UINT virtualKey);
+    // Moves the keyboard cursor to a world point, clamped to the visible plane, shows it and
+    // repaints its old and new places; false when the clamp changed the point.
+    bool MoveKeyCursor(CPoint to);
+    // Keeps the keyboard cursor inside the visible plane after the window or the scale changed.
+    void ClampKeyCursor();
+    // Hides the keyboard cursor (the pointer took over) and repaints its place.
+    void HideKeyCursor();
+    // The world area the crosshair at the keyboard cursor covers, and its drawing on a context
+    // that carries the mapping.
+    CRect KeyCursorArea();
+    void DrawKeyCursor(CDC* dc);
+    // The words for what a left press did, and for the dragged object moved, dropped or put
+    // back.
+    std::string PressWords(PressResult result) const;
+    enum class DragWord { Moved, Dropped, Returned };
+    std::string DragWords(DragWord word) const;
+    // Tells, after a key: the action's words (if any), then what lies under the keyboard
+    // cursor, once to screen readers and in the status bar's point pane.
+    void TellAtCursor(const std::string& action);
+    // Marks a world area for the next partial paint (merged with an area not painted yet; left
+    // out when a full repaint is pending) and invalidates it, grown by margin pixels.
+    void InvalidatePartial(CRect area, int margin);
     // One animation step of the document's mobile charge, then its repaint: the area around the
     // charge, or everything when the walk ended (which stops the animation).
     void AnimationStep(CQuorvaneDoc* doc);
@@ -190,6 +254,9 @@ private:
     void PushDisplay();
     void PullDisplay(const CQuorvaneDoc* doc);
 
+    // The keyboard cursor has been placed: before that, the first cursor key starts from the
+    // centre of the visible plane.
+    bool m_keyCursorPlaced = false;
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
     // invalidation widens m_invalidRect to cover it (or leaves it empty for a pending full

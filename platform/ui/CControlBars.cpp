@@ -327,11 +327,17 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     impl->panes.clear();
     impl->ids.assign(ids, ids + count);
     BOOL allFound = TRUE;
+    bool messagePaneMade = false;
     for (int i = 0; i < count; ++i) {
         auto* label = new QLabel(impl->Bar());
-        if (ids[i] == ID_SEPARATOR) {
+        if (ids[i] == ID_SEPARATOR && !messagePaneMade) {
             label->setText(QString::fromStdString(AfxLoadString(AFX_IDS_IDLEMESSAGE)));
             impl->Bar()->addWidget(label, 1);
+            messagePaneMade = true;
+        } else if (ids[i] == ID_SEPARATOR) {
+            // A long text is cut at the pane's edge rather than widening the window.
+            label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            impl->Bar()->addWidget(label, 2);
         } else {
             std::string text = AfxLoadString(ids[i]);
             if (text.empty())
@@ -354,6 +360,25 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
 int CStatusBar::GetCount() const {
     CStatusBarImpl* impl = StatusImpl(this);
     return impl ? static_cast<int>(impl->panes.size()) : 0;
+}
+
+int CStatusBar::CommandToIndex(UINT id) const {
+    CStatusBarImpl* impl = StatusImpl(this);
+    if (impl == nullptr)
+        return -1;
+    for (std::size_t i = 0; i < impl->ids.size(); ++i) {
+        if (impl->ids[i] == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+BOOL CStatusBar::SetPaneInfo(int index, UINT id, UINT, int) {
+    CStatusBarImpl* impl = StatusImpl(this);
+    if (impl == nullptr || index < 0 || index >= GetCount())
+        return FALSE;
+    impl->ids[static_cast<std::size_t>(index)] = id;
+    return TRUE;
 }
 
 BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update) {

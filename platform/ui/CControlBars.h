@@ -1,6 +1,7 @@
 // CControlBar, CToolBar and CStatusBar: the frame's bars. The toolbar takes its buttons, images,
 // tooltips and status prompts from the resource catalogue; it can float and dock on every side
-// the frame allows. The status bar shows a message pane (pane 0) and indicator panes.
+// the frame allows. The status bar shows a message pane (pane 0), maybe more message panes, and
+// indicator panes.
 // Both expose their texts and states to the desktop accessibility interface. The toolbar's
 // buttons are in the keyboard's Tab order (the arrows, Home and End move along the bar, Space and
 // Enter run a button, Escape goes back to the view). Interface thread only.
@@ -51,8 +52,15 @@ class CStatusBar : public CControlBar {
 public:
     BOOL Create(CWnd* parent, DWORD style, UINT id);
     // Pane i shows the text of string ids[i]; ID_SEPARATOR (0) makes a stretching message pane.
+    // The first message pane starts with the idle message; further ones start empty, share the
+    // stretch and never make the window wider than it is.
     BOOL SetIndicators(const UINT* ids, int count);
     int GetCount() const;
+    // The index of the pane with that id, or -1.
+    int CommandToIndex(UINT id) const;
+    // Gives pane index the id, so that CommandToIndex finds it (a message pane taken for one
+    // purpose). The pane keeps its kind; style and width are accepted for symmetry.
+    BOOL SetPaneInfo(int index, UINT id, UINT style, int width);
     // update: repaint at once instead of at the next idle time.
     BOOL SetPaneText(int index, const std::string& text, BOOL update = TRUE);
     std::string GetPaneText(int index) const;

@@ -13,11 +13,11 @@ constexpr KeyPair kKeys[] = {
     {Qt::Key_Backspace, VK_BACK}, {Qt::Key_Tab, 0x09},       {Qt::Key_Return, VK_RETURN},
     {Qt::Key_Enter, VK_RETURN},   {Qt::Key_Shift, VK_SHIFT}, {Qt::Key_Control, VK_CONTROL},
     {Qt::Key_Alt, VK_MENU},       {Qt::Key_Pause, 0x13},     {Qt::Key_CapsLock, 0x14},
-    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, 0x21},
-    {Qt::Key_PageDown, 0x22},     {Qt::Key_End, 0x23},       {Qt::Key_Home, 0x24},
-    {Qt::Key_Left, 0x25},         {Qt::Key_Up, 0x26},        {Qt::Key_Right, 0x27},
-    {Qt::Key_Down, 0x28},         {Qt::Key_Print, 0x2C},     {Qt::Key_Insert, VK_INSERT},
-    {Qt::Key_Delete, VK_DELETE},  {Qt::Key_Menu, 0x5D},      {Qt::Key_NumLock, 0x90},
+    {Qt::Key_Escape, VK_ESCAPE},  {Qt::Key_Space, VK_SPACE}, {Qt::Key_PageUp, VK_PRIOR},
+    {Qt::Key_PageDown, VK_NEXT},  {Qt::Key_End, VK_END},     {Qt::Key_Home, VK_HOME},
+    {Qt::Key_Left, VK_LEFT},      {Qt::Key_Up, VK_UP},       {Qt::Key_Right, VK_RIGHT},
+    {Qt::Key_Down, VK_DOWN},      {Qt::Key_Print, 0x2C},     {Qt::Key_Insert, VK_INSERT},
+    {Qt::Key_Delete, VK_DELETE},  {Qt::Key_Menu, VK_APPS},   {Qt::Key_NumLock, 0x90},
     {Qt::Key_ScrollLock, 0x91},
 };
 

@@ -12,6 +12,7 @@
 #include "platform/ui/WindowStyles.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QDialog>
@@ -366,4 +367,16 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
 }
 BOOL CWnd::PreTranslateMessage(MSG*) {
     return FALSE;
+}
+
+void CWnd::SetAccessibleHelp(const std::string& help) {
+    // The toolkit reports a widget's "What's This" text as its accessible help.
+    if (QWidget* w = WidgetOf(this))
+        w->setWhatsThis(QString::fromStdString(help));
+}
+
+std::string CWnd::GetAccessibleHelp() const {
+    QWidget* w = WidgetOf(this);
+    QAccessibleInterface* a = w ? QAccessible::queryAccessibleInterface(w) : nullptr;
+    return a ? a->text(QAccessible::Help).toStdString() : std::string();
 }

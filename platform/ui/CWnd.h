@@ -81,6 +81,10 @@ public:
     void MoveWindow(const CRect& rect);
     // Destroys the toolkit window (and its timers); the CWnd object stays and may be reused.
     void DestroyWindow();
+    // The help text the desktop accessibility interface reports of the window (how to use it),
+    // read by a screen reader on request.
+    void SetAccessibleHelp(const std::string& help);
+    std::string GetAccessibleHelp() const;
 
     // The frame window that contains this window, or null.
     CFrameWnd* GetParentFrame() const;

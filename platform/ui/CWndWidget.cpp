@@ -5,12 +5,18 @@
 #include "platform/ui/CWndImpl.h"
 #include "platform/ui/VirtualKeys.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QResizeEvent>
 #include <cmath>
 
 namespace {
+
+// The modifiers of the key message being handled, if any. A handler may open a modal dialog whose
+// own key messages come in between; each message puts back what it found.
+bool g_inKeyMessage = false;
+Qt::KeyboardModifiers g_keyMessageModifiers;
 
 CPoint ClientPoint(const QMouseEvent* event) {
     QPointF p = event->position();
@@ -95,7 +101,26 @@ void CWndWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     UINT flags = event->isAutoRepeat() ? 0x4000u : 0u;
+    const bool outerInKey = g_inKeyMessage;
+    const Qt::KeyboardModifiers outerModifiers = g_keyMessageModifiers;
+    g_inKeyMessage = true;
+    g_keyMessageModifiers = event->modifiers();
     wnd->OnKeyDown(vk, 1, flags);
+    g_inKeyMessage = outerInKey;
+    g_keyMessageModifiers = outerModifiers;
+}
+
+short GetKeyState(int virtualKey) {
+    const Qt::KeyboardModifiers held =
+        g_inKeyMessage ? g_keyMessageModifiers : QGuiApplication::keyboardModifiers();
+    Qt::KeyboardModifier wanted = Qt::NoModifier;
+    if (virtualKey == static_cast<int>(VK_SHIFT))
+        wanted = Qt::ShiftModifier;
+    else if (virtualKey == static_cast<int>(VK_CONTROL))
+        wanted = Qt::ControlModifier;
+    else if (virtualKey == static_cast<int>(VK_MENU))
+        wanted = Qt::AltModifier;
+    return (wanted != Qt::NoModifier && (held & wanted)) ? static_cast<short>(0x8000) : 0;
 }
 
 void CWndWidget::enterEvent(QEnterEvent* event) {

@@ -10,6 +10,9 @@ inline constexpr DWORD WS_CHILD = 0x40000000;
 inline constexpr DWORD WS_VISIBLE = 0x10000000;
 inline constexpr DWORD WS_CAPTION = 0x00C00000;
 inline constexpr DWORD TBSTYLE_FLAT = 0x0800;
+// Status bar pane styles.
+inline constexpr DWORD SBPS_NORMAL = 0x0000;
+inline constexpr DWORD SBPS_STRETCH = 0x0800;
 inline constexpr DWORD CBRS_ALIGN_LEFT = 0x1000;
 inline constexpr DWORD CBRS_ALIGN_TOP = 0x2000;
 inline constexpr DWORD CBRS_ALIGN_RIGHT = 0x4000;

@@ -135,13 +135,14 @@ TEST_F(MainWindowTest, RestingOnAButtonShowsItsPromptAndLeavingItGivesBackListo)
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetStatusBar().GetPaneText(0) == "Listo"; }));
 }
 
-TEST_F(MainWindowTest, StatusBarHasTheMessagePaneAndTheThreeLockIndicators) {
+TEST_F(MainWindowTest, StatusBarHasTheMessagePaneThePointPaneAndTheThreeLockIndicators) {
     CStatusBar& bar = Frame()->GetStatusBar();
-    ASSERT_EQ(bar.GetCount(), 4);
-    EXPECT_EQ(bar.GetPaneText(1), "CAP");
-    EXPECT_EQ(bar.GetPaneText(2), "NUM");
-    EXPECT_EQ(bar.GetPaneText(3), "SCRL");
-    EXPECT_EQ(AfxAccessibleStatusPane(&bar, 3).name, "SCRL");
+    ASSERT_EQ(bar.GetCount(), 5);
+    EXPECT_EQ(bar.CommandToIndex(ID_INDICATOR_POINT), 1);
+    EXPECT_EQ(bar.GetPaneText(2), "CAP");
+    EXPECT_EQ(bar.GetPaneText(3), "NUM");
+    EXPECT_EQ(bar.GetPaneText(4), "SCRL");
+    EXPECT_EQ(AfxAccessibleStatusPane(&bar, 4).name, "SCRL");
 
     bar.SetPaneText(0, "");
     View()->Invalidate(FALSE);

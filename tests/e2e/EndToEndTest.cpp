@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -224,6 +226,48 @@ TEST_F(EndToEnd, ADoubleClickPlacesOneCharge) {
     m_desktop->WaitForScreen(
         "deleted", [&](const XwdImage& i) { return RedOnPlane(i, L()) == 0; }, 10s, &seen);
     EXPECT_TRUE(seen) << "a charge is left after one deletion";
+}
+
+// From the keyboard alone: Home brings the cursor to the grid node nearest the centre of the
+// visible plane, Space places a charge there with the positive tool, and with the move tool Space
+// picks it up, the arrows carry it and Enter drops it. The screen shows the charge where those
+// keys put it in the model, and the crosshair over it.
+TEST_F(EndToEnd, AChargePlacedAndMovedWithTheKeysShowsWhereTheKeysPutIt) {
+    // The visible plane runs from world 0 at the view's left and top edges to the world point
+    // of its last pixel column and row; the cursor's centre is the grid node nearest its middle.
+    const int rightWorld =
+        std::min(10000, int(std::lround((std::min(L().viewW, 1400) - 1) / 0.14)));
+    const int bottomWorld =
+        std::max(0, 10000 - int(std::lround((std::min(L().viewH, 1400) - 1) / 0.14)));
+    const int centreX = (rightWorld / 2 + 50) / 100 * 100;
+    const int centreY = ((bottomWorld + 10000) / 2 + 50) / 100 * 100;
+
+    // Without the colour map the discs stand out on white. The toolbar's buttons leave the
+    // keyboard focus in the view.
+    ASSERT_TRUE(m_desktop->ClickButton(ID_SHOW_VOLTAGE));
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_POSITIVE));
+    ASSERT_TRUE(m_desktop->Xdotool("key --delay 60 Home Up Up space"));
+    bool seen = false;
+    auto [placedX, placedY] = WorldToScreen(L(), centreX, centreY + 200);
+    m_desktop->WaitForScreen(
+        "keys-placed", [&](const XwdImage& i) { return RedAround(i, placedX, placedY, 14) > 20; },
+        10s, &seen);
+    ASSERT_TRUE(seen) << "no charge where Space put it";
+
+    ASSERT_TRUE(m_desktop->ClickButton(ID_TOOL_MOVE));
+    ASSERT_TRUE(m_desktop->Xdotool("key --delay 60 space ctrl+Right Down Down Down Return"));
+    auto [movedX, movedY] = WorldToScreen(L(), centreX + 1000, centreY - 100);
+    XwdImage moved = m_desktop->WaitForScreen(
+        "keys-moved",
+        [&](const XwdImage& i) {
+            return RedAround(i, movedX, movedY, 14) > 20 && RedAround(i, placedX, placedY, 14) == 0;
+        },
+        10s, &seen);
+    EXPECT_TRUE(seen) << "the charge is not where the arrows carried it";
+    // The crosshair: black at its centre and along its arms, over the charge's disc.
+    EXPECT_TRUE(IsDark(moved.at(movedX, movedY)));
+    EXPECT_TRUE(IsDark(moved.at(movedX + 8, movedY)));
+    EXPECT_TRUE(IsDark(moved.at(movedX, movedY - 8)));
 }
 
 // A window made larger after its first paint shows the map over the whole plane it now shows.

@@ -717,6 +717,28 @@ void InteractionFuzzer::EscapeDuringDrag() {
         Release(m_pointer);
 }
 
+void InteractionFuzzer::KeyboardCursor() {
+    static const UINT kArrows[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN};
+    static const UINT kModifiers[] = {0, 0, MK_SHIFT, MK_CONTROL, MK_SHIFT | MK_CONTROL};
+    static const UINT kActions[] = {VK_HOME, VK_SPACE, VK_RETURN, VK_ESCAPE, VK_F10, VK_APPS};
+    for (int k = Uniform(1, 12); k > 0 && m_problem.empty(); --k) {
+        if (Chance(70)) {
+            Key(kArrows[Uniform(0, 3)], kModifiers[Uniform(0, 4)]);
+        } else {
+            const UINT key = kActions[Uniform(0, 5)];
+            Key(key, key == VK_F10 ? MK_SHIFT : 0);
+        }
+        CQuorvaneView* view = View();
+        if (!m_problem.empty() || !view || !view->m_keyCursorShown)
+            continue;
+        const CRect plane = view->VisiblePlane();
+        const CPoint c = view->m_keyCursor;
+        if (c.x < plane.left || c.x > plane.right || c.y < plane.bottom || c.y > plane.top)
+            Fail("the keyboard cursor (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
+                 ") left the visible plane");
+    }
+}
+
 void InteractionFuzzer::DragBurst() {
     if (!Grab(Chance(80) ? 0 : Uniform(1, 2)))
         return;
@@ -862,6 +884,7 @@ void InteractionFuzzer::RandomEvent() {
         {10, [this] { ReplaceMobileDuringDrag(); }},
         {5, [this] { ClearLinesDuringDrag(); }},
         {20, [this] { EscapeDuringDrag(); }},
+        {60, [this] { KeyboardCursor(); }},
         {25, [this] { DragBurst(); }},
         {25, [this] { AnimateMobile(); }},
         {15, [this] { SeedAfterCharge(); }},

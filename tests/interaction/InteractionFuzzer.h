@@ -91,6 +91,9 @@ private:
     void ReplaceMobileDuringDrag();
     void ClearLinesDuringDrag();
     void EscapeDuringDrag();
+    // A run of the keyboard cursor's keys (arrows with or without Shift or Ctrl, Home, Space,
+    // Enter, Escape, Shift+F10, the menu key); the cursor must stay in the visible plane.
+    void KeyboardCursor();
     void DragBurst();
     void AnimateMobile();
     void EditThroughDialog();

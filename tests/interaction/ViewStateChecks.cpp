@@ -21,6 +21,8 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
         return "more than one drag object";
     if (!view.m_dragging && objects != 0)
         return "a drag object without a drag";
+    if (view.m_keyDrag && !view.m_dragging)
+        return "a drag of the keys without a drag";
     if (view.m_dragCharge && !doc.HasCharge(view.m_dragCharge))
         return "the dragged charge is no longer in the document";
     if (view.m_dragEquipotential && !doc.HasEquipotential(view.m_dragEquipotential))

@@ -19,7 +19,12 @@ std::unique_ptr<CBitmap> DrawViewPicture(CQuorvaneView& view) {
     memory.DPtoLP(&world);
     memory.PatBlt(world.left, world.bottom, world.right - world.left, world.top - world.bottom,
                   WHITENESS);
+    // The whole scene, as a full paint draws it, whatever area a partial paint (an animation
+    // step, a move of the keyboard cursor) last repainted.
+    const CRect lastArea = view.m_invalidRect;
+    view.m_invalidRect.SetRectEmpty();
     view.DrawContents(&memory);
+    view.m_invalidRect = lastArea;
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
     return bitmap;
 }

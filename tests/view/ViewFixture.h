@@ -34,7 +34,8 @@
 #include <memory>
 #include <vector>
 
-// A main window with just the message pane, where the view writes its repaint text.
+// A main window with the message pane, where the view writes its repaint text, and the pane
+// where it writes the words for what lies under its keyboard cursor.
 class ViewTestFrame : public CFrameWnd {
 public:
     int OnCreate(CREATESTRUCT* cs) override {
@@ -42,8 +43,9 @@ public:
             return -1;
         if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
             return -1;
-        const UINT panes[] = {ID_SEPARATOR};
-        m_statusBar.SetIndicators(panes, 1);
+        const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR};
+        m_statusBar.SetIndicators(panes, 2);
+        m_statusBar.SetPaneInfo(1, ID_INDICATOR_POINT, SBPS_STRETCH, 0);
         return 0;
     }
     CStatusBar m_statusBar;
@@ -188,6 +190,7 @@ protected:
     }
 
     std::string StatusText() const { return frame->m_statusBar.GetPaneText(0); }
+    std::string PointPaneText() const { return frame->m_statusBar.GetPaneText(1); }
 
     CQuorvaneDoc* doc = nullptr;
     ViewTestFrame* frame = nullptr;
