@@ -211,9 +211,9 @@ class ScreenReaderView(unittest.TestCase):
     def choose(self, tool, leaving=None):
         """Chooses a tool and waits until the program has taken it: the action travels on the
         accessibility bus, the clicks that follow through the X server, and on a busy machine a
-        click may otherwise reach the view before the tool does. The mobile charge's button never
-        shows pressed: that tool is taken when the button of the tool it replaces, leaving, is
-        released."""
+        click may otherwise reach the view before the tool does. The buttons of the mobile charge
+        and of the delete tool never show pressed: such a tool is taken when the button of the
+        tool it replaces, leaving, is released."""
         self.press(tool)
         if leaving is None:
             wait_for("the tool " + tool,
@@ -511,7 +511,7 @@ class ScreenReaderView(unittest.TestCase):
                                      "carga")])
 
         # The delete tool at the negative charge.
-        self.choose("Suprime Objetos")
+        self.choose("Suprime Objetos", leaving="Mueve Objetos")
         self.keys(*["Right"] * 9, *["Up"] * 10)
         heard.wait_said(19)
         heard.clear()
