@@ -430,6 +430,10 @@ double CQuorvaneDoc::PotentialAt(CFloatPoint point) const {
     return ::PotentialAt(SnapshotCharges(), point);
 }
 
+CFloatPoint CQuorvaneDoc::FieldAt(CFloatPoint point, bool* onCharge) const {
+    return ::FieldAt(SnapshotCharges(), point, onCharge);
+}
+
 CEquipotentiel* CQuorvaneDoc::AppendEquipotential(const CChargeSnapshots& charges,
                                                   CFloatPoint point) {
     auto line = std::make_unique<CEquipotentiel>(TruncateToInt(point.x), TruncateToInt(point.y),

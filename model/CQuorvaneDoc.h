@@ -163,6 +163,9 @@ public:
     // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
     // for a charge exactly on the point).
     double PotentialAt(CFloatPoint point) const;
+    // Electric field of all fixed charges at a world point, volts per metre (see FieldAt in
+    // EquipotentialTracing.h; onCharge, when given, tells whether a charge sits on the point).
+    CFloatPoint FieldAt(CFloatPoint point, bool* onCharge = nullptr) const;
     // Creates a line seeded at the point (truncated toward zero) that follows the potential at
     // the exact point, appends it to m_equipotentials and traces it before returning. Does not
     // invalidate. Returns the new line.

@@ -45,6 +45,27 @@ double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point) {
     return sum;
 }
 
+CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, bool* onCharge) {
+    CFloatPoint field;
+    bool on = false;
+    for (const CChargeSnapshot& c : charges) {
+        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        d.Scale(kMetresPerWorldUnit);
+        const double r2 = d.x * d.x + d.y * d.y;
+        if (r2 == 0.0) {
+            on = true;
+            continue;
+        }
+        const double r = std::sqrt(r2);
+        const double magnitude = kVoltMetresPerNanocoulomb * c.m_charge / r2;
+        field.x += magnitude * d.x / r;
+        field.y += magnitude * d.y / r;
+    }
+    if (onCharge)
+        *onCharge = on;
+    return field;
+}
+
 namespace {
 
 // What a trace needs from the charges and the grid, worked out once per trace instead of once

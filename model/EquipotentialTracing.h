@@ -22,6 +22,13 @@ class CEquipotentiel;
 // infinities of both signs meet the result is +infinity. Never NaN.
 double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point);
 
+// Electric field of the charges at a world point, in volts per metre: the sum of 9 q / r^2 (r in
+// metres) along the direction away from a positive charge and towards a negative one, the
+// arithmetic of the potential's sum. The field is not defined on a charge: a charge exactly on
+// the point contributes nothing and sets *onCharge (when given) to true; otherwise *onCharge is
+// set to false.
+CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, bool* onCharge);
+
 // The five candidates around current, in the order of the sector that faces the direction from
 // previous to current (east-facing when the two are equal).
 void CandidatePoints(const CFloatPoint& previous, const CFloatPoint& current,

@@ -1,9 +1,111 @@
 #include "view/PointWords.h"
 
+#include "geometry/CFloatPoint.h"
+#include "model/CElectricCharge.h"
+#include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
+#include "model/PhysicalConstants.h"
+#include "model/PotentialColor.h"
+#include "model/Truncate.h"
 
-std::string DescribePoint(const CQuorvaneDoc&, CPoint world) {
-    const auto percent = [](long v) { return std::to_string(v * 100 / g_worldSize); };
-    return percent(world.x) + " % desde la izquierda, " + percent(g_worldSize - world.y) +
-           " % desde arriba";
+#include <cmath>
+#include <numbers>
+
+namespace {
+
+// Percent of the plane's side, rounded to the nearest whole number (halves up).
+std::string Percent(long units) {
+    return std::to_string((units * 100 + g_worldSize / 2) / g_worldSize);
+}
+
+std::string Sign(int sign) {
+    return sign == kNegativeSign ? "negativa" : "positiva";
+}
+
+// The object the move tool would take at the point, in the order it looks for them; empty when
+// there is none.
+std::string ObjectWords(const CQuorvaneDoc& doc, CPoint world) {
+    if (const CElectricCharge* charge = doc.ChargeAt(world))
+        return "carga " + Sign(charge->m_sign) + " de " +
+               std::to_string(TruncateToInt(charge->m_charge)) + " nC";
+    if (doc.EquipotentialAt(world))
+        return "línea equipotencial";
+    if (doc.MobileChargeAt(world))
+        return "carga móvil";
+    return {};
+}
+
+} // namespace
+
+int PotentialBand(double potential) {
+    if (std::isnan(potential))
+        return 0;
+    // The shade that the map paints: 255 is white, 0 the deepest red or blue.
+    const COLORREF colour = PotentialColor(potential);
+    const int shade = potential > 0.0 ? GetGValue(colour) : GetRValue(colour);
+    int band = 0;
+    if (shade < 64)
+        band = 4;
+    else if (shade < 128)
+        band = 3;
+    else if (shade < 192)
+        band = 2;
+    else if (shade < 255)
+        band = 1;
+    return potential < 0.0 ? -band : band;
+}
+
+std::string PotentialWords(double potential) {
+    if (std::isnan(potential))
+        return "potencial indefinido";
+    static const char* const strengths[] = {"", "débil", "medio", "fuerte", "muy fuerte"};
+    const int band = PotentialBand(potential);
+    if (band == 0)
+        return "potencial neutro";
+    return std::string("potencial ") + (band > 0 ? "positivo " : "negativo ") +
+           strengths[band > 0 ? band : -band];
+}
+
+std::string FieldWords(double ex, double ey) {
+    if (!std::isfinite(ex) || !std::isfinite(ey))
+        return "campo indefinido";
+    const double magnitude = std::hypot(ex, ey);
+    if (magnitude == 0.0)
+        return "campo nulo";
+    // One band per power of ten of volts per metre: 1 nC gives 9 V/m at 1 m and 900 V/m at
+    // 10 cm.
+    const char* strength = "muy débil";
+    if (magnitude >= 1000.0)
+        strength = "muy fuerte";
+    else if (magnitude >= 100.0)
+        strength = "fuerte";
+    else if (magnitude >= 10.0)
+        strength = "medio";
+    else if (magnitude >= 1.0)
+        strength = "débil";
+    // Eight sectors of 45 degrees, each centred on its direction; y up is north.
+    static const char* const directions[] = {"este",  "noreste",  "norte", "noroeste",
+                                             "oeste", "suroeste", "sur",   "sureste"};
+    const double turns = std::atan2(ey, ex) / (2.0 * std::numbers::pi); // -0.5 .. 0.5
+    const int sector = static_cast<int>(std::lround(turns * 8.0 + 8.0)) % 8;
+    return std::string("campo ") + strength + " hacia el " + directions[sector];
+}
+
+std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world) {
+    if (world.x < 0 || world.x > g_worldSize || world.y < 0 || world.y > g_worldSize)
+        return "fuera del plano";
+    std::string words = Percent(world.x) + " % desde la izquierda, " +
+                        Percent(g_worldSize - world.y) + " % desde arriba";
+    const std::string object = ObjectWords(doc, world);
+    if (!object.empty())
+        words += ", " + object;
+    if (doc.m_charges.IsEmpty())
+        return words + ", sin cargas, sin campo";
+    const CFloatPoint point(world);
+    words += ", " + PotentialWords(doc.PotentialAt(point));
+    bool onCharge = false;
+    const CFloatPoint field = doc.FieldAt(point, &onCharge);
+    if (onCharge)
+        return words + ", campo indefinido sobre la carga";
+    return words + ", " + FieldWords(field.x, field.y);
 }

@@ -2,17 +2,23 @@
 
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QLabel>
 #include <QPointer>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTimer>
 #include <QToolButton>
 #include <QVariant>
 #include <QWidget>
 
+#include <deque>
+#include <utility>
+
 namespace {
 
 const char* const kRoleProperty = "quorvane_accessible_role";
 const char* const kChildClickProperty = "quorvane_accessible_child_click";
+const char* const kQuietTextProperty = "quorvane_accessible_quiet_text";
 
 QString WithoutAmpersands(QString text) {
     text.replace(QLatin1String("&&"), QLatin1String("\x01"));
@@ -72,6 +78,61 @@ private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
 };
 
+// A label read by its text, as the toolkit reads it, but whose accessible name is set once and
+// never changed: the toolkit tells of a new text only for a label without a name of its own.
+class QuietLabel : public QAccessibleWidget {
+public:
+    explicit QuietLabel(QLabel* label) : QAccessibleWidget(label, QAccessible::StaticText) {}
+
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name)
+            return WithoutAmpersands(static_cast<const QLabel*>(widget())->text());
+        if (t == QAccessible::Description)
+            return {};
+        return QAccessibleWidget::text(t);
+    }
+};
+
+// One announced message: a notification without children whose name is the message, placed
+// inside the object that anchors it (the status bar), as a reader walking up from it finds.
+class Announcement : public QAccessibleInterface {
+public:
+    Announcement(QWidget* anchor, QString message)
+        : m_anchor(anchor), m_message(std::move(message)) {}
+
+    bool isValid() const override { return !m_anchor.isNull(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override {
+        return m_anchor ? m_anchor->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface* parent() const override {
+        return m_anchor ? QAccessible::queryAccessibleInterface(m_anchor) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? m_message : QString();
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!m_anchor)
+            return {};
+        return QRect(m_anchor->mapToGlobal(QPoint(0, 0)), m_anchor->size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Notification; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        s.readOnly = true;
+        return s;
+    }
+
+private:
+    QPointer<QWidget> m_anchor;
+    QString m_message;
+};
+
 // Consulted before the toolkit's own factories, once for each class of an object from the most
 // derived on.
 QAccessibleInterface* Factory(const QString& className, QObject* object) {
@@ -81,6 +142,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object) {
     QVariant role = object->property(kRoleProperty);
     if (role.isValid())
         return new QAccessibleWidget(widget, static_cast<QAccessible::Role>(role.toInt()));
+    if (object->property(kQuietTextProperty).isValid() &&
+        className == QLatin1String(object->metaObject()->className()))
+        if (auto* label = qobject_cast<QLabel*>(object))
+            return new QuietLabel(label);
     // Only the exact classes: a push button keeps the toolkit's answer (it clicks already and
     // tells which button is the default one), a toolbar's extension button is left alone.
     auto* button = qobject_cast<QAbstractButton*>(object);
@@ -111,4 +176,36 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role) {
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent) {
     InstallFactory();
     parent->setProperty(kChildClickProperty, true);
+}
+
+void AfxMakeLabelTextQuiet(QLabel* label) {
+    InstallFactory();
+    // Any name of its own keeps the label from telling of a new text; the reader is given the
+    // text all the same.
+    label->setAccessibleName(QStringLiteral("texto"));
+    label->setProperty(kQuietTextProperty, true);
+    // The toolkit makes a widget's accessible object for any event about it, from its
+    // construction on: one made before is dropped, so that the next question makes the quiet one.
+    if (QAccessibleInterface* made = QAccessible::queryAccessibleInterface(label))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void AfxAnnounceAccessible(QWidget* widget, const QString& message) {
+    if (widget == nullptr || !QAccessible::isActive())
+        return;
+    QWidget* anchor = widget->window()->findChild<QStatusBar*>();
+    if (anchor == nullptr)
+        anchor = widget;
+    // The messages stay readable for a while after they are told; the oldest go.
+    static std::deque<QAccessible::Id> told;
+    constexpr std::size_t kKept = 64;
+    const QAccessible::Id id =
+        QAccessible::registerAccessibleInterface(new Announcement(anchor, message));
+    told.push_back(id);
+    QAccessibleEvent shown(QAccessible::accessibleInterface(id), QAccessible::ObjectShow);
+    QAccessible::updateAccessibility(&shown);
+    while (told.size() > kKept) {
+        QAccessible::deleteAccessibleInterface(told.front());
+        told.pop_front();
+    }
 }

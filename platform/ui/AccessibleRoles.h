@@ -6,11 +6,16 @@
 //   the command or handler behind the click runs (the toolkit's own action of a checkable button
 //   only flips its check mark). The click comes after the action call has returned, so that a
 //   dialog the click opens never holds up the assistive technology.
+// - status bar panes whose text changes say nothing of the change: a reader that asks reads the
+//   text shown, but no change event tells it (the pane's words are not news);
+// - announcements: a short message spoken at once, whatever has the focus.
 // Interface thread only.
 #pragma once
 
 #include <QAccessible>
 
+class QLabel;
+class QString;
 class QWidget;
 
 // Reports widget with role from now on; call before the widget is first shown.
@@ -19,3 +24,13 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // toolbar's buttons, a dialog's controls) clicks when its accessible action is used. Set before
 // the children are made: the toolkit answers for a button as soon as it has a text.
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
+// The label's text is read as its name, and a new text raises no accessibility event. Call once,
+// before the label is first shown.
+void AfxMakeLabelTextQuiet(QLabel* label);
+// Tells the screen readers listening the message at once, one event per call, in the order of
+// the calls. Each message is its own notification object inside the window's status bar (inside
+// widget when its window has none) that shows itself: Orca speaks a notification that shows,
+// whatever has the focus, and reads the object's own name, so a message already followed by
+// others is still read as it was, and a message equal to the one before is read again. The last
+// 64 messages are kept for a reader that asks late. Nothing happens while no reader listens.
+void AfxAnnounceAccessible(QWidget* widget, const QString& message);

@@ -350,8 +350,8 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
             label->setEnabled(false);
             impl->Bar()->addPermanentWidget(label);
         }
-        label->setAccessibleName(label->text());
-        label->setAccessibleDescription(label->text());
+        // The words change with every repaint: on screen and read on request, but not news.
+        AfxMakeLabelTextQuiet(label);
         impl->panes.emplace_back(label);
     }
     return allFound;
@@ -390,8 +390,6 @@ BOOL CStatusBar::SetPaneText(int index, const std::string& text, BOOL update) {
     if (label->text() == t)
         return TRUE;
     label->setText(t);
-    label->setAccessibleName(t);
-    label->setAccessibleDescription(t);
     if (update && label->isVisible()) {
         // Painting another window from inside a paint handler would recurse; then the pane is
         // painted right after.

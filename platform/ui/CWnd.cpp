@@ -1,5 +1,6 @@
 #include "platform/ui/CWnd.h"
 
+#include "platform/ui/AccessibleRoles.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CToolkitApplication.h"
 #include "platform/ui/CWinApp.h"
@@ -194,9 +195,13 @@ void CWnd::SetFocus() {
         w->setFocus(Qt::OtherFocusReason);
 }
 
+// The toolkit tells the readers of every call, even one that changes nothing: only a change is
+// told.
 void CWnd::SetAccessibleName(const std::string& name) {
-    if (QWidget* w = WidgetOf(this))
-        w->setAccessibleName(QString::fromStdString(name));
+    QWidget* w = WidgetOf(this);
+    const QString text = QString::fromStdString(name);
+    if (w && w->accessibleName() != text)
+        w->setAccessibleName(text);
 }
 
 std::string CWnd::GetAccessibleName() const {
@@ -205,8 +210,10 @@ std::string CWnd::GetAccessibleName() const {
 }
 
 void CWnd::SetAccessibleDescription(const std::string& description) {
-    if (QWidget* w = WidgetOf(this))
-        w->setAccessibleDescription(QString::fromStdString(description));
+    QWidget* w = WidgetOf(this);
+    const QString text = QString::fromStdString(description);
+    if (w && w->accessibleDescription() != text)
+        w->setAccessibleDescription(text);
 }
 
 std::string CWnd::GetAccessibleDescription() const {
@@ -216,6 +223,8 @@ std::string CWnd::GetAccessibleDescription() const {
 
 void CWnd::AnnounceAccessible(const std::string& message) {
     m_lastAnnouncement = message;
+    if (QWidget* w = WidgetOf(this))
+        AfxAnnounceAccessible(w, QString::fromStdString(message));
 }
 
 std::string CWnd::GetLastAnnouncement() const {

@@ -63,14 +63,16 @@ public:
     void SetWindowText(const std::string& text);
     std::string GetWindowText() const;
     // What the desktop accessibility interface (a screen reader) reports of the window: its
-    // name and its description. A change is announced to the readers listening.
+    // name and its description. A change is announced to the readers listening; setting the
+    // value it has already announces nothing.
     void SetAccessibleName(const std::string& name);
     std::string GetAccessibleName() const;
     void SetAccessibleDescription(const std::string& description);
     std::string GetAccessibleDescription() const;
     // Tells the screen readers listening a short message about this window at once (what the
-    // keyboard cursor is over, what an action just did), once per call. The last message is
-    // kept and can be read back.
+    // keyboard cursor is over, what an action just did), once per call and in order, a message
+    // equal to the one before too: a notification in the window's status bar that shows itself
+    // (see AfxAnnounceAccessible). The last message is kept and can be read back.
     void AnnounceAccessible(const std::string& message);
     std::string GetLastAnnouncement() const;
     // Moves a pop-up to the centre of its owner's window (or of the screen without owner).

@@ -2,7 +2,11 @@
 """Reads the running program the way a screen reader does, through the desktop accessibility bus
 (AT-SPI): the toolbar's button names and states, the view's name and its description of the
 scene before and after charges and lines are placed, the properties dialog's roles and names,
-and every toolbar command reached and run from the keyboard alone.
+every toolbar command reached and run from the keyboard alone, the events a screen reader
+presents (no news from the status bar's repaint words, the scene's description told once per
+change), and the words told after each move of the keyboard cursor and each action at it, for
+scenes whose potential and field are known: each told once, in order, as a notification in the
+status bar, which Orca speaks whatever has the focus.
 
 Run it inside its own session bus:
     dbus-run-session -- python3 at_spi_test.py PROGRAM DESKTOP_ENTRY
@@ -10,6 +14,7 @@ It starts its own Xvfb; the program is clicked with xdotool where AT-SPI says th
 checks that the window's class is the one the desktop entry names."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -56,6 +61,67 @@ def wait_for(what, condition, deadline=DEADLINE):
             last_error = error
         time.sleep(0.05)
     raise AssertionError("timed out waiting for %s (%s)" % (what, last_error))
+
+
+def inside_status_bar(acc):
+    """True when acc is the status bar or lies inside it."""
+    while acc is not None:
+        if acc.getRole() == pyatspi.ROLE_STATUS_BAR:
+            return True
+        acc = acc.parent
+    return False
+
+
+class Heard:
+    """Records, while it is registered, what a screen reader is told: the notifications that show
+    themselves (their words, in order), the view's description changes and every event from the
+    status bar or inside it. Qt sends a name or description change with the object, not the new
+    text, so a description is read from the view when the event comes."""
+
+    TYPES = ("object:state-changed:showing", "object:property-change",
+             "object:text-changed", "object:visible-data-changed")
+
+    def __init__(self, test):
+        self.test = test
+        self.said = []
+        self.descriptions = []
+        self.status_events = []
+        pyatspi.Registry.registerEventListener(self.on_event, *self.TYPES)
+
+    def close(self):
+        pyatspi.Registry.deregisterEventListener(self.on_event, *self.TYPES)
+
+    def on_event(self, event):
+        try:
+            source = event.source
+            if source.get_process_id() != self.test.program.pid:
+                return
+            role = source.getRole()
+            if role == pyatspi.ROLE_NOTIFICATION and event.type.startswith(
+                    "object:state-changed:showing"):
+                if event.detail1:
+                    self.said.append(source.name)
+                return
+            if inside_status_bar(source):
+                self.status_events.append(event.type)
+            elif role == pyatspi.ROLE_CANVAS and event.type.endswith("accessible-description"):
+                self.descriptions.append(source.description)
+        except Exception:  # the source went away meanwhile
+            pass
+
+    def wait_said(self, count):
+        """Waits until count notifications were told since the last clear; returns them."""
+        try:
+            wait_for("%d notifications" % count, lambda: len(self.said) >= count)
+        except AssertionError as error:
+            raise AssertionError("%s; told: %s" % (error, self.said)) from None
+        return list(self.said)
+
+    def clear(self):
+        pump()
+        self.said.clear()
+        self.descriptions.clear()
+        self.status_events.clear()
 
 
 def states(acc):
@@ -145,9 +211,9 @@ class ScreenReaderView(unittest.TestCase):
     def choose(self, tool, leaving=None):
         """Chooses a tool and waits until the program has taken it: the action travels on the
         accessibility bus, the clicks that follow through the X server, and on a busy machine a
-        click may otherwise reach the view before the tool does. The mobile charge's button never
-        shows pressed: that tool is taken when the button of the tool it replaces, leaving, is
-        released."""
+        click may otherwise reach the view before the tool does. The buttons of the mobile charge
+        and of the delete tool never show pressed: such a tool is taken when the button of the
+        tool it replaces, leaving, is released."""
         self.press(tool)
         if leaving is None:
             wait_for("the tool " + tool,
@@ -307,6 +373,154 @@ class ScreenReaderView(unittest.TestCase):
                 classes.add(prop.split("=", 1)[1].split(",")[-1].strip().strip('"'))
         self.assertEqual(classes, {wanted})
 
+
+    def status_panes(self):
+        bar = find(self.app, pyatspi.ROLE_STATUS_BAR)
+        return [pane.name for pane in bar if pane is not None]
+
+    def test_6_quiet_repaint_words_and_summary_once(self):
+        # The animation's steps repaint a little area ("CHICO"), its end the whole view
+        # ("PANTALLA"): the pane shows and reads its words, but no event tells them, and the
+        # scene's description is told once when the animation starts and once when it stops.
+        heard = Heard(self)
+        self.addCleanup(heard.close)
+        for _ in range(10):  # slower steps, so that the small repaints are seen
+            self.press("Disminuye Velocidad")
+        heard.clear()
+        animation = self.button("Animación")
+        self.press("Animación")
+        wait_for("the small repaints' words", lambda: "CHICO" in self.status_panes())
+        if states(animation).contains(pyatspi.STATE_CHECKED):
+            self.press("Animación")
+        wait_for("the animation stopped",
+                 lambda: not states(animation).contains(pyatspi.STATE_CHECKED))
+        wait_for("the whole repaint's words", lambda: "PANTALLA" in self.status_panes())
+        stopped = ("1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil "
+                   "detenida")
+        self.expect_description(stopped)
+        end = time.monotonic() + 1.0  # events still on their way
+        while time.monotonic() < end:
+            pump()
+            time.sleep(0.05)
+        self.assertEqual(heard.status_events, [])
+        self.assertEqual(heard.descriptions, [
+            "1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil en "
+            "movimiento", stopped])
+        self.assertEqual(heard.said, [])
+
+    # ---- the keyboard cursor ------------------------------------------------------------------
+    # The arrows move the cursor 100 world units (1 % of the plane), Home brings it to the
+    # centre of the visible plane, Space or Enter act at it with the current tool. After each,
+    # the view tells once "<what the action did>, <what lies at the cursor>" (the action's words
+    # only after an action), where the words are those of DescribePoint.
+
+    WHERE = re.compile(r"(\d+) % desde la izquierda, (\d+) % desde arriba")
+
+    def keys(self, *keys):
+        self.xdotool("key", "--delay", "0", *keys)
+
+    def new_scene(self):
+        """An empty scene, the old one not saved, and the keyboard focus on the plane."""
+        self.xdotool("key", "ctrl+n")
+        box = wait_for("the question", lambda: find(self.app, pyatspi.ROLE_ALERT) or
+                       find(self.app, pyatspi.ROLE_DIALOG))
+        find(box, pyatspi.ROLE_PUSH_BUTTON, "No").queryAction().doAction(0)
+        self.expect_description(EMPTY)
+        self.choose("Mueve Objetos")
+        self.click_world(9000, 9000)  # empty space: the move tool takes nothing
+        wait_for("the view's focus", lambda: states(self.view).contains(pyatspi.STATE_FOCUSED))
+
+    def expect_told(self, heard, expected):
+        """Each entry is told once, in order: a regular expression for a whole message."""
+        said = heard.wait_said(len(expected))
+        end = time.monotonic() + 0.5  # nothing more on its way
+        while time.monotonic() < end:
+            pump()
+            time.sleep(0.05)
+        said = list(heard.said)
+        self.assertEqual(len(said), len(expected), said)
+        for message, pattern in zip(said, expected):
+            self.assertRegex(message, "^" + pattern + "$")
+        heard.clear()
+        return said
+
+    def test_7_keyboard_cursor_words(self):
+        self.new_scene()
+        heard = Heard(self)
+        self.addCleanup(heard.close)
+        heard.clear()
+        self.keys("Home")
+        centre = self.expect_told(heard, [self.WHERE.pattern + ", sin cargas, sin campo"])[0]
+        x, y = (int(v) for v in self.WHERE.match(centre).groups())
+        at = lambda dx, dy: "%d %% desde la izquierda, %d %% desde arriba" % (x + dx, y + dy)
+        act = lambda words, rest: re.escape(words) + "[,.] " + re.escape(rest)
+
+        # A fast run of arrows: every step told once, in order, none lost.
+        self.keys(*["Right"] * 10)
+        self.expect_told(heard, [re.escape(at(i, 0) + ", sin cargas, sin campo")
+                                 for i in range(1, 11)])
+        self.keys(*["Left"] * 10)
+        heard.wait_said(10)
+        heard.clear()
+
+        # One positive charge of 1 nC at the centre: on it the field has no direction; 1 m
+        # (10 steps) away its potential is 9 V and its field 9 V/m, away from it; 1.41 m away on
+        # the diagonal, 6.4 V and 4.5 V/m.
+        self.choose("Crea Cargas Positivas")
+        self.keys("space")
+        self.expect_told(heard, [act("carga positiva colocada", at(0, 0) + ", carga positiva "
+                                     "de 1 nC, potencial positivo muy fuerte, campo indefinido "
+                                     "sobre la carga")])
+        self.expect_description("1 carga positiva, ninguna carga negativa, ninguna línea "
+                                "equipotencial, sin carga móvil")
+        self.keys(*["Right"] * 10)
+        told = self.expect_told(heard, [re.escape(at(i, 0)) + ", .*" for i in range(1, 11)])
+        self.assertEqual(told[-1], at(10, 0) + ", potencial positivo muy fuerte, campo débil "
+                                               "hacia el este")
+        self.keys(*["Up"] * 10)
+        told = self.expect_told(heard, [re.escape(at(10, -i)) + ", .*" for i in range(1, 11)])
+        self.assertEqual(told[-1], at(10, -10) + ", potencial positivo muy fuerte, campo débil "
+                                                 "hacia el noreste")
+
+        # With a negative charge there, the point 1 m north of the positive charge and 1 m west
+        # of the negative one is on their dipole's neutral line: 0 V, and 9 V/m north plus
+        # 9 V/m east.
+        self.choose("Crea Cargas Negativas")
+        self.keys("Return")
+        self.expect_told(heard, [act("carga negativa colocada", at(10, -10) + ", carga "
+                                     "negativa de 1 nC, potencial negativo muy fuerte, campo "
+                                     "indefinido sobre la carga")])
+        self.keys(*["Left"] * 10)
+        told = self.expect_told(heard, [re.escape(at(10 - i, -10)) + ", .*"
+                                        for i in range(1, 11)])
+        self.assertEqual(told[-1], at(0, -10) + ", potencial neutro, campo medio hacia el "
+                                                "noreste")
+
+        # Picking up the positive charge and dropping it one step east: told once each.
+        self.choose("Mueve Objetos")
+        self.keys("Home")
+        heard.wait_said(1)
+        heard.clear()
+        self.keys("space")
+        self.expect_told(heard, [act("carga tomada", at(0, 0)) + ", .*"])
+        self.keys("Right")
+        self.expect_told(heard, [act("carga movida", at(1, 0)) + ", .*"])
+        self.keys("space")
+        self.expect_told(heard, [act("carga soltada", at(1, 0) + ", carga positiva de 1 nC, "
+                                     "potencial positivo muy fuerte, campo indefinido sobre la "
+                                     "carga")])
+
+        # The delete tool at the negative charge.
+        self.choose("Suprime Objetos", leaving="Mueve Objetos")
+        self.keys(*["Right"] * 9, *["Up"] * 10)
+        heard.wait_said(19)
+        heard.clear()
+        self.keys("space")
+        self.expect_told(heard, [act("carga borrada", at(10, -10)) + ", .*"])
+        self.expect_description("1 carga positiva, ninguna carga negativa, ninguna línea "
+                                "equipotencial, sin carga móvil")
+        # The cursor's words in the status bar change with every step; none is news.
+        self.assertEqual(heard.status_events, [])
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

@@ -169,6 +169,33 @@ TEST_F(EquipotentialTest, InfinitePotentialsNeverWinAndNeverTurnIntoNaN) {
     EXPECT_EQ(m_doc.PotentialAt(CFloatPoint(5000, 6000)), 0.0);
 }
 
+// The field is 9 q / r^2 volts per metre, away from a positive charge and towards a negative one,
+// and the charges' fields add; on a charge it is not defined, and that charge adds nothing.
+TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
+    bool onCharge = true;
+    EXPECT_EQ(m_doc.FieldAt(CFloatPoint(5000, 5000), &onCharge), CFloatPoint());
+    EXPECT_FALSE(onCharge);
+
+    Place(kPositiveSign, 5000, 5000, 2.0);
+    CFloatPoint e = m_doc.FieldAt(CFloatPoint(5000, 6000), &onCharge); // 1 m north
+    EXPECT_FALSE(onCharge);
+    EXPECT_NEAR(e.x, 0.0, 1e-12);
+    EXPECT_NEAR(e.y, 18.0, 1e-9);
+    e = m_doc.FieldAt(CFloatPoint(3000, 5000)); // 2 m west
+    EXPECT_NEAR(e.x, -4.5, 1e-9);
+    EXPECT_NEAR(e.y, 0.0, 1e-12);
+
+    Place(kNegativeSign, 7000, 5000); // 1 nC, 2 m east of the first
+    // Midway, 18 V/m away from the first and 9 V/m towards the second: both east.
+    e = m_doc.FieldAt(CFloatPoint(6000, 5000));
+    EXPECT_NEAR(e.x, 18.0 + 9.0, 1e-9);
+    EXPECT_NEAR(e.y, 0.0, 1e-12);
+    e = m_doc.FieldAt(CFloatPoint(7000, 5000), &onCharge);
+    EXPECT_TRUE(onCharge);
+    EXPECT_NEAR(e.x, 2.0 * 9.0 / 4.0, 1e-9); // the first charge's alone
+    EXPECT_NEAR(e.y, 0.0, 1e-12);
+}
+
 TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
     CEquipotentiel* older = m_doc.CreateEquipotential(CFloatPoint(2000, 2000));
     CEquipotentiel* newer = m_doc.CreateEquipotential(CFloatPoint(2010, 2010));

@@ -1,0 +1,196 @@
+// The words that tell what lies at a point of the plane: where it is, the object there, the
+// potential's colour band and the field's direction and strength, for scenes whose potential and
+// field are known.
+
+#include "../support/DocumentFixture.h"
+
+#include "model/PotentialColor.h"
+#include "view/PointWords.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+class PointWordsTest : public DocumentTest {};
+
+// One positive charge of 1 nC in the middle: 1 m away (1000 units) its potential is 9 V and its
+// field 9 V/m, pointing away from it; 1.41 m away on a diagonal, 6.4 V and 4.5 V/m.
+TEST_F(PointWordsTest, FieldPointsAwayFromAPositiveChargeInEachOfEightDirections) {
+    Place(kPositiveSign, 5000, 5000);
+    const struct {
+        CPoint at;
+        const char* words;
+    } cases[] = {
+        {{6000, 5000},
+         "60 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el este"},
+        {{6000, 6000},
+         "60 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el noreste"},
+        {{5000, 6000},
+         "50 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el norte"},
+        {{4000, 6000},
+         "40 % desde la izquierda, 40 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el noroeste"},
+        {{4000, 5000},
+         "40 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el oeste"},
+        {{4000, 4000},
+         "40 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el suroeste"},
+        {{5000, 4000},
+         "50 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el sur"},
+        {{6000, 4000},
+         "60 % desde la izquierda, 60 % desde arriba, potencial positivo muy "
+         "fuerte, campo débil hacia el sureste"},
+        // Farther, the potential pales and the field weakens: 2.6 V and 0.7 V/m at 3.5 m, 1.8 V at
+        // 4.9 m.
+        {{8500, 5000},
+         "85 % desde la izquierda, 50 % desde arriba, potencial positivo medio, "
+         "campo muy débil hacia el este"},
+        {{5000, 9900},
+         "50 % desde la izquierda, 1 % desde arriba, potencial positivo débil, "
+         "campo muy débil hacia el norte"},
+        // Near, the field is strong: 900 V/m at 10 cm.
+        {{5100, 5000},
+         "51 % desde la izquierda, 50 % desde arriba, potencial positivo muy "
+         "fuerte, campo fuerte hacia el este"},
+        // 5 cm away is on the charge's disc: 3600 V/m.
+        {{5000, 4950},
+         "50 % desde la izquierda, 51 % desde arriba, carga positiva de 1 nC, "
+         "potencial positivo muy fuerte, campo muy fuerte hacia el sur"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribePoint(m_doc, c.at), c.words) << c.at.x << ", " << c.at.y;
+}
+
+TEST_F(PointWordsTest, KnownScenes) {
+    // The field points towards a negative charge, and its potential is negative.
+    Place(kNegativeSign, 2000, 2000);
+    EXPECT_EQ(DescribePoint(m_doc, CPoint(2000, 3000)),
+              "20 % desde la izquierda, 70 % desde arriba, potencial negativo muy fuerte, campo "
+              "débil hacia el sur");
+
+    // A dipole: midway, the potentials cancel and the fields add, from + to -: 18 V/m east.
+    CQuorvaneDoc dipole;
+    PlaceCharge(dipole, kPositiveSign, 4000, 5000);
+    PlaceCharge(dipole, kNegativeSign, 6000, 5000);
+    EXPECT_EQ(DescribePoint(dipole, CPoint(5000, 5000)),
+              "50 % desde la izquierda, 50 % desde arriba, potencial neutro, campo medio hacia el "
+              "este");
+    // Two equal charges: midway the fields cancel exactly.
+    CQuorvaneDoc pair;
+    PlaceCharge(pair, kPositiveSign, 4000, 5000);
+    PlaceCharge(pair, kPositiveSign, 6000, 5000);
+    EXPECT_EQ(DescribePoint(pair, CPoint(5000, 5000)),
+              "50 % desde la izquierda, 50 % desde arriba, potencial positivo muy fuerte, campo "
+              "nulo");
+
+    // The empty plane has no potential and no field, and its corners are still on the plane.
+    CQuorvaneDoc empty;
+    EXPECT_EQ(DescribePoint(empty, CPoint(5000, 5000)),
+              "50 % desde la izquierda, 50 % desde arriba, sin cargas, sin campo");
+    EXPECT_EQ(DescribePoint(empty, CPoint(0, g_worldSize)),
+              "0 % desde la izquierda, 0 % desde arriba, sin cargas, sin campo");
+    EXPECT_EQ(DescribePoint(empty, CPoint(g_worldSize, 0)),
+              "100 % desde la izquierda, 100 % desde arriba, sin cargas, sin campo");
+    for (CPoint outside :
+         {CPoint(-1, 5000), CPoint(5000, g_worldSize + 1), CPoint(g_worldSize + 100, -100)})
+        EXPECT_EQ(DescribePoint(m_doc, outside), "fuera del plano");
+}
+
+TEST_F(PointWordsTest, ObjectUnderThePointAsTheMoveToolFindsIt) {
+    CElectricCharge* charge = m_doc.PlaceCharge(kPositiveSign, CFloatPoint(3000, 7000));
+    m_doc.EditCharge(charge, kPositiveSign, 3.0);
+    m_doc.PlaceCharge(kNegativeSign, CFloatPoint(8000, 8000));
+    // On the charge itself the field has no direction.
+    EXPECT_EQ(DescribePoint(m_doc, CPoint(3000, 7000)),
+              "30 % desde la izquierda, 30 % desde arriba, carga positiva de 3 nC, potencial "
+              "positivo muy fuerte, campo indefinido sobre la carga");
+    // Within its hit square, beside it: the charge, and a field that points away from it.
+    EXPECT_EQ(DescribePoint(m_doc, CPoint(3000, 7050)),
+              "30 % desde la izquierda, 30 % desde arriba, carga positiva de 3 nC, potencial "
+              "positivo muy fuerte, campo muy fuerte hacia el norte");
+    EXPECT_NE(DescribePoint(m_doc, CPoint(8000, 8000)).find("carga negativa de 1 nC"),
+              std::string::npos);
+
+    // A seed point, then the mobile charge; a charge on the same spot comes first.
+    m_doc.PlaceEquipotential(CFloatPoint(1000, 2000));
+    EXPECT_NE(DescribePoint(m_doc, CPoint(1010, 2010)).find(", línea equipotencial, "),
+              std::string::npos);
+    m_doc.NewMobileCharge();
+    m_doc.PlaceMobileCharge(CFloatPoint(6000, 2000));
+    EXPECT_NE(DescribePoint(m_doc, CPoint(6000, 2000)).find(", carga móvil, "), std::string::npos);
+    m_doc.PlaceCharge(kNegativeSign, CFloatPoint(6000, 2000));
+    const std::string both = DescribePoint(m_doc, CPoint(6000, 2000));
+    EXPECT_NE(both.find(", carga negativa de 1 nC, "), std::string::npos) << both;
+    EXPECT_EQ(both.find("carga móvil"), std::string::npos) << both;
+}
+
+// The bands follow the map's shade: white is neutral, and every deeper shade is at least as
+// strong a band, up to the saturated colour.
+TEST(PotentialBandTest, FollowsTheMapsColour) {
+    const double infinity = std::numeric_limits<double>::infinity();
+    const struct {
+        double volts;
+        int band;
+        const char* words;
+    } cases[] = {
+        {0.0, 0, "potencial neutro"},
+        {1.0, 0, "potencial neutro"},
+        {-1.0, 0, "potencial neutro"},
+        {1.5, 1, "potencial positivo débil"},
+        {-2.5, -2, "potencial negativo medio"},
+        {5.0, 3, "potencial positivo fuerte"},
+        {20.0, 4, "potencial positivo muy fuerte"},
+        {infinity, 4, "potencial positivo muy fuerte"},
+        {-infinity, -4, "potencial negativo muy fuerte"},
+        {std::nan(""), 0, "potencial indefinido"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PotentialBand(c.volts), c.band) << c.volts;
+        EXPECT_EQ(PotentialWords(c.volts), c.words) << c.volts;
+    }
+    int previous = 0;
+    for (double v = 0.0; v < 30.0; v += 0.01) {
+        const int band = PotentialBand(v);
+        EXPECT_EQ(band == 0, PotentialColor(v) == RGB(255, 255, 255)) << v;
+        EXPECT_GE(band, previous) << v;
+        EXPECT_EQ(PotentialBand(-v), -band) << v;
+        previous = band;
+    }
+    EXPECT_EQ(previous, 4);
+}
+
+TEST(FieldWordsTest, StrengthBandsAndDirections) {
+    const double nan = std::nan("");
+    const double infinity = std::numeric_limits<double>::infinity();
+    const double d = std::sqrt(0.5);
+    const struct {
+        double ex, ey;
+        const char* words;
+    } cases[] = {
+        {0.0, 0.0, "campo nulo"},
+        {nan, 1.0, "campo indefinido"},
+        {infinity, 0.0, "campo indefinido"},
+        {0.99, 0.0, "campo muy débil hacia el este"},
+        {1.0, 0.0, "campo débil hacia el este"},
+        {0.0, 10.0, "campo medio hacia el norte"},
+        {-100.0, 0.0, "campo fuerte hacia el oeste"},
+        {-1000.0 * d, -1000.0 * d, "campo muy fuerte hacia el suroeste"},
+        // The sectors are 45 degrees wide, centred on their directions.
+        {std::cos(0.39), std::sin(0.39), "campo débil hacia el este"},
+        {std::cos(0.40), std::sin(0.40), "campo débil hacia el noreste"},
+        {std::cos(-0.39), std::sin(-0.39), "campo débil hacia el este"},
+        {std::cos(-0.40), std::sin(-0.40), "campo débil hacia el sureste"},
+        {-1.0, -0.0, "campo débil hacia el oeste"},
+        {-1.0, 0.0, "campo débil hacia el oeste"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(FieldWords(c.ex, c.ey), c.words) << c.ex << ", " << c.ey;
+}
+
+} // namespace
