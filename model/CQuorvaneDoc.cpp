@@ -779,8 +779,14 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
     }
 
     // 2. Field arrows at every second node in each direction; none where the field is zero.
+    // An arrow of a unit direction lies within kArrowReach of its node (a shaft of 100, a head of
+    // 20 turned any way, a unit for each truncation); one that lies wholly outside the device's
+    // clip box changes no pixel and is passed over before its head is worked out.
     if (drawArrows) {
         dc->SelectStockObject(BLACK_PEN);
+        constexpr int kArrowReach = 100 + 29 + 2;
+        CRect box;
+        dc->GetClipBox(&box);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
@@ -791,6 +797,10 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
                     continue;
                 const int x = TruncateToInt(m_grid[i][j]->m_position.x);
                 const int y = TruncateToInt(m_grid[i][j]->m_position.y);
+                if (std::abs(d.x) <= 1.0 && std::abs(d.y) <= 1.0 &&
+                    (x + kArrowReach < box.left || x - kArrowReach > box.right ||
+                     y + kArrowReach < box.top || y - kArrowReach > box.bottom))
+                    continue;
                 const double tipX = x + 100.0 * d.x;
                 const double tipY = y + 100.0 * d.y;
                 dc->MoveTo(x, y);
