@@ -127,32 +127,6 @@ void FillRows(QRgb* row, qsizetype stride, int count, int n, QRgb rgb) {
     }
 }
 
-// The same walk, writing only the pixels of the rows from rowFrom to rowTo.
-void WalkInsideRows(uchar* bits, qsizetype stride, QPoint a, QPoint b, QRgb rgb, int rowFrom,
-                    int rowTo) {
-    const int ldx = std::abs(b.x() - a.x()), ldy = std::abs(b.y() - a.y());
-    const int xStep = a.x() < b.x() ? 1 : -1, yStep = a.y() < b.y() ? 1 : -1;
-    const bool xMajor = ldx >= ldy;
-    const int major = std::max(ldx, ldy), minor = std::min(ldx, ldy);
-    int x = a.x(), y = a.y();
-    int err = major - minor;
-    for (int steps = major; steps > 0; --steps) {
-        if (y >= rowFrom && y <= rowTo)
-            reinterpret_cast<QRgb*>(bits + y * stride)[x] = rgb;
-        const bool minorStep = 2 * err < major;
-        if (minorStep)
-            err += major;
-        err -= minor;
-        if (xMajor) {
-            x += xStep;
-            y += minorStep ? yStep : 0;
-        } else {
-            y += yStep;
-            x += minorStep ? xStep : 0;
-        }
-    }
-}
-
 // The device pixel of a logical point, inlined where the painter converts points by the
 // thousand.
 [[gnu::always_inline]] inline QPoint ToDevice(const CDC& dc, int x, int y) {
@@ -351,87 +325,54 @@ inline bool CQtPainter::HoldBlock(int left, int top, int right, int bottom, QRgb
         FinishHeld();
         return false;
     }
-    if (m_heldBands.empty()) {
+    if (m_heldBlocks.empty()) {
         m_bandsTop = top;
         m_bandsBottom = bottom;
     } else {
         m_bandsTop = std::min(m_bandsTop, top);
         m_bandsBottom = std::max(m_bandsBottom, bottom);
     }
-    m_heldBands.push_back({left, top, right, bottom, rgb, false});
-    return true;
-}
-
-// A segment is held only while no clear is held (the clear would be written over it) and no
-// vertical lines are (they came before it and would be written after).
-inline bool CQtPainter::HoldSegment(QPoint a, QPoint b, QRgb rgb) {
-    const int top = std::min(a.y(), b.y()), bottom = std::max(a.y(), b.y());
-    if (bottom - top >= kBandRows || !m_heldColumns.empty()) {
-        FinishHeld();
-        return false;
-    }
-    if (m_whiteHeld)
-        WriteHeldWhite();
-    if (m_heldBands.empty()) {
-        m_bandsTop = top;
-        m_bandsBottom = bottom;
-    } else {
-        m_bandsTop = std::min(m_bandsTop, top);
-        m_bandsBottom = std::max(m_bandsBottom, bottom);
-    }
-    m_heldBands.push_back({a.x(), a.y(), b.x(), b.y(), rgb, true});
+    m_heldBlocks.push_back({left, top, right, bottom, rgb});
     return true;
 }
 
 void CQtPainter::WriteHeldBands() {
-    // The items by band, in the order drawn: counted, then placed (each in one or two bands, as
+    // The blocks by band, in the order drawn: counted, then placed (each in one or two bands, as
     // none is taller than a band).
     const int bands = (m_bandsBottom - m_bandsTop) / kBandRows + 1;
     m_bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
     auto bandOf = [&](int y) { return (y - m_bandsTop) / kBandRows; };
-    for (const HeldBandItem& item : m_heldBands) {
-        const int top = std::min(item.y1, item.y2), bottom = std::max(item.y1, item.y2);
-        ++m_bandStarts[bandOf(top) + 1];
-        if (bandOf(bottom) != bandOf(top))
-            ++m_bandStarts[bandOf(bottom) + 1];
+    for (const HeldBlock& block : m_heldBlocks) {
+        ++m_bandStarts[bandOf(block.top) + 1];
+        if (bandOf(block.bottom) != bandOf(block.top))
+            ++m_bandStarts[bandOf(block.bottom) + 1];
     }
     for (int b = 0; b < bands; ++b)
         m_bandStarts[b + 1] += m_bandStarts[b];
-    m_bandItems.resize(m_bandStarts[bands]);
-    {
-        std::vector<std::uint32_t>& next = m_bandStarts; // advanced while placing, then restored
-        for (std::uint32_t k = 0; k < m_heldBands.size(); ++k) {
-            const HeldBandItem& item = m_heldBands[k];
-            const int top = std::min(item.y1, item.y2), bottom = std::max(item.y1, item.y2);
-            m_bandItems[next[bandOf(top)]++] = k;
-            if (bandOf(bottom) != bandOf(top))
-                m_bandItems[next[bandOf(bottom)]++] = k;
-        }
-        for (int b = bands; b > 0; --b)
-            next[b] = next[b - 1];
-        next[0] = 0;
+    m_bandBlocks.resize(m_bandStarts[bands]);
+    // Each band's start is advanced while its blocks are placed, then put back.
+    for (std::uint32_t k = 0; k < m_heldBlocks.size(); ++k) {
+        const HeldBlock& block = m_heldBlocks[k];
+        m_bandBlocks[m_bandStarts[bandOf(block.top)]++] = k;
+        if (bandOf(block.bottom) != bandOf(block.top))
+            m_bandBlocks[m_bandStarts[bandOf(block.bottom)]++] = k;
     }
+    for (int b = bands; b > 0; --b)
+        m_bandStarts[b] = m_bandStarts[b - 1];
+    m_bandStarts[0] = 0;
     const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
     for (int b = 0; b < bands; ++b) {
         const int bandTop = m_bandsTop + b * kBandRows, bandBottom = bandTop + kBandRows - 1;
         for (std::uint32_t n = m_bandStarts[b]; n < m_bandStarts[b + 1]; ++n) {
-            const HeldBandItem& item = m_heldBands[m_bandItems[n]];
-            if (!item.segment) {
-                const int top = std::max(item.y1, bandTop);
-                const int bottom = std::min(item.y2, bandBottom);
-                QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + item.x1;
-                FillRows(first, stridePixels, bottom - top + 1, item.x2 - item.x1 + 1, item.rgb);
-            } else {
-                const QPoint a(item.x1, item.y1), c(item.x2, item.y2);
-                if (std::min(item.y1, item.y2) >= bandTop &&
-                    std::max(item.y1, item.y2) <= bandBottom)
-                    WalkInside(m_bits, m_stride, a, c, item.rgb);
-                else
-                    WalkInsideRows(m_bits, m_stride, a, c, item.rgb, bandTop, bandBottom);
-            }
+            const HeldBlock& block = m_heldBlocks[m_bandBlocks[n]];
+            const int top = std::max(block.top, bandTop);
+            const int bottom = std::min(block.bottom, bandBottom);
+            QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + block.left;
+            FillRows(first, stridePixels, bottom - top + 1, block.right - block.left + 1,
+                     block.rgb);
         }
     }
-    m_heldBands.clear();
+    m_heldBlocks.clear();
 }
 
 // Writes the held-back clear where nothing has been filled over it: in each row, the pixels of
@@ -479,8 +420,8 @@ bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
     const int to = std::min(ay < by ? by - 1 : ay, m_bounds.bottom());
     if (to - from + 1 < kHeldColumnRows)
         return false;
-    // The blocks and segments held before it are written first, as they came first.
-    if (!m_heldBands.empty())
+    // The blocks held before it are written first, as they came first.
+    if (!m_heldBlocks.empty())
         WriteHeldBands();
     // A long run of them is written before it grows, to keep the rows' scan short.
     if (m_heldColumns.size() >= 1024)
@@ -530,8 +471,7 @@ inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
           by >= top && by < bottom))
         return PlotThinLineAcrossEdges(a, b, color);
     // Both ends inside (the usual case).
-    if (HoldSegment(a, b, PixelOf(color)))
-        return true;
+    FinishHeld();
     WalkInside(m_bits, m_stride, a, b, PixelOf(color));
     return true;
 }
@@ -668,8 +608,8 @@ void CQtPainter::Polyline(const CDC& dc, const CPoint* points, int count) {
         const QPoint b = ToDevice(dc, points[i].x, points[i].y);
         const bool bInside = inside(b);
         if (aInside && bInside) {
-            if (!HoldSegment(a, b, rgb))
-                WalkInside(m_bits, m_stride, a, b, rgb);
+            FinishHeld();
+            WalkInside(m_bits, m_stride, a, b, rgb);
         } else if (!((a.x() < left && b.x() < left) || (a.y() < top && b.y() < top) ||
                      (a.x() >= right && b.x() >= right) || (a.y() >= bottom && b.y() >= bottom))) {
             if (!PlotThinLineAcrossEdges(a, b, color) && ApplyPen(dc))
