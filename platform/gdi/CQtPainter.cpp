@@ -312,67 +312,10 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     else if (m_whiteHeld && !Cover(left, top, right, bottom))
         WriteHeldWhite();
     const QRgb rgb = PixelOf(color);
-    if (HoldBlock(left, top, right, bottom, rgb))
-        return true;
     QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
     FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
              right - left + 1, rgb);
     return true;
-}
-
-inline bool CQtPainter::HoldBlock(int left, int top, int right, int bottom, QRgb rgb) {
-    if (bottom - top >= kBandRows) {
-        FinishHeld();
-        return false;
-    }
-    if (m_heldBlocks.empty()) {
-        m_bandsTop = top;
-        m_bandsBottom = bottom;
-    } else {
-        m_bandsTop = std::min(m_bandsTop, top);
-        m_bandsBottom = std::max(m_bandsBottom, bottom);
-    }
-    m_heldBlocks.push_back({left, top, right, bottom, rgb});
-    return true;
-}
-
-void CQtPainter::WriteHeldBands() {
-    // The blocks by band, in the order drawn: counted, then placed (each in one or two bands, as
-    // none is taller than a band).
-    const int bands = (m_bandsBottom - m_bandsTop) / kBandRows + 1;
-    m_bandStarts.assign(static_cast<std::size_t>(bands) + 1, 0);
-    auto bandOf = [&](int y) { return (y - m_bandsTop) / kBandRows; };
-    for (const HeldBlock& block : m_heldBlocks) {
-        ++m_bandStarts[bandOf(block.top) + 1];
-        if (bandOf(block.bottom) != bandOf(block.top))
-            ++m_bandStarts[bandOf(block.bottom) + 1];
-    }
-    for (int b = 0; b < bands; ++b)
-        m_bandStarts[b + 1] += m_bandStarts[b];
-    m_bandBlocks.resize(m_bandStarts[bands]);
-    // Each band's start is advanced while its blocks are placed, then put back.
-    for (std::uint32_t k = 0; k < m_heldBlocks.size(); ++k) {
-        const HeldBlock& block = m_heldBlocks[k];
-        m_bandBlocks[m_bandStarts[bandOf(block.top)]++] = k;
-        if (bandOf(block.bottom) != bandOf(block.top))
-            m_bandBlocks[m_bandStarts[bandOf(block.bottom)]++] = k;
-    }
-    for (int b = bands; b > 0; --b)
-        m_bandStarts[b] = m_bandStarts[b - 1];
-    m_bandStarts[0] = 0;
-    const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
-    for (int b = 0; b < bands; ++b) {
-        const int bandTop = m_bandsTop + b * kBandRows, bandBottom = bandTop + kBandRows - 1;
-        for (std::uint32_t n = m_bandStarts[b]; n < m_bandStarts[b + 1]; ++n) {
-            const HeldBlock& block = m_heldBlocks[m_bandBlocks[n]];
-            const int top = std::max(block.top, bandTop);
-            const int bottom = std::min(block.bottom, bandBottom);
-            QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + block.left;
-            FillRows(first, stridePixels, bottom - top + 1, block.right - block.left + 1,
-                     block.rgb);
-        }
-    }
-    m_heldBlocks.clear();
 }
 
 // Writes the held-back clear where nothing has been filled over it: in each row, the pixels of
@@ -420,9 +363,6 @@ bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
     const int to = std::min(ay < by ? by - 1 : ay, m_bounds.bottom());
     if (to - from + 1 < kHeldColumnRows)
         return false;
-    // The blocks held before it are written first, as they came first.
-    if (!m_heldBlocks.empty())
-        WriteHeldBands();
     // A long run of them is written before it grows, to keep the rows' scan short.
     if (m_heldColumns.size() >= 1024)
         WriteHeldColumns();
@@ -470,8 +410,8 @@ inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
     if (!(ax >= left && ax < right && ay >= top && ay < bottom && bx >= left && bx < right &&
           by >= top && by < bottom))
         return PlotThinLineAcrossEdges(a, b, color);
-    // Both ends inside (the usual case).
     FinishHeld();
+    // Both ends inside (the usual case).
     WalkInside(m_bits, m_stride, a, b, PixelOf(color));
     return true;
 }

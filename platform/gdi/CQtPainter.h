@@ -58,14 +58,9 @@ public:
     // Painter(), which writes it first (so every primitive the painter draws, a change of clip
     // and the painter's end come after it), and a bitmap's picture is read only through
     // CBitmapPixels::Read, which asks the context the bitmap is selected into to write it.
-    // Cells are held back too, in the order drawn, and written a band of rows at a time (see
-    // WriteHeldBands), so that a scene that fills them a column at a time still writes the
-    // picture row by row.
     void FinishHeld() {
         if (m_whiteHeld)
             WriteHeldWhite();
-        if (!m_heldBlocks.empty())
-            WriteHeldBands();
         if (!m_heldColumns.empty())
             WriteHeldColumns();
     }
@@ -115,15 +110,6 @@ private:
     // Holds back a solid one-pixel vertical segment from a up to, not including, b, which
     // crosses at least kHeldColumnRows rows of the bounds; false when it does not.
     static constexpr int kHeldColumnRows = 64;
-    // Holds back a filled block inside the bounds (corners inclusive), to be written with the
-    // bands of rows it crosses; false (nothing held) when it is taller than a band, and then
-    // whatever is held has been written.
-    static constexpr int kBandRows = 16;
-    bool HoldBlock(int left, int top, int right, int bottom, QRgb rgb);
-    // Writes the held blocks band by band: in each band, each block that crosses it, in the
-    // order drawn, within the band's rows. A pixel lies in one band, so it ends up as the last
-    // block drawn over it made it.
-    void WriteHeldBands();
     bool HoldColumn(QPoint a, QPoint b, COLORREF color);
     void WriteHeldColumns();
     // Whether a device block grown by reach pixels misses the clip block (never without a clip).
@@ -174,17 +160,6 @@ private:
         QRgb rgb;
     };
     std::vector<HeldColumn> m_heldColumns;
-    // The held blocks (corners inclusive), in the order drawn, the rows they span, and the lists
-    // of them by band, rebuilt at each writing.
-    struct HeldBlock {
-        int left, top, right, bottom;
-        QRgb rgb;
-    };
-    std::vector<HeldBlock> m_heldBlocks;
-    int m_bandsTop = 0;
-    int m_bandsBottom = 0;
-    std::vector<std::uint32_t> m_bandStarts;
-    std::vector<std::uint32_t> m_bandBlocks;
     int m_heldTop = 0;
     int m_heldBottom = 0;
     bool m_heldSameRows = true;
