@@ -2,6 +2,7 @@
 
 #include "platform/core/CDC.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 CEquipotentiel::CEquipotentiel(int seedX, int seedY, double potential)
@@ -34,25 +35,70 @@ bool CEquipotentiel::HasPolyline() const {
     return m_count > 1 || m_reverseCount > 1;
 }
 
+namespace {
+
+// Hands a device the points of a polyline in runs, each starting where the one before ended,
+// and leaves out a run whose points all lie on one side outside the device's clip box: its
+// segments change no pixel. A line traced off the plane, or a partial repaint of a small block,
+// so costs the device nothing for the parts it cannot see.
+class ClippedPolyline {
+public:
+    explicit ClippedPolyline(CDC* dc) : m_dc(dc) { dc->GetClipBox(&m_box); }
+    void Add(CPoint p) {
+        m_run[m_count++] = p;
+        if (m_count == kRun)
+            Flush();
+    }
+    // Draws what is left and puts the current position on the last point.
+    void Finish() {
+        Flush();
+        if (m_count == 1)
+            m_dc->MoveTo(m_run[0]);
+    }
+
+private:
+    static constexpr int kRun = 64;
+    void Flush() {
+        if (m_count >= 2 && !Outside())
+            m_dc->Polyline(m_run, m_count);
+        if (m_count > 0) {
+            m_run[0] = m_run[m_count - 1];
+            m_count = 1;
+        }
+    }
+    bool Outside() const {
+        int left = m_run[0].x, right = left, top = m_run[0].y, bottom = top;
+        for (int i = 1; i < m_count; ++i) {
+            left = std::min(left, m_run[i].x);
+            right = std::max(right, m_run[i].x);
+            top = std::min(top, m_run[i].y);
+            bottom = std::max(bottom, m_run[i].y);
+        }
+        return right < m_box.left || left > m_box.right || bottom < m_box.top || top > m_box.bottom;
+    }
+
+    CDC* m_dc;
+    CRect m_box;
+    CPoint m_run[kRun];
+    int m_count = 0;
+};
+
+} // namespace
+
 void CEquipotentiel::DrawEquipotential(CDC* dc) const {
     dc->SelectObject(CPen(PS_SOLID, 0, RGB(0, 255, 0)));
     // Each branch runs through its points but the last stored one.
-    if (!m_open) {
-        if (m_count < 1)
-            return;
-        dc->MoveTo(m_points[0]);
-        for (int i = 1; i <= m_count - 2; ++i)
-            dc->LineTo(m_points[i]);
+    if (!m_open && m_count < 1)
         return;
-    }
-    if (m_reverseCount >= 2) {
-        dc->MoveTo(m_reversePoints[m_reverseCount - 2]);
-        for (int i = m_reverseCount - 3; i >= 0; --i)
-            dc->LineTo(m_reversePoints[i]);
-        dc->LineTo(m_seedX, m_seedY);
-    } else {
-        dc->MoveTo(m_seedX, m_seedY);
+    ClippedPolyline polyline(dc);
+    if (m_open) {
+        for (int i = m_reverseCount - 2; i >= 0; --i)
+            polyline.Add(m_reversePoints[i]);
+        polyline.Add(CPoint(m_seedX, m_seedY));
     }
     for (int i = 0; i <= m_count - 2; ++i)
-        dc->LineTo(m_points[i]);
+        polyline.Add(m_points[i]);
+    if (!m_open && m_count == 1)
+        polyline.Add(m_points[0]);
+    polyline.Finish();
 }

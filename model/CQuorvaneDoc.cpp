@@ -753,12 +753,15 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         const std::size_t count = std::size_t(block.columns) * std::size_t(block.rows);
         m_drawColors.resize(count);
         m_drawDirections.resize(count);
+        m_drawPositions.resize(count);
         std::lock_guard<CCriticalSection> lock(m_gridLock);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
                 m_drawColors[k] = m_grid[i][j]->m_color;
                 m_drawDirections[k] = m_grid[i][j]->m_direction;
+                m_drawPositions[k] = CPoint(TruncateToInt(m_grid[i][j]->m_position.x),
+                                            TruncateToInt(m_grid[i][j]->m_position.y));
             }
         }
     }
@@ -770,8 +773,8 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
-                const int x = TruncateToInt(m_grid[i][j]->m_position.x);
-                const int y = TruncateToInt(m_grid[i][j]->m_position.y);
+                const int x = m_drawPositions[k].x;
+                const int y = m_drawPositions[k].y;
                 if (!whole && !(invalid->left <= x + 108 && invalid->right >= x - 108 &&
                                 invalid->top >= y - 108 && invalid->bottom <= y + 108))
                     continue;
@@ -783,8 +786,14 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
     }
 
     // 2. Field arrows at every second node in each direction; none where the field is zero.
+    // An arrow of a unit direction lies within kArrowReach of its node (a shaft of 100, a head of
+    // 20 turned any way, a unit for each truncation); one that lies wholly outside the device's
+    // clip box changes no pixel and is passed over before its head is worked out.
     if (drawArrows) {
         dc->SelectStockObject(BLACK_PEN);
+        constexpr int kArrowReach = 100 + 29 + 2;
+        CRect box;
+        dc->GetClipBox(&box);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
@@ -793,8 +802,12 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
                 const CFloatPoint& d = m_drawDirections[k];
                 if (d.x == 0.0 && d.y == 0.0)
                     continue;
-                const int x = TruncateToInt(m_grid[i][j]->m_position.x);
-                const int y = TruncateToInt(m_grid[i][j]->m_position.y);
+                const int x = m_drawPositions[k].x;
+                const int y = m_drawPositions[k].y;
+                if (std::abs(d.x) <= 1.0 && std::abs(d.y) <= 1.0 &&
+                    (x + kArrowReach < box.left || x - kArrowReach > box.right ||
+                     y + kArrowReach < box.top || y - kArrowReach > box.bottom))
+                    continue;
                 const double tipX = x + 100.0 * d.x;
                 const double tipY = y + 100.0 * d.y;
                 dc->MoveTo(x, y);

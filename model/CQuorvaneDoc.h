@@ -362,6 +362,9 @@ private:
     // Drawing scratch: the visible block's colours and directions copied under the grid lock.
     std::vector<COLORREF> m_drawColors;
     std::vector<CFloatPoint> m_drawDirections;
+    // The nodes' positions truncated to world units, taken in the same pass: the nodes lie
+    // apart in memory, and the cells and the arrows would each read them again.
+    std::vector<CPoint> m_drawPositions;
 
     // Declared last: constructed after, and stopped before, everything their jobs use.
     CCoalescingWorker m_rebuildWorker;

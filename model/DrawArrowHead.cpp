@@ -15,7 +15,7 @@ void DrawArrowHead(CDC* dc, int size, double angle, double tipX, double tipY) {
     CPoint p[3];
     for (int k = 0; k < 3; ++k)
         p[k] = CPoint(AddTruncated(tx, u[k] * c - v[k] * s), AddTruncated(ty, v[k] * c + u[k] * s));
-    dc->MoveTo(p[0]);
-    dc->LineTo(p[1]);
-    dc->LineTo(p[2]);
+    // One call for both barbs; the current position ends on the last point, as after LineTo.
+    dc->Polyline(p, 3);
+    dc->MoveTo(p[2]);
 }

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Builds the benchmarks in Release, runs every one of them and writes docs/performance.md with
-# the table of figures, their ratios to the from-scratch baseline and to the paint floor, and
+# Builds the benchmarks in Release, runs every one of them and writes, in docs/performance.md,
+# the section between its two "scripts/bench.sh" marker lines: the machine with its processor
+# model, the table of figures, their ratios to the from-scratch baseline and to the paint floor.
+# The rest of the file (the sections measured by hand) is left as it is. It also writes
 # docs/performance.png, the rebuild's time and memory against the number of charges.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,6 +19,7 @@ cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DQUORVANE_BUILD_BENCH=ON \
       -DQUORVANE_BUILD_TESTS=OFF
 cmake --build build/bench -j "$(nproc)" --target ModelBench ViewPaintBench ViewDragBench
 
+echo "Procesador: $(grep -m1 '^model name' /proc/cpuinfo | cut -d: -f2- | sed 's/^ *//')"
 out=build/bench/results
 mkdir -p "$out"
 for b in ModelBench ViewPaintBench ViewDragBench; do

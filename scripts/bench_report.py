@@ -1,8 +1,14 @@
 #!/usr/bin/env python3
-"""Writes docs/performance.md and its plot from the benchmark programs' JSON output.
+"""Writes the generated section of docs/performance.md and its plot from the benchmark
+programs' JSON output.
 
 Usage: bench_report.py RESULTS_DIR MARKDOWN PNG
+
+Only the text between the two marker lines below is replaced; everything else in the file (the
+sections measured by hand) is kept as it is. A file without the markers gets the section added at
+its end; a missing file is created with a title and the section.
 """
+import io
 import json
 import os
 import platform
@@ -14,6 +20,22 @@ matplotlib.use("Agg")
 import matplotlib.pyplot as plt  # noqa: E402
 
 results_dir, markdown, png = sys.argv[1:4]
+
+BEGIN = "<!-- scripts/bench.sh writes from here -->"
+END = "<!-- scripts/bench.sh writes up to here -->"
+
+
+def processor_model():
+    """The processor's model name as /proc/cpuinfo gives it, or "?"."""
+    try:
+        with open("/proc/cpuinfo") as f:
+            for line in f:
+                if line.startswith("model name"):
+                    return line.split(":", 1)[1].strip() or "?"
+    except OSError:
+        pass
+    return platform.processor() or "?"
+
 
 medians = {}
 context = {}
@@ -116,27 +138,50 @@ panel(right, ours_m, "charges with tables", base_m, "charges only", "model heap 
 fig.tight_layout()
 fig.savefig(png, dpi=100)
 
-with open(markdown, "w") as f:
-    f.write("# Performance\n\n")
-    f.write("Written by `scripts/bench.sh` from one run of the benchmark programs in `bench/` "
-            "(Release, medians of 5 repetitions). The from-scratch baseline "
-            "(`BM_FromScratchRecompute`) recomputes every node from the charges with straight "
-            "loops and no tables; the paint floor (`BM_PaintFloor`) scales the 101 × 101 colour "
-            "map to 1400 × 1400 and copies it. Both run in the same programs as the benchmarks "
-            "they frame.\n\n")
-    f.write("Machine: %s, %s CPUs, %s MHz, load average %s.\n\n" % (
-        platform.node() or "?", context.get("num_cpus", "?"), context.get("mhz_per_cpu", "?"),
-        ", ".join("%.2f" % x for x in context.get("load_avg", [])) or "?"))
-    f.write("Wall-clock time is what the targets name; CPU time is the benchmark thread's own, "
-            "which a busy machine inflates less (the retrace and settle figures are other "
-            "threads' work, so only their wall-clock time means anything).\n\n")
-    f.write("| benchmark | median (wall) | median (CPU) | target | ratio (wall) |\n"
-            "|---|---|---|---|---|\n")
-    for r in rows:
-        f.write("| %s | %s | %s | %s | %s |\n" % r)
-    f.write("\n![Rebuild time and memory against the number of charges](%s)\n\n"
-            % os.path.basename(png))
-    f.write("| charges | rebuild (CPU ms) | baseline (CPU ms) | tables (MB) | baseline (MB) |\n"
-            "|---|---|---|---|---|\n")
-    for n, a, b, c, d in zip(counts, ours_t, base_t, ours_m, base_m):
-        f.write("| %d | %.3f | %.3f | %.2f | %.4f |\n" % (n, a, b, c, d))
+f = io.StringIO()
+f.write("Written by `scripts/bench.sh` from one run of the benchmark programs in `bench/` "
+        "(Release, medians of 5 repetitions). The from-scratch baseline "
+        "(`BM_FromScratchRecompute`) recomputes every node from the charges with straight "
+        "loops and no tables; the paint floor (`BM_PaintFloor`) scales the 101 × 101 colour "
+        "map to 1400 × 1400 and copies it. Both run in the same programs as the benchmarks "
+        "they frame.\n\n")
+f.write("Machine: %s, %s, %s CPUs, %s MHz, load average %s.\n\n" % (
+    platform.node() or "?", processor_model(), context.get("num_cpus", "?"),
+    context.get("mhz_per_cpu", "?"),
+    ", ".join("%.2f" % x for x in context.get("load_avg", [])) or "?"))
+f.write("Wall-clock time is what the targets name; CPU time is the benchmark thread's own, "
+        "which a busy machine inflates less (the retrace and settle figures are other "
+        "threads' work, so only their wall-clock time means anything).\n\n")
+f.write("| benchmark | median (wall) | median (CPU) | target | ratio (wall) |\n"
+        "|---|---|---|---|---|\n")
+for r in rows:
+    f.write("| %s | %s | %s | %s | %s |\n" % r)
+f.write("\n![Rebuild time and memory against the number of charges](%s)\n\n"
+        % os.path.basename(png))
+f.write("| charges | rebuild (CPU ms) | baseline (CPU ms) | tables (MB) | baseline (MB) |\n"
+        "|---|---|---|---|---|\n")
+for n, a, b, c, d in zip(counts, ours_t, base_t, ours_m, base_m):
+    f.write("| %d | %.3f | %.3f | %.2f | %.4f |\n" % (n, a, b, c, d))
+
+
+
+def splice(old, section):
+    """The file's text with the generated section replaced by (or, without markers, added as)
+    section; everything outside the markers is kept."""
+    generated = BEGIN + "\n" + section.rstrip("\n") + "\n" + END + "\n"
+    first = old.find(BEGIN)
+    last = old.find(END, first) if first >= 0 else -1
+    if first < 0 or last < 0:
+        return old.rstrip("\n") + "\n\n" + generated
+    rest = old[last + len(END):].lstrip("\n")
+    return old[:first] + generated + ("\n" + rest if rest.strip() else "")
+
+
+try:
+    with open(markdown) as existing:
+        old_text = existing.read()
+except FileNotFoundError:
+    old_text = "# Performance\n"
+with open(markdown + ".tmp", "w") as out:
+    out.write(splice(old_text, f.getvalue()))
+os.replace(markdown + ".tmp", markdown)

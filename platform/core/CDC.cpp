@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -150,6 +151,52 @@ CPoint CDC::MoveTo(int x, int y) {
 BOOL CDC::LineTo(int x, int y) {
     DoLine(m_position, {x, y});
     m_position = {x, y};
+    return TRUE;
+}
+
+BOOL CDC::Polyline(const CPoint* points, int count) {
+    if (points != nullptr && count >= 2)
+        DoPolyline(points, count);
+    return TRUE;
+}
+
+void CDC::DoPolyline(const CPoint* points, int count) {
+    for (int i = 1; i < count; ++i)
+        DoLine(points[i - 1], points[i]);
+}
+
+bool CDC::DoGetClipPixels(CRect*) {
+    return false;
+}
+
+BOOL CDC::GetClipBox(CRect* rect) {
+    CRect pixels;
+    if (!DoGetClipPixels(&pixels)) {
+        *rect = CRect(std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        return FALSE;
+    }
+    // A logical point whose device position lies more than a pixel outside the block rounds to
+    // a pixel outside it; the corners are taken outwards, clamped to the int range.
+    const double x1 = DeviceToLogicalX(pixels.left - 1.0);
+    const double x2 = DeviceToLogicalX(pixels.right + 1.0);
+    const double y1 = DeviceToLogicalY(pixels.top - 1.0);
+    const double y2 = DeviceToLogicalY(pixels.bottom + 1.0);
+    if (!std::isfinite(x1) || !std::isfinite(x2) || !std::isfinite(y1) || !std::isfinite(y2)) {
+        *rect = CRect(std::numeric_limits<int>::min(), std::numeric_limits<int>::min(),
+                      std::numeric_limits<int>::max(), std::numeric_limits<int>::max());
+        return FALSE;
+    }
+    auto outward = [](double v, bool up) {
+        const double r = up ? std::ceil(v) + 1.0 : std::floor(v) - 1.0;
+        if (!(r > std::numeric_limits<int>::min()))
+            return std::numeric_limits<int>::min();
+        if (!(r < std::numeric_limits<int>::max()))
+            return std::numeric_limits<int>::max();
+        return static_cast<int>(r);
+    };
+    *rect = CRect(outward(std::min(x1, x2), false), outward(std::min(y1, y2), false),
+                  outward(std::max(x1, x2), true), outward(std::max(y1, y2), true));
     return TRUE;
 }
 

@@ -68,6 +68,10 @@ public:
     CPoint MoveTo(CPoint p) { return MoveTo(p.x, p.y); }
     BOOL LineTo(int x, int y);
     BOOL LineTo(CPoint p) { return LineTo(p.x, p.y); }
+    // The segments from each of count points to the next, each drawn as LineTo draws it (the
+    // last point's pixel left out); neither uses nor moves the current position. One call for a
+    // whole run of points, which a device may convert and walk in one go.
+    BOOL Polyline(const CPoint* points, int count);
     CPoint GetCurrentPosition() const { return m_position; }
     BOOL Rectangle(int left, int top, int right, int bottom);
     BOOL Rectangle(const CRect& r) { return Rectangle(r.left, r.top, r.right, r.bottom); }
@@ -79,6 +83,13 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
+    // A logical rectangle, normalised (left <= right, top <= bottom as numbers), outside which a
+    // one-pixel line or a point changes no pixel: the block the device may draw on, widened by
+    // a pixel on each side for the rounding of points to pixels. So a scene may pass over the
+    // thin primitives that lie wholly on one side of it. FALSE when the device does not say, and
+    // then the rectangle spans every coordinate.
+    BOOL GetClipBox(CRect* rect);
+
 protected:
     // Device hooks. Coordinates are logical; the device converts them with the mapping above.
     virtual void DoLine(CPoint from, CPoint to) = 0;
@@ -87,6 +98,11 @@ protected:
     virtual void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) = 0;
     virtual bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                           std::uint32_t rop) = 0;
+    // A polyline of count >= 2 points; by default one DoLine per segment, in order.
+    virtual void DoPolyline(const CPoint* points, int count);
+    // The block of device pixels the device may draw on (right and bottom exclusive); false when
+    // it cannot tell, which is the default.
+    virtual bool DoGetClipPixels(CRect* pixels);
 
 private:
     // Recomputes the cached factors below after the mapping changed.

@@ -44,6 +44,18 @@ void CPainterDC::DoLine(CPoint from, CPoint to) {
     m_impl->drawer.Line(*this, from, to);
 }
 
+void CPainterDC::DoPolyline(const CPoint* points, int count) {
+    m_impl->drawer.Polyline(*this, points, count);
+}
+
+bool CPainterDC::DoGetClipPixels(CRect* pixels) {
+    QRect block;
+    if (!m_impl->drawer.ClipPixels(&block))
+        return false;
+    *pixels = CRect(block.left(), block.top(), block.right() + 1, block.bottom() + 1);
+    return true;
+}
+
 void CPainterDC::DoRectangle(const CRect& r) {
     m_impl->drawer.Rectangle(*this, r);
 }

@@ -35,6 +35,8 @@ protected:
     void DoPatBlt(int x, int y, int width, int height, std::uint32_t rop) final;
     bool DoBitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                   std::uint32_t rop) final;
+    void DoPolyline(const CPoint* points, int count) final;
+    bool DoGetClipPixels(CRect* pixels) final;
 
 private:
     // Reading a bitmap's picture first writes what its context holds back.

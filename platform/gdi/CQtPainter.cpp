@@ -99,6 +99,34 @@ void FillRows(QRgb* row, qsizetype stride, int count, int n, QRgb rgb) {
     }
 }
 
+// The one-pixel line walk from a up to, not including, b, both inside the picture: the lengths
+// are smaller than the picture, so they fit an int, and no pixel needs a test. Along the longer
+// axis the walk steps at every pixel; along the shorter one when twice the error falls below the
+// longer length (the error counted with its sign turned when y is the longer axis), which is the
+// same walk as stepping each axis on its own test. The step is taken as a mask rather than by a
+// branch, which short segments in every direction would mispredict at random.
+[[gnu::always_inline]] inline void WalkInside(uchar* bits, qsizetype stride, QPoint a, QPoint b,
+                                              QRgb rgb) {
+    const int ax = a.x(), ay = a.y(), bx = b.x(), by = b.y();
+    const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
+    const qsizetype stridePixels = stride / static_cast<qsizetype>(sizeof(QRgb));
+    const qsizetype xStep = ax < bx ? 1 : -1;
+    const qsizetype rowStep = ay < by ? stridePixels : -stridePixels;
+    const int major = std::max(ldx, ldy), minor = std::min(ldx, ldy);
+    // Which axis is the longer one is picked by a mask too, so that it adds no branch either.
+    const qsizetype xMajor = -static_cast<qsizetype>(ldx >= ldy);
+    const qsizetype majorStep = (xStep & xMajor) | (rowStep & ~xMajor);
+    const qsizetype minorStep = (rowStep & xMajor) | (xStep & ~xMajor);
+    QRgb* pixel = reinterpret_cast<QRgb*>(bits + ay * stride) + ax;
+    int err = major - minor;
+    for (int steps = major; steps > 0; --steps) {
+        *pixel = rgb;
+        const int mask = -static_cast<int>(2 * err < major);
+        err += (major & mask) - minor;
+        pixel += majorStep + (minorStep & mask);
+    }
+}
+
 // The device pixel of a logical point, inlined where the painter converts points by the
 // thousand.
 [[gnu::always_inline]] inline QPoint ToDevice(const CDC& dc, int x, int y) {
@@ -383,30 +411,8 @@ inline bool CQtPainter::PlotThinLine(QPoint a, QPoint b, COLORREF color) {
           by >= top && by < bottom))
         return PlotThinLineAcrossEdges(a, b, color);
     FinishHeld();
-    // Both ends inside (the usual case): the walk needs no test per pixel, and the lengths are
-    // smaller than the picture, so they fit an int. Along the longer axis the walk steps at
-    // every pixel; along the shorter one when twice the error falls below the longer length
-    // (the error counted with its sign turned when y is the longer axis), which is the same
-    // walk as stepping each axis on its own test. The step is taken as a mask rather than by a
-    // branch, which short segments in every direction would mispredict at random.
-    const QRgb rgb = PixelOf(color);
-    const int ldx = std::abs(bx - ax), ldy = std::abs(by - ay);
-    const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
-    const qsizetype xStep = ax < bx ? 1 : -1;
-    const qsizetype rowStep = ay < by ? stridePixels : -stridePixels;
-    const int major = std::max(ldx, ldy), minor = std::min(ldx, ldy);
-    // Which axis is the longer one is picked by a mask too, so that it adds no branch either.
-    const qsizetype xMajor = -static_cast<qsizetype>(ldx >= ldy);
-    const qsizetype majorStep = (xStep & xMajor) | (rowStep & ~xMajor);
-    const qsizetype minorStep = (rowStep & xMajor) | (xStep & ~xMajor);
-    QRgb* pixel = reinterpret_cast<QRgb*>(m_bits + ay * m_stride) + ax;
-    int err = major - minor;
-    for (int steps = major; steps > 0; --steps) {
-        *pixel = rgb;
-        const int mask = -static_cast<int>(2 * err < major);
-        err += (major & mask) - minor;
-        pixel += majorStep + (minorStep & mask);
-    }
+    // Both ends inside (the usual case).
+    WalkInside(m_bits, m_stride, a, b, PixelOf(color));
     return true;
 }
 
@@ -514,6 +520,51 @@ void CQtPainter::Line(const CDC& dc, CPoint from, CPoint to) {
     if (!ApplyPen(dc))
         return;
     Painter().drawLine(a, b);
+}
+
+// A line of the scene has up to thousands of segments of two or three pixels, a third of them
+// often off the picture: here each point is converted once, a segment with both ends inside is
+// walked straight away, one wholly on one side of the block that may be written is passed over,
+// and only the rest take the general way, all with the same pixels as Line.
+void CQtPainter::Polyline(const CDC& dc, const CPoint* points, int count) {
+    const CPen& pen = dc.GetCurrentPen();
+    if (pen.Width() != 0 || pen.DashStyle() != PS_SOLID || PlainImage() == nullptr) {
+        for (int i = 1; i < count; ++i)
+            Line(dc, points[i - 1], points[i]);
+        return;
+    }
+    // The next Line converts its start afresh.
+    m_endStamp = 0;
+    const COLORREF color = pen.Color();
+    const QRgb rgb = PixelOf(color);
+    const int left = m_bounds.left(), top = m_bounds.top();
+    const int right = m_bounds.right() + 1, bottom = m_bounds.bottom() + 1;
+    auto inside = [&](QPoint p) {
+        return p.x() >= left && p.x() < right && p.y() >= top && p.y() < bottom;
+    };
+    QPoint a = ToDevice(dc, points[0].x, points[0].y);
+    bool aInside = inside(a);
+    for (int i = 1; i < count; ++i) {
+        const QPoint b = ToDevice(dc, points[i].x, points[i].y);
+        const bool bInside = inside(b);
+        if (aInside && bInside) {
+            FinishHeld();
+            WalkInside(m_bits, m_stride, a, b, rgb);
+        } else if (!((a.x() < left && b.x() < left) || (a.y() < top && b.y() < top) ||
+                     (a.x() >= right && b.x() >= right) || (a.y() >= bottom && b.y() >= bottom))) {
+            if (!PlotThinLineAcrossEdges(a, b, color) && ApplyPen(dc))
+                Painter().drawLine(a, b);
+        }
+        a = b;
+        aInside = bInside;
+    }
+}
+
+bool CQtPainter::ClipPixels(QRect* block) {
+    if (PlainImage() == nullptr)
+        return false;
+    *block = m_bounds;
+    return true;
 }
 
 void CQtPainter::Rectangle(const CDC& dc, const CRect& r) {

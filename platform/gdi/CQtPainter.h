@@ -28,6 +28,8 @@ public:
     CQtPainter& operator=(const CQtPainter&) = delete;
 
     void Line(const CDC& dc, CPoint from, CPoint to);
+    // The segments between count points in turn, each drawn as Line draws it.
+    void Polyline(const CDC& dc, const CPoint* points, int count);
     void Rectangle(const CDC& dc, const CRect& r);
     void Ellipse(const CDC& dc, const CRect& r);
     void PatBlt(const CDC& dc, int x, int y, int width, int height, std::uint32_t rop);
@@ -66,6 +68,10 @@ public:
     // Limits every later primitive to a block of device pixels (right and bottom exclusive), or
     // lifts the limit (null). Inside the block each pixel is what it would be without it.
     void SetClip(const QRect* pixels);
+
+    // The block of device pixels that drawing may change (right and bottom exclusive): on a
+    // plain image, the image within the clip; false on any other device.
+    bool ClipPixels(QRect* block);
 
     // The device pixel of a logical point.
     static QPoint DevicePoint(const CDC& dc, int x, int y);

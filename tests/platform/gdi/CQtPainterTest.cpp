@@ -3,7 +3,9 @@
 // QPainter, and every pixel must agree, except that the one-pixel solid lines of the second
 // picture are drawn by the classic integer line walk, pixel by pixel: that walk, which leaves
 // out each segment's last pixel in the direction it is drawn, is what the picture's lines have
-// always been (QPainter's own one-pixel lines do not always leave out the same pixel).
+// always been (QPainter's own one-pixel lines do not always leave out the same pixel). In the
+// direct picture the drawing passes over short lines by the context's clip box; the reference
+// draws them all.
 #include "WorldPixels.h"
 
 #include "platform/gdi/CQtPainter.h"
@@ -75,6 +77,20 @@ protected:
         m_drawer.PatBlt(*this, x, y, width, height, rop);
     }
     bool DoBitBlt(int, int, int, int, CDC*, int, int, std::uint32_t) override { return false; }
+    // The reference draws a polyline segment by segment.
+    void DoPolyline(const CPoint* points, int count) override {
+        if (m_walkInto != nullptr)
+            CDC::DoPolyline(points, count);
+        else
+            m_drawer.Polyline(*this, points, count);
+    }
+    bool DoGetClipPixels(CRect* pixels) override {
+        QRect block = m_block;
+        if (m_walkInto == nullptr && !m_drawer.ClipPixels(&block))
+            return false;
+        *pixels = CRect(block.left(), block.top(), block.right() + 1, block.bottom() + 1);
+        return true;
+    }
 
 private:
     CQtPainter m_drawer;
@@ -93,7 +109,7 @@ struct Scene {
 // and arrows), long horizontal and vertical lines (the grid), segments with one or both ends
 // outside the picture, and in between pen and brush changes, outlined rectangles and ellipses.
 // Its primitives are the same for every path: they come from a fixed seed.
-void DrawVaried(CDC& dc, QSize size, std::uint32_t seed) {
+void DrawVaried(CDC& dc, QSize size, std::uint32_t seed, bool passOverByClipBox) {
     std::mt19937 random(seed);
     const auto between = [&](int low, int high) {
         return low + static_cast<int>(random() % static_cast<std::uint32_t>(high - low + 1));
@@ -140,18 +156,66 @@ void DrawVaried(CDC& dc, QSize size, std::uint32_t seed) {
             dc.Rectangle(x, y, x + cell, y - cell);
         }
     }
-    // Polylines of short steps, and arrows: a shaft and two short barbs.
+    // Polylines of short steps, every other one in a single call, and arrows: a shaft and two
+    // short barbs.
     for (int line = 0; line < 40; ++line) {
         dc.SelectObject(CPen(PS_SOLID, 0, colour()));
         int x = anyX(), y = anyY();
         dc.MoveTo(x, y);
+        std::vector<CPoint> points{CPoint(x, y)};
         for (int k = 0; k < 150; ++k) {
             // Now and then the mapping moves in the middle of a polyline.
-            if (k == 75 && line % 4 == 1)
+            if (k == 75 && line % 4 == 1) {
+                if (line % 8 == 1) {
+                    dc.Polyline(points.data(), static_cast<int>(points.size()));
+                    points = {points.back()};
+                }
                 dc.SetViewportOrg(dc.GetViewportOrg().x + line % 3 - 1, dc.GetViewportOrg().y + 1);
+            }
             x += static_cast<int>(between(-6, 6) * unit) + between(-3, 3);
             y += static_cast<int>(between(-6, 6) * unit) + between(-3, 3);
-            dc.LineTo(x, y);
+            if (line % 2 == 1)
+                points.emplace_back(x, y);
+            else
+                dc.LineTo(x, y);
+        }
+        dc.Polyline(points.data(), static_cast<int>(points.size()));
+    }
+    // Short polylines and arrows anywhere, passed over in the direct picture, as a scene does,
+    // when they lie wholly on one side outside the clip box: the box must hold every one that
+    // could change a pixel, as the reference draws them all.
+    CRect box;
+    dc.GetClipBox(&box);
+    for (int k = 0; k < 1500; ++k) {
+        dc.SelectObject(CPen(PS_SOLID, 0, colour()));
+        // Half of them start within three pixels of the box's edges, where rounding decides.
+        const int nearX =
+            (k % 4 < 2 ? box.left : box.right) + static_cast<int>(between(-3, 3) * unit);
+        const int nearY =
+            (k % 4 < 2 ? box.top : box.bottom) + static_cast<int>(between(-3, 3) * unit);
+        CPoint points[4] = {CPoint(k % 4 == 0 || k % 4 == 3 ? nearX : anyX(),
+                                   k % 4 == 1 || k % 4 == 2 ? nearY : anyY())};
+        for (int i = 1; i < 4; ++i)
+            points[i] =
+                CPoint(points[i - 1].x + static_cast<int>(between(-4, 4) * unit) + between(-2, 2),
+                       points[i - 1].y + static_cast<int>(between(-4, 4) * unit));
+        const int count = between(2, 4);
+        int left = points[0].x, right = left, top = points[0].y, bottom = top;
+        for (int i = 1; i < count; ++i) {
+            left = std::min(left, points[i].x);
+            right = std::max(right, points[i].x);
+            top = std::min(top, points[i].y);
+            bottom = std::max(bottom, points[i].y);
+        }
+        if (passOverByClipBox &&
+            (right < box.left || left > box.right || bottom < box.top || top > box.bottom))
+            continue;
+        if (k % 2) {
+            dc.Polyline(points, count);
+        } else {
+            dc.MoveTo(points[0]);
+            for (int i = 1; i < count; ++i)
+                dc.LineTo(points[i]);
         }
     }
     dc.SelectStockObject(BLACK_PEN);
@@ -223,7 +287,7 @@ QImage Render(const Scene& scene, const QRect* clip, bool direct, std::uint32_t 
         if (clip != nullptr)
             dc.Drawer().SetClip(clip);
         scene.mapping(dc);
-        DrawVaried(dc, scene.size, seed);
+        DrawVaried(dc, scene.size, seed, direct);
     }
     return image;
 }
