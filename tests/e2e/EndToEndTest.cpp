@@ -237,12 +237,10 @@ TEST_F(EndToEnd, ADoubleClickPlacesOneCharge) {
 TEST_F(EndToEnd, AChargePlacedAndMovedWithTheKeysShowsWhereTheKeysPutIt) {
     // The visible plane runs from world 0 at the view's left and top edges to the world point
     // of its last pixel column and row; the cursor's centre is the grid node nearest its middle.
-    const int rightWorld =
-        std::min(10000, int(std::lround((std::min(L().viewW, 1400) - 1) / 0.14)));
-    const int bottomWorld =
-        std::max(0, 10000 - int(std::lround((std::min(L().viewH, 1400) - 1) / 0.14)));
+    const int rightWorld = NearestWorldX(std::min(L().viewW, kTestPlanePixels) - 1);
+    const int bottomWorld = NearestWorldY(std::min(L().viewH, kTestPlanePixels) - 1);
     const int centreX = (rightWorld / 2 + 50) / 100 * 100;
-    const int centreY = ((bottomWorld + 10000) / 2 + 50) / 100 * 100;
+    const int centreY = ((bottomWorld + kTestWorldSide) / 2 + 50) / 100 * 100;
 
     // Without the colour map the discs stand out on white. The toolbar's buttons leave the
     // keyboard focus in the view.

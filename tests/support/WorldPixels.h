@@ -40,3 +40,11 @@ constexpr int PixelWorldX(int px) {
 constexpr int PixelWorldY(int py) {
     return kTestWorldSide - py * kTestWorldSide / kTestPlanePixels;
 }
+
+// The same, rounded to the nearest unit, as the view's mapping takes a pixel back to the world.
+inline int NearestWorldX(int px) {
+    return static_cast<int>(std::lround(px * double(kTestWorldSide) / kTestPlanePixels));
+}
+inline int NearestWorldY(int py) {
+    return kTestWorldSide - NearestWorldX(py);
+}
