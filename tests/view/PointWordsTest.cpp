@@ -2,7 +2,7 @@
 // potential's colour band and the field's direction and strength, for scenes whose potential and
 // field are known.
 
-#include "../support/DocumentFixture.h"
+#include "DocumentFixture.h"
 
 #include "model/PotentialColor.h"
 #include "view/PointWords.h"
@@ -12,7 +12,7 @@
 
 namespace {
 
-class PointWordsTest : public DocumentTest {};
+class PointWordsTest : public DocumentFixture {};
 
 // One positive charge of 1 nC in the middle: 1 m away (1000 units) its potential is 9 V and its
 // field 9 V/m, pointing away from it; 1.41 m away on a diagonal, 6.4 V and 4.5 V/m.
