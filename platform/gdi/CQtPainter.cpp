@@ -8,10 +8,6 @@
 #include <cmath>
 #include <cstring>
 
-#if defined(__x86_64__) && defined(__GNUC__)
-#include <immintrin.h>
-#endif
-
 namespace {
 
 // The image's pixel value of an opaque colour.
@@ -101,57 +97,6 @@ void FillRows(QRgb* row, qsizetype stride, int count, int n, QRgb rgb) {
         for (; count > 0; --count, row += stride)
             FillRow(row, n, rgb);
     }
-}
-
-// Copies the first bytes of a row to each of the count rows below it, stride bytes apart.
-void CopyRowDownPortable(uchar* row, qsizetype stride, int count, std::size_t bytes) {
-    for (uchar* to = row + stride; count > 0; --count, to += stride)
-        std::memcpy(to, row, bytes);
-}
-
-#if defined(__x86_64__) && defined(__GNUC__)
-// The same, 32 bytes a load and a store, eight of each a step, where the processor has AVX2;
-// rows of 32 bytes or more (the last 32 may overlap the ones before).
-[[gnu::target("avx2")]] void CopyRowDownAvx2(uchar* row, qsizetype stride, int count,
-                                             std::size_t bytes) {
-    if (bytes < 32) {
-        CopyRowDownPortable(row, stride, count, bytes);
-        return;
-    }
-    for (uchar* to = row + stride; count > 0; --count, to += stride) {
-        std::size_t o = 0;
-        for (; o + 256 <= bytes; o += 256) {
-            __m256i v[8];
-            for (int i = 0; i < 8; ++i)
-                v[i] = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + o + 32 * i));
-            for (int i = 0; i < 8; ++i)
-                _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + o + 32 * i), v[i]);
-        }
-        for (; o + 32 <= bytes; o += 32)
-            _mm256_storeu_si256(reinterpret_cast<__m256i*>(to + o),
-                                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + o)));
-        if (o < bytes)
-            _mm256_storeu_si256(
-                reinterpret_cast<__m256i*>(to + bytes - 32),
-                _mm256_loadu_si256(reinterpret_cast<const __m256i*>(row + bytes - 32)));
-    }
-}
-#endif
-
-using CopyRowDownFunction = void (*)(uchar*, qsizetype, int, std::size_t);
-
-CopyRowDownFunction ChooseCopyRowDown() {
-#if defined(__x86_64__) && defined(__GNUC__)
-    __builtin_cpu_init();
-    if (__builtin_cpu_supports("avx2"))
-        return CopyRowDownAvx2;
-#endif
-    return CopyRowDownPortable;
-}
-
-void CopyRowDown(uchar* row, qsizetype stride, int count, std::size_t bytes) {
-    static const CopyRowDownFunction copy = ChooseCopyRowDown();
-    copy(row, stride, count, bytes);
 }
 
 // The one-pixel line walk from a up to, not including, b, both inside the picture: the lengths
@@ -350,8 +295,7 @@ inline bool CQtPainter::Cover(int left, int top, int right, int bottom) {
 }
 
 // The thousands of potential cells of a scene are plain opaque blocks: on a plain image they are
-// held back and then filled here (WriteHeldBlocks), exactly the pixels the painter's fillRect
-// would cover.
+// filled here, row by row, exactly the pixels the painter's fillRect would cover.
 bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     QImage* image = PlainImage();
     if (image == nullptr)
@@ -363,90 +307,15 @@ bool CQtPainter::FillBlock(const QRect& box, COLORREF color) {
     const int bottom = std::min(box.bottom(), m_bounds.bottom());
     if (left > right || top > bottom)
         return true;
-    if (!m_heldColumns.empty() || m_heldBlocks.size() >= kMaxHeldBlocks)
+    if (!m_heldColumns.empty())
         FinishHeld();
     else if (m_whiteHeld && !Cover(left, top, right, bottom))
         WriteHeldWhite();
-    m_heldBlocks.push_back({left, top, right, bottom, PixelOf(color)});
+    const QRgb rgb = PixelOf(color);
+    QRgb* first = reinterpret_cast<QRgb*>(m_bits + top * m_stride) + left;
+    FillRows(first, m_stride / static_cast<qsizetype>(sizeof(QRgb)), bottom - top + 1,
+             right - left + 1, rgb);
     return true;
-}
-
-bool CQtPainter::HeldBlocksAreColumns(int* left, int* right, std::size_t* perColumn) const {
-    const std::vector<HeldBlock>& blocks = m_heldBlocks;
-    const HeldBlock& first = blocks.front();
-    std::size_t rows = 1;
-    while (rows < blocks.size() && blocks[rows].left == first.left &&
-           blocks[rows].right == first.right)
-        ++rows;
-    if (blocks.size() % rows != 0)
-        return false;
-    for (std::size_t k = 1; k < rows; ++k)
-        if (blocks[k].top < blocks[k - 1].top || blocks[k].bottom < blocks[k - 1].bottom)
-            return false;
-    int reach = first.right;
-    for (std::size_t c = rows; c < blocks.size(); c += rows) {
-        const HeldBlock& head = blocks[c];
-        // Each column starts within or just past the span of the ones before it, so that the
-        // columns leave no gap in any row they cover.
-        if (head.left < first.left || head.left > reach + 1)
-            return false;
-        reach = std::max(reach, head.right);
-        for (std::size_t k = 0; k < rows; ++k) {
-            const HeldBlock& b = blocks[c + k];
-            if (b.left != head.left || b.right != head.right || b.top != blocks[k].top ||
-                b.bottom != blocks[k].bottom)
-                return false;
-        }
-    }
-    *left = first.left;
-    *right = reach;
-    *perColumn = rows;
-    return true;
-}
-
-// In a grid of columns the block seen at a row of a column is the last one drawn that covers
-// it: the last whose top is at or above the row, if it reaches down to it (the bottoms never go
-// up, so no earlier one does). Between one block's top and the next one's, every column shows
-// the same block in every row: the first of those rows is written column by column, in the
-// order drawn so that where two columns overlap the later one is seen, and the others are
-// copies of it. Otherwise each block is filled as drawn.
-void CQtPainter::WriteHeldBlocks() {
-    const qsizetype stridePixels = m_stride / static_cast<qsizetype>(sizeof(QRgb));
-    int left = 0, right = 0;
-    std::size_t rows = 0;
-    if (!HeldBlocksAreColumns(&left, &right, &rows)) {
-        for (const HeldBlock& b : m_heldBlocks)
-            FillRows(reinterpret_cast<QRgb*>(m_bits + b.top * m_stride) + b.left, stridePixels,
-                     b.bottom - b.top + 1, b.right - b.left + 1, b.rgb);
-        m_heldBlocks.clear();
-        return;
-    }
-    const std::vector<HeldBlock>& blocks = m_heldBlocks;
-    const std::size_t width = static_cast<std::size_t>(right - left + 1) * sizeof(QRgb);
-    for (std::size_t k = 0; k < rows; ++k) {
-        const int top = blocks[k].top;
-        const int bottom =
-            k + 1 < rows ? std::min(blocks[k].bottom, blocks[k + 1].top - 1) : blocks[k].bottom;
-        if (top > bottom)
-            continue;
-        QRgb* const row = reinterpret_cast<QRgb*>(m_bits + top * m_stride);
-        for (std::size_t c = k; c < blocks.size(); c += rows) {
-            const HeldBlock& b = blocks[c];
-            const int n = b.right - b.left + 1;
-            if (n > 8 && n <= 16) {
-                const QRgb block[4] = {b.rgb, b.rgb, b.rgb, b.rgb};
-                QRgb* const at = row + b.left;
-                std::memcpy(at, block, sizeof block);
-                std::memcpy(at + 4, block, sizeof block);
-                std::memcpy(at + n - 8, block, sizeof block);
-                std::memcpy(at + n - 4, block, sizeof block);
-            } else {
-                FillRow(row + b.left, n, b.rgb);
-            }
-        }
-        CopyRowDown(reinterpret_cast<uchar*>(row + left), m_stride, bottom - top, width);
-    }
-    m_heldBlocks.clear();
 }
 
 // Writes the held-back clear where nothing has been filled over it: in each row, the pixels of
@@ -494,10 +363,9 @@ bool CQtPainter::HoldColumn(QPoint a, QPoint b, COLORREF color) {
     const int to = std::min(ay < by ? by - 1 : ay, m_bounds.bottom());
     if (to - from + 1 < kHeldColumnRows)
         return false;
-    // A long run of them is written before it grows, to keep the rows' scan short (with what
-    // was held before them, written first).
+    // A long run of them is written before it grows, to keep the rows' scan short.
     if (m_heldColumns.size() >= 1024)
-        FinishHeld();
+        WriteHeldColumns();
     if (m_heldColumns.empty()) {
         m_heldTop = from;
         m_heldBottom = to;

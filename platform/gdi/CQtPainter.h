@@ -52,10 +52,8 @@ public:
 
     // Drawing held back on a plain image: a white clear, which the cells of a scene are filled
     // over straight away, so that only the part they have not covered is written when anything
-    // else comes; the filled blocks (the cells), which are written a row at a time when they
-    // form a grid of columns; and one-pixel vertical lines (the grid's), which are written a row
-    // at a time rather than a column at a time, far kinder to the memory of a large picture. The
-    // three come in that order in any drawing that holds more than one of them. Nothing can
+    // else comes; and one-pixel vertical lines (the grid's), which are written a row at a time
+    // rather than a column at a time, far kinder to the memory of a large picture. Nothing can
     // see the picture before what is held is written: the painter is reached only through
     // Painter(), which writes it first (so every primitive the painter draws, a change of clip
     // and the painter's end come after it), and a bitmap's picture is read only through
@@ -63,8 +61,6 @@ public:
     void FinishHeld() {
         if (m_whiteHeld)
             WriteHeldWhite();
-        if (!m_heldBlocks.empty())
-            WriteHeldBlocks();
         if (!m_heldColumns.empty())
             WriteHeldColumns();
     }
@@ -110,16 +106,7 @@ private:
     // clear; false when the covered part would no longer be two blocks, a column and the
     // columns before it.
     bool Cover(int left, int top, int right, int bottom);
-    // The most filled blocks held back at once (more than a scene's cells).
-    static constexpr std::size_t kMaxHeldBlocks = 1 << 15;
     void WriteHeldWhite();
-    // Writes the held filled blocks: a row of pixels at a time when they are columns of blocks
-    // that share their rows (the cells of a scene), each as drawn otherwise.
-    void WriteHeldBlocks();
-    // Whether the held blocks are columns, each of the same count of blocks with the same rows
-    // as the first column's, its blocks' tops and bottoms never going up, and the columns' spans
-    // joining into one span of pixels, from *left to *right; with the count of blocks a column.
-    bool HeldBlocksAreColumns(int* left, int* right, std::size_t* perColumn) const;
     // Holds back a solid one-pixel vertical segment from a up to, not including, b, which
     // crosses at least kHeldColumnRows rows of the bounds; false when it does not.
     static constexpr int kHeldColumnRows = 64;
@@ -167,12 +154,6 @@ private:
     QRect m_white;
     QRect m_column;
     QRect m_columns;
-    // The held-back filled blocks, in the order drawn: corners inclusive, inside the bounds.
-    struct HeldBlock {
-        int left, top, right, bottom;
-        QRgb rgb;
-    };
-    std::vector<HeldBlock> m_heldBlocks;
     // The held-back vertical segments, in the order drawn: column, first and last row, pixel.
     struct HeldColumn {
         int x, from, to;

@@ -271,45 +271,9 @@ void DrawVaried(CDC& dc, QSize size, std::uint32_t seed, bool passOverByClipBox)
     }
 }
 
-// Cells alone on a lattice, as a scene fills its map: a column at a time, each column down one
-// way of the logical y axis, every cell a little larger than the lattice's step so that each
-// overlaps the next, or smaller so that rows or columns leave gaps between them.
-struct Lattice {
-    const char* name;
-    double width, height; // a cell's size, in steps of the lattice
-    double oddHeight;     // the height of every other cell down a column
-    bool columnsApart;    // a gap of two pixels after every third column
-    bool yDescending;     // each column drawn from the largest logical y down
-};
-
-void DrawLattice(CDC& dc, QSize size, const Lattice& lattice) {
-    CPoint corner[2] = {CPoint(0, 0), CPoint(size.width(), size.height())};
-    dc.DPtoLP(corner, 2);
-    const int x0 = std::min(corner[0].x, corner[1].x), x1 = std::max(corner[0].x, corner[1].x);
-    const int y0 = std::min(corner[0].y, corner[1].y), y1 = std::max(corner[0].y, corner[1].y);
-    const double unit = 1.0 / dc.ScaleX();
-    const int step = static_cast<int>(14 * unit) + 1;
-    const int w = static_cast<int>(step * lattice.width);
-    std::mt19937 random(7);
-    dc.PatBlt(x0, y0, x1 - x0, y1 - y0, WHITENESS);
-    dc.SelectStockObject(NULL_PEN);
-    int column = 0;
-    for (int x = x0 - step; x < x1 + step; x += step) {
-        if (lattice.columnsApart && ++column % 3 == 0)
-            x += static_cast<int>(2 * unit);
-        for (int k = 0; k * step < y1 - y0 + 3 * step; ++k) {
-            const int y = lattice.yDescending ? y1 + step - k * step : y0 - step + k * step;
-            const int h = static_cast<int>(step * (k % 2 ? lattice.oddHeight : lattice.height));
-            dc.SelectObject(CBrush(RGB(random() % 256, random() % 256, random() % 256)));
-            dc.Rectangle(x - w / 2, y + step / 2, x + w - w / 2, y + step / 2 - h);
-        }
-    }
-}
-
 // The picture of a drawing, through the painter's direct writes or through QPainter and the
 // reference walk.
-QImage Render(const Scene& scene, const QRect* clip, bool direct,
-              const std::function<void(CDC&)>& draw) {
+QImage Render(const Scene& scene, const QRect* clip, bool direct, std::uint32_t seed) {
     QImage image(scene.size, QImage::Format_RGB32);
     image.fill(Qt::black);
     const QRect block = clip != nullptr ? clip->intersected(image.rect()) : image.rect();
@@ -323,99 +287,60 @@ QImage Render(const Scene& scene, const QRect* clip, bool direct,
         if (clip != nullptr)
             dc.Drawer().SetClip(clip);
         scene.mapping(dc);
-        draw(dc);
+        DrawVaried(dc, scene.size, seed, direct);
     }
     return image;
 }
 
-// The count of pixels where two pictures differ, the first few of them reported.
-int CountWrongPixels(const QImage& direct, const QImage& reference) {
-    int wrong = 0;
-    for (int y = 0; y < direct.height(); ++y)
-        for (int x = 0; x < direct.width(); ++x) {
-            const QRgb got = direct.pixel(x, y), want = reference.pixel(x, y);
-            if (got != want && ++wrong <= 5)
-                ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got
-                              << " against " << want;
-        }
-    return wrong;
-}
-
-const Scene kScenes[] = {
-    // The simulation's world on 1400 pixels, y up; the picture shows a corner of it.
-    {"world", QSize(320, 250), [](CDC& dc) { SetTestWorldMapping(dc, CPoint(-40, -30)); }},
-    // A scale that is no simple fraction, with both origins off zero.
-    {"odd scale", QSize(257, 301),
-     [](CDC& dc) {
-         dc.SetMapMode(MM_ISOTROPIC);
-         dc.SetWindowOrg(-123, 4567);
-         dc.SetWindowExt(7777, -6543);
-         dc.SetViewportOrg(11, -7);
-         dc.SetViewportExt(523, 611);
-     }},
-    // Half a pixel a unit, y up, across the picture's top left corner: ends on exact
-    // halves, either side of zero.
-    {"halves", QSize(150, 130),
-     [](CDC& dc) {
-         dc.SetMapMode(MM_ISOTROPIC);
-         dc.SetWindowOrg(-37, 151);
-         dc.SetWindowExt(400, -400);
-         dc.SetViewportOrg(0, 0);
-         dc.SetViewportExt(200, 200);
-     }},
-    // One logical unit a pixel.
-    {"pixels", QSize(190, 140), [](CDC& dc) { dc.SetMapMode(MM_TEXT); }},
-};
-const QRect kClips[] = {QRect(37, 21, 101, 77), QRect(-20, 60, 90, 500)};
-
 TEST(QtPainterTest, DirectWritesGiveThePixelsOfThePainterAndTheLineWalk) {
-    for (const Scene& scene : kScenes) {
+    const Scene scenes[] = {
+        // The simulation's world on 1400 pixels, y up; the picture shows a corner of it.
+        {"world", QSize(320, 250), [](CDC& dc) { SetTestWorldMapping(dc, CPoint(-40, -30)); }},
+        // A scale that is no simple fraction, with both origins off zero.
+        {"odd scale", QSize(257, 301),
+         [](CDC& dc) {
+             dc.SetMapMode(MM_ISOTROPIC);
+             dc.SetWindowOrg(-123, 4567);
+             dc.SetWindowExt(7777, -6543);
+             dc.SetViewportOrg(11, -7);
+             dc.SetViewportExt(523, 611);
+         }},
+        // Half a pixel a unit, y up, across the picture's top left corner: ends on exact
+        // halves, either side of zero.
+        {"halves", QSize(150, 130),
+         [](CDC& dc) {
+             dc.SetMapMode(MM_ISOTROPIC);
+             dc.SetWindowOrg(-37, 151);
+             dc.SetWindowExt(400, -400);
+             dc.SetViewportOrg(0, 0);
+             dc.SetViewportExt(200, 200);
+         }},
+        // One logical unit a pixel.
+        {"pixels", QSize(190, 140), [](CDC& dc) { dc.SetMapMode(MM_TEXT); }},
+    };
+    const QRect clips[] = {QRect(37, 21, 101, 77), QRect(-20, 60, 90, 500)};
+    for (const Scene& scene : scenes) {
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             for (int k = -1; k < 2; ++k) {
-                const QRect* clip = k < 0 ? nullptr : &kClips[k];
+                const QRect* clip = k < 0 ? nullptr : &clips[k];
                 SCOPED_TRACE(std::string(scene.name) + " seed " + std::to_string(seed) +
                              (clip ? " clip " + std::to_string(k) : " whole"));
-                const auto draw = [&](bool direct) {
-                    return [&, direct](CDC& dc) { DrawVaried(dc, scene.size, seed, direct); };
-                };
-                const QImage direct = Render(scene, clip, true, draw(true));
-                const QImage reference = Render(scene, clip, false, draw(false));
-                int coloured = 0;
+                const QImage direct = Render(scene, clip, true, seed);
+                const QImage reference = Render(scene, clip, false, seed);
+                int wrong = 0, coloured = 0;
                 for (int y = 0; y < direct.height(); ++y)
                     for (int x = 0; x < direct.width(); ++x) {
-                        const QRgb got = direct.pixel(x, y);
+                        const QRgb got = direct.pixel(x, y), want = reference.pixel(x, y);
                         coloured += got != qRgb(0, 0, 0) && got != qRgb(255, 255, 255);
+                        if (got != want && ++wrong <= 5)
+                            ADD_FAILURE() << "pixel (" << x << ", " << y << "): " << std::hex << got
+                                          << " against " << want;
                     }
-                EXPECT_EQ(CountWrongPixels(direct, reference), 0);
+                EXPECT_EQ(wrong, 0);
                 EXPECT_GT(coloured, clip ? 1000 : 10000);
             }
         }
     }
 }
 
-// The cells of a map, held back and written a row of pixels at a time where they form a grid of
-// columns: each pixel the colour of the last cell drawn over it, whatever the overlaps, gaps,
-// order and clip.
-TEST(QtPainterTest, CellLatticesGiveThePixelsOfThePainter) {
-    const Lattice lattices[] = {
-        {"overlapping, as a map", 1.08, 1.08, 1.08, false, true},
-        {"overlapping, drawn the other way", 1.08, 1.08, 1.08, false, false},
-        {"rows apart", 1.08, 0.7, 0.7, false, true},
-        {"columns apart", 1.0, 1.3, 1.3, true, true},
-        {"wide overlaps", 1.9, 1.5, 1.5, false, true},
-        // A tall cell's foot shows below the short one drawn after it.
-        {"tall and short by turns", 1.08, 1.8, 0.5, false, true},
-    };
-    for (const Scene& scene : kScenes)
-        for (const Lattice& lattice : lattices)
-            for (int k = -1; k < 2; ++k) {
-                const QRect* clip = k < 0 ? nullptr : &kClips[k];
-                SCOPED_TRACE(std::string(scene.name) + ", " + lattice.name +
-                             (clip ? ", clip " + std::to_string(k) : ", whole"));
-                const auto draw = [&](CDC& dc) { DrawLattice(dc, scene.size, lattice); };
-                EXPECT_EQ(CountWrongPixels(Render(scene, clip, true, draw),
-                                           Render(scene, clip, false, draw)),
-                          0);
-            }
-}
 } // namespace
