@@ -34,8 +34,9 @@ namespace {
 constexpr UINT kFastestPeriodLimit = 6;
 constexpr UINT kSlowestPeriodLimit = 100;
 constexpr UINT kPeriodStep = 2;
-// Device pixels added around the animated area when it is invalidated.
-constexpr int kTickMargin = 5;
+// Device pixels added around the animated area when it is invalidated: what the partial paint
+// copies around it, so that the window system asks for no more than that paint covers.
+constexpr int kTickMargin = kPartialCopyMargin;
 // How the plane is used from the keyboard, as a screen reader tells it on request.
 constexpr const char* kKeysHelp =
     "Flechas: mover el cursor del teclado por el plano, 100 unidades (con Mayús, 10; con Ctrl, "
@@ -163,8 +164,9 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     m_painted = TRUE;
     CRect clientPixels;
     GetClientRect(&clientPixels);
+    const CRect asked = GetPaintArea();
     switch (PaintPlane(dc, m_backBuffer, *doc, clientPixels.Width(), clientPixels.Height(),
-                       m_fitPlane != FALSE, &m_invalidRect, m_showGridLines != FALSE)) {
+                       m_fitPlane != FALSE, &m_invalidRect, m_showGridLines != FALSE, &asked)) {
     case PlanePaint::Skipped:
         return; // the screen keeps what it shows
     case PlanePaint::Partial:

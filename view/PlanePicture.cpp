@@ -14,8 +14,6 @@
 
 namespace {
 
-// Device pixels added around the dirty area when it is copied.
-constexpr int kCopyMargin = 4;
 // Pixels redrawn around the copied area in a partial paint, so that rounding of the copy's
 // corners through world units never reaches outside what was redrawn.
 constexpr int kRedrawMargin = 2;
@@ -29,14 +27,22 @@ void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, 
 }
 
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
-                      int clientHeight, bool fitted, CRect* invalid, bool gridLines) {
+                      int clientHeight, bool fitted, CRect* invalid, bool gridLines,
+                      const CRect* asked) {
     SetPlaneMapping(dc, g_worldSize, clientWidth, clientHeight, fitted);
     CRect client(0, 0, clientWidth, clientHeight);
     dc->DPtoLP(&client);
 
     CRect dirty = ClampWorld(*invalid);
     dc->LPtoDP(&dirty);
-    dirty.InflateRect(kCopyMargin, kCopyMargin);
+    dirty.InflateRect(kPartialCopyMargin, kPartialCopyMargin);
+    if (asked != nullptr && !asked->IsRectEmpty() && !CQuorvaneDoc::IsWholeScene(invalid)) {
+        CRect copied = dirty;
+        copied.NormalizeRect();
+        if (asked->left < copied.left || asked->top < copied.top || asked->right > copied.right ||
+            asked->bottom > copied.bottom)
+            invalid->SetRectEmpty(); // the whole client area, below
+    }
     CRect redrawn = dirty; // device pixels
     redrawn.NormalizeRect();
     redrawn.InflateRect(kRedrawMargin, kRedrawMargin);

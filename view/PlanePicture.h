@@ -18,6 +18,9 @@ class CQuorvaneDoc;
 // invalid is the area being repainted (left and right both 0: everything).
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines);
 
+// Device pixels that a partial paint copies around the dirty area.
+inline constexpr int kPartialCopyMargin = 4;
+
 // What one paint of the view did.
 enum class PlanePaint {
     Skipped, // no back buffer could be made: the screen keeps what it shows
@@ -31,9 +34,13 @@ enum class PlanePaint {
 // copies it to dc. invalid is the area to repaint in world units (left and right both 0: the
 // whole client area); a partial paint redraws only a block a few pixels wider than what it
 // copies, so that inside it every pixel is what a whole repaint would give, and the rest of the
-// buffer is never copied before a later paint redraws it.
+// buffer is never copied before a later paint redraws it. asked, when given, is the device-pixel
+// area that the window system asks to have painted: when a partial paint's copy would not cover
+// it, the whole client area is painted instead (and invalid is emptied), so that no pixel it asks
+// for is left unpainted.
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
-                      int clientHeight, bool fitted, CRect* invalid, bool gridLines);
+                      int clientHeight, bool fitted, CRect* invalid, bool gridLines,
+                      const CRect* asked = nullptr);
 
 // Opens the scene file scenePath as the program opens a file, waits until its grid and lines are
 // settled and writes the whole plane, kFixedPlanePixels square, to pngPath as a PNG, atomically (a

@@ -82,6 +82,12 @@ BOOL CWnd::CreateEx(DWORD style, const CRect& rect, CWnd* parent, const std::str
     return TRUE;
 }
 
+CRect CWnd::GetPaintArea() const {
+    if (m_impl && m_impl->painting)
+        return m_impl->paintArea;
+    return CRect();
+}
+
 void CWnd::GetClientRect(CRect* rect) const {
     QWidget* w = WidgetOf(this);
     if (w == nullptr) {

@@ -36,6 +36,11 @@ public:
     void Invalidate(BOOL erase = TRUE);
     // Marks a rectangle in device pixels (null: all) for repainting.
     void InvalidateRect(const CRect* rect, BOOL erase = TRUE);
+    // While the paint handler runs: the client-pixel rectangle that the window system asks to
+    // have painted, which may be larger than what the program invalidated (a Wayland compositor
+    // may ask for a whole new buffer, and whatever a paint leaves out then shows through).
+    // Outside painting (a paint handler called directly): an empty rectangle, nothing asked.
+    CRect GetPaintArea() const;
     // Paints pending invalid areas at once, before returning.
     void UpdateWindow();
 

@@ -61,8 +61,9 @@ bool CWnd::Impl::AnyPaintInProgress() {
     return g_paintDepth > 0;
 }
 
-void CWnd::Impl::DeliverPaint(bool eraseQuery) {
+void CWnd::Impl::DeliverPaint(bool eraseQuery, const CRect& area) {
     painting = true;
+    paintArea = area;
     ++g_paintDepth;
     if (eraseQuery) {
         CPaintDC dc(owner);

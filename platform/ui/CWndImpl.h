@@ -32,7 +32,8 @@ struct CWnd::Impl {
     // Runs the owner's paint handler with the paint state set, for the widget's paint event.
     // With eraseQuery the owner's OnEraseBkgnd runs first; its FALSE clears the client area to
     // white, the windows' background.
-    void DeliverPaint(bool eraseQuery);
+    // area is the client-pixel rectangle the window system asks to have painted.
+    void DeliverPaint(bool eraseQuery, const CRect& area);
     // Asks the owner for the cursor (OnSetCursor); the standard arrow when it declines.
     void QueryCursor(UINT hitTest, UINT message);
 
@@ -40,4 +41,5 @@ struct CWnd::Impl {
     QPointer<QWidget> widget;
     std::map<UINT_PTR, std::unique_ptr<QTimer>> timers;
     bool painting = false;
+    CRect paintArea; // while painting: what the window system asks to have painted
 };

@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QResizeEvent>
 #include <cmath>
 
@@ -27,9 +28,10 @@ CPoint ClientPoint(const QMouseEvent* event) {
 
 CWndWidget::CWndWidget(QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags) {}
 
-void CWndWidget::paintEvent(QPaintEvent*) {
+void CWndWidget::paintEvent(QPaintEvent* event) {
+    const QRect r = event->rect();
     if (CWnd* wnd = CWnd::Impl::OwnerOf(this))
-        wnd->GetImpl()->DeliverPaint(true);
+        wnd->GetImpl()->DeliverPaint(true, CRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
 }
 
 void CWndWidget::resizeEvent(QResizeEvent* event) {

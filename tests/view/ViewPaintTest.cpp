@@ -173,6 +173,15 @@ TEST_F(ViewTest, RealPaintsWriteTheRepaintText) {
     EXPECT_FALSE(view->m_invalidRect.IsRectNull());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "CHICO");
+
+    // The window system may ask for more than the dirty area (a Wayland compositor hands out a
+    // new buffer, and what a paint leaves out of it shows through): the whole view is painted.
+    view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
+    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    view->InvalidateRect(nullptr, FALSE);
+    view->UpdateWindow();
+    EXPECT_EQ(StatusText(), "PANTALLA");
+    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
 }
 
 TEST_F(ViewTest, GridLinesEveryHundredUnitsBlackEveryThousand) {
