@@ -1,5 +1,6 @@
 #include "model/CEquipotentiel.h"
 
+#include "model/PlaneClip.h"
 #include "platform/core/CDC.h"
 
 #include <algorithm>
@@ -55,6 +56,11 @@ public:
         if (m_count == 1)
             m_dc->MoveTo(m_run[0]);
     }
+    // Draws what is held and starts a polyline that is not joined to it.
+    void Break() {
+        Flush();
+        m_count = 0;
+    }
 
 private:
     static constexpr int kRun = 64;
@@ -83,14 +89,54 @@ private:
     int m_count = 0;
 };
 
+// Hands a ClippedPolyline the part of a polyline that lies on the plane's square: a segment that
+// leaves the square is cut at its edge, and the next part on the square starts a polyline of its
+// own. A polyline wholly on the square passes unchanged.
+class PlanePolyline {
+public:
+    PlanePolyline(CDC* dc, int planeSide) : m_polyline(dc), m_side(planeSide) {}
+    void Add(CPoint p) {
+        if (!m_started) {
+            m_started = true;
+            m_previous = p;
+            m_joined = OnPlaneSquare(p, m_side);
+            if (m_joined)
+                m_polyline.Add(p);
+            return;
+        }
+        CPoint a = m_previous, b = p;
+        m_previous = p;
+        if (!ClipSegmentToSquare(a, b, m_side)) {
+            m_joined = false;
+            return;
+        }
+        if (!m_joined || a != m_last) {
+            m_polyline.Break();
+            m_polyline.Add(a);
+        }
+        m_polyline.Add(b);
+        m_last = b;
+        m_joined = b == p;
+    }
+    void Finish() { m_polyline.Finish(); }
+
+private:
+    ClippedPolyline m_polyline;
+    int m_side;
+    bool m_started = false;
+    bool m_joined = false; // the polyline handed on ends at m_previous
+    CPoint m_previous;
+    CPoint m_last;
+};
+
 } // namespace
 
-void CEquipotentiel::DrawEquipotential(CDC* dc) const {
+void CEquipotentiel::DrawEquipotential(CDC* dc, int planeSide) const {
     dc->SelectObject(CPen(PS_SOLID, 0, RGB(0, 255, 0)));
     // Each branch runs through its points but the last stored one.
     if (!m_open && m_count < 1)
         return;
-    ClippedPolyline polyline(dc);
+    PlanePolyline polyline(dc, planeSide);
     if (m_open) {
         for (int i = m_reverseCount - 2; i >= 0; --i)
             polyline.Add(m_reversePoints[i]);

@@ -2,8 +2,8 @@
 // potential of the fixed charges stays as close as possible to the potential at the seed.
 //
 // The trace first walks from the seed in one direction. When that branch closes, the line is
-// that branch alone. When it ends without closing (it ran off through 2000 points or found no
-// next point), the line is open: a second branch is walked from the seed the other way, and the
+// that branch alone. When it ends without closing (it ran off through 2000 points or reached a
+// charge), the line is open: a second branch is walked from the seed the other way, and the
 // line is both branches joined at the seed.
 //
 // Threads: the interface thread creates, moves (m_seedX/m_seedY), removes and destroys lines.
@@ -37,10 +37,11 @@ public:
     static bool BranchClosesAt(const CPoint* points, int count, int x, int y, int tolerance);
     // True when the drawn polyline has at least two vertices (see DrawEquipotential).
     bool HasPolyline() const;
-    // Draws the line, one pixel wide, green. Each branch is drawn without its last stored point.
-    // A closed line is the polyline through the first m_count - 1 points. An open line runs from
-    // the far end of the second branch back to the seed and on along the first branch.
-    void DrawEquipotential(CDC* dc) const;
+    // Draws the line, one pixel wide, green, where it lies on the plane's square (0..planeSide
+    // on both axes). Each branch is drawn without its last stored point. A closed line is the
+    // polyline through the first m_count - 1 points. An open line runs from the far end of the
+    // second branch back to the seed and on along the first branch.
+    void DrawEquipotential(CDC* dc, int planeSide) const;
 
     int m_seedX; // seed point, world units
     int m_seedY;

@@ -10,6 +10,7 @@
 #include "model/EquipotentialTracing.h"
 #include "model/IInvalidateTarget.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneClip.h"
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
@@ -828,7 +829,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
             const CEquipotentiel* line = m_equipotentials.GetNext(pos);
             if (line->HasPolyline())
-                line->DrawEquipotential(dc);
+                line->DrawEquipotential(dc, g_worldSize);
         }
     }
 
@@ -850,15 +851,25 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
     if (m_showForces && m_mobileCharge)
         m_mobileCharge->DrawForces(dc);
 
-    // 8. The trajectory, dotted.
+    // 8. The trajectory, dotted, where it lies on the plane: a segment that leaves the plane is
+    // cut at its edge.
     if (m_showTrajectory) {
         dc->SelectObject(CPen(PS_DOT, 0, RGB(0, 0, 0)));
         dc->SetBkMode(TRANSPARENT);
         POSITION pos = m_trajectory.GetHeadPosition();
         if (pos) {
-            dc->MoveTo(m_trajectory.GetNext(pos));
-            while (pos)
-                dc->LineTo(m_trajectory.GetNext(pos));
+            CPoint previous = m_trajectory.GetNext(pos);
+            dc->MoveTo(previous);
+            while (pos) {
+                const CPoint point = m_trajectory.GetNext(pos);
+                CPoint from = previous, to = point;
+                previous = point;
+                if (!ClipSegmentToSquare(from, to, g_worldSize))
+                    continue;
+                if (from != dc->GetCurrentPosition())
+                    dc->MoveTo(from);
+                dc->LineTo(to);
+            }
         }
     }
 }

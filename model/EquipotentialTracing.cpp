@@ -68,6 +68,13 @@ CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, b
 
 namespace {
 
+// The candidate that continues the direction of travel: the third of the five in every sector.
+constexpr int kStraightAhead = 2;
+// Two candidates' potentials closer than this share of the spread of the five tie (see
+// StraightTies): far below anything but rounding, so that only a line that runs exactly through a
+// point of zero field meets a tie.
+constexpr double kTieShare = 1e-9;
+
 // What a trace needs from the charges and the grid, worked out once per trace instead of once
 // per candidate: positions and signed 9 q of the charges side by side, and the offsets of the
 // diagonal candidates.
@@ -245,6 +252,14 @@ struct TraceContext {
             if (q != chosen && diff[q] + bound < kTracingWindowVolts &&
                 !(diff[q] - bound > diff[chosen] + bound))
                 return false; // too near the best to tell
+        // Straight ahead wins a tie with a turn (see StraightTies): too near one to tell.
+        if (chosen >= 0 && chosen != kStraightAhead && diff[kStraightAhead] < kTracingWindowVolts) {
+            double largest = 0.0;
+            for (int q = 0; q < 5; ++q)
+                largest = std::max(largest, diff[q]);
+            if (diff[kStraightAhead] - diff[chosen] - 2.0 * bound <= kTieShare * (largest + bound))
+                return false;
+        }
         return true;
     }
     // Charges within this many reaches of the expansion's centre are summed term by term.
@@ -355,6 +370,25 @@ void Candidates(const TraceContext& t, const CFloatPoint& previous, const CFloat
     }
 }
 
+// True when the candidate straight ahead lies on the line as nearly as the chosen turn does.
+// That happens where the line runs through a point of zero field, a saddle of the potential,
+// where two level lines cross: the line goes straight on through the crossing instead of turning
+// onto the other line. Away from such a point the candidates' potentials differ to first order
+// and never tie this closely. v holds the five potentials.
+bool StraightTies(const double v[6], double potential, int chosen) {
+    if (chosen == kStraightAhead || !std::isfinite(v[kStraightAhead]))
+        return false;
+    double largest = 0.0;
+    for (int q = 0; q < 5; ++q)
+        if (std::isfinite(v[q]))
+            largest = std::max(largest, std::fabs(v[q] - potential));
+    // Where all five potentials are equal there is no field at all, and no crossing to go
+    // through: the sector's order decides.
+    return largest > 0.0 &&
+           std::fabs(v[kStraightAhead] - potential) - std::fabs(v[chosen] - potential) <=
+               kTieShare * largest;
+}
+
 bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatPoint& current,
                CFloatPoint& next) {
     // An infinite line potential (a seed exactly on a charge) has no candidate near it.
@@ -386,6 +420,8 @@ bool NextPoint(const TraceContext& t, const CFloatPoint& previous, const CFloatP
     }
     if (chosen < 0)
         return false;
+    if (StraightTies(v, t.potential, chosen))
+        chosen = kStraightAhead;
     next = candidates[chosen];
     return true;
 }
@@ -405,10 +441,135 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
 
 namespace {
 
+// Points of a branch, back from the last, that a step is compared with to tell whether it runs
+// back along the path.
+constexpr int kRecentPoints = 10;
+
+// True when a step from the last of count stored points to (x, y) runs back along the branch:
+// (x, y) lies within tolerance, on both axes, of one of the kRecentPoints points before the last,
+// and the step points against the path's direction at that point; *at is then that point's index.
+// A level line of the charges never does this (it would take a hairpin narrower than a step),
+// but the greedy choice can turn round through two sideways steps, and the branch would then
+// walk back to its seed, where the closure test takes the retraced path for a closed line.
+bool RunsBack(const CPoint* points, int count, int x, int y, int tolerance, int* at) {
+    if (count < 2)
+        return false;
+    const CPoint& last = points[count - 1];
+    const long long sx = x - last.x;
+    const long long sy = y - last.y;
+    for (int j = std::max(0, count - 1 - kRecentPoints); j <= count - 2; ++j) {
+        const CPoint& p = points[j];
+        if (std::abs(p.x - x) > tolerance || std::abs(p.y - y) > tolerance)
+            continue;
+        const CPoint& q = points[j + 1];
+        if (sx * (q.x - p.x) + sy * (q.y - p.y) < 0) {
+            *at = j;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The potential at p with its gradient (volts per world unit) and the sum of the sizes of the
+// charges' fields there (volts per world unit too, for telling a point of zero field). False on
+// a charge, where neither is defined.
+bool LevelAt(const CChargeSnapshots& charges, const CFloatPoint& p, double& potential,
+             CFloatPoint& gradient, double& fieldSizes) {
+    potential = 0.0;
+    gradient = CFloatPoint();
+    fieldSizes = 0.0;
+    for (const CChargeSnapshot& c : charges) {
+        const double dx = (p.x - c.m_position.x) * kMetresPerWorldUnit;
+        const double dy = (p.y - c.m_position.y) * kMetresPerWorldUnit;
+        const double r2 = dx * dx + dy * dy;
+        if (r2 == 0.0)
+            return false;
+        const double r = std::sqrt(r2);
+        double k = kVoltMetresPerNanocoulomb * c.m_charge;
+        if (c.m_sign == kNegativeSign)
+            k = -k;
+        potential += k / r;
+        // d(k / r)/dx = -k dx / r^3, per metre; times metres per world unit.
+        const double g = -k / (r2 * r) * kMetresPerWorldUnit;
+        gradient.x += g * dx;
+        gradient.y += g * dy;
+        fieldSizes += std::fabs(k) / r2 * kMetresPerWorldUnit;
+    }
+    return std::isfinite(potential);
+}
+
+// A field this small a share of the sum of the charges' fields is taken for zero: the point is
+// a saddle of the potential, where level lines cross.
+constexpr double kZeroFieldShare = 1e-6;
+
+// One step along the line where the greedy choice fails (no candidate within the window, or a
+// step that runs back along the path): from current, about one step's length along the line in
+// the sense of ahead, found by stepping along the line's tangent and projecting back onto its
+// potential along the field with Newton's method; shorter steps where that does not settle. At a
+// point of zero field the step goes straight on along ahead. False when no step can be found,
+// which happens only on a charge or within a step of one. Allocates nothing.
+bool StepAlongLine(const TraceContext& t, const CFloatPoint& current, CFloatPoint ahead,
+                   CFloatPoint& next) {
+    if (!std::isfinite(t.potential))
+        return false;
+    double aheadLength = std::hypot(ahead.x, ahead.y);
+    if (!(aheadLength > 0.0)) {
+        ahead = CFloatPoint(1.0, 0.0); // a first step faces east, as the candidates' do
+        aheadLength = 1.0;
+    }
+    // Within a step of a charge the line's loop around it is smaller than a step: the branch
+    // ends there, on the charge.
+    for (const CChargeSnapshot& c : t.charges)
+        if (std::hypot(current.x - c.m_position.x, current.y - c.m_position.y) < t.step)
+            return false;
+    double v = 0.0, sizes = 0.0;
+    CFloatPoint g;
+    if (!LevelAt(t.charges, current, v, g, sizes))
+        return false;
+    const double gLength = std::hypot(g.x, g.y);
+    const bool zeroField = gLength <= kZeroFieldShare * sizes;
+    CFloatPoint tangent(ahead.x / aheadLength, ahead.y / aheadLength);
+    if (!zeroField) {
+        tangent = CFloatPoint(-g.y / gLength, g.x / gLength);
+        if (tangent.x * ahead.x + tangent.y * ahead.y < 0.0)
+            tangent = CFloatPoint(-tangent.x, -tangent.y);
+    }
+    for (double s = t.step; s >= t.step / 16.0; s /= 2.0) {
+        CFloatPoint p(current.x + s * tangent.x, current.y + s * tangent.y);
+        if (zeroField) {
+            next = p;
+            return true;
+        }
+        bool defined = true;
+        for (int k = 0; k < 8 && defined; ++k) {
+            defined = LevelAt(t.charges, p, v, g, sizes);
+            const double g2 = g.x * g.x + g.y * g.y;
+            if (!defined || !(g2 > 0.0))
+                break;
+            const double shift = (v - t.potential) / g2;
+            p = CFloatPoint(p.x - shift * g.x, p.y - shift * g.y);
+        }
+        if (!defined || !LevelAt(t.charges, p, v, g, sizes))
+            continue;
+        // Accepted when it lies within a tenth of a unit of the line, about a step away, ahead.
+        const double offLine = std::fabs(v - t.potential) / std::hypot(g.x, g.y);
+        const double mx = p.x - current.x, my = p.y - current.y;
+        const double moved = std::hypot(mx, my);
+        if (offLine <= 0.1 && moved >= 0.5 * s && moved <= 1.5 * s &&
+            mx * tangent.x + my * tangent.y > 0.0) {
+            next = p;
+            return true;
+        }
+    }
+    return false;
+}
+
 // Walks one branch from (previous, current), storing each chosen point truncated toward zero at
-// points[count], until the branch closes on its own first points, holds kMaxPoints or finds no
-// next point. Returns true when it closed. With cancel, gives up (returning false) as soon as it
-// finds *cancel true.
+// points[count], until the branch closes on its own first points, holds kMaxPoints or reaches a
+// charge. Each step is the greedy choice among the five candidates; where that finds no
+// candidate, or would run back along the path, StepAlongLine takes the step instead, so that a
+// branch never stops in open space nor doubles back. Returns true when it closed. With cancel,
+// gives up (returning false) as soon as it finds *cancel true.
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
                 CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
     const int tolerance = g_nodeSpacing / 5;
@@ -416,10 +577,28 @@ bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint p
         if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
         CFloatPoint next;
-        if (!NextPoint(t, previous, current, next))
-            return false; // no candidate within the window: the branch ends here
-        const int ix = TruncateToInt(next.x);
-        const int iy = TruncateToInt(next.y);
+        int ix = 0, iy = 0, at = 0;
+        bool found = NextPoint(t, previous, current, next);
+        if (found) {
+            ix = TruncateToInt(next.x);
+            iy = TruncateToInt(next.y);
+        }
+        // Without charges there is no field and no line to follow: the candidates' order walks
+        // its small square.
+        if (!found || (!t.x.empty() && RunsBack(points, count, ix, iy, tolerance, &at))) {
+            // Ahead is the way the branch went: its last step, or, where the greedy choice turned
+            // round, the path's direction before the point it would run back onto.
+            CFloatPoint ahead = current - previous;
+            if (found) {
+                const CPoint& from = points[std::max(0, at - 2)];
+                const CPoint& to = points[at + 1];
+                ahead = CFloatPoint(to.x - from.x, to.y - from.y);
+            }
+            if (!StepAlongLine(t, current, ahead, next))
+                return false; // on a charge: the branch ends here
+            ix = TruncateToInt(next.x);
+            iy = TruncateToInt(next.y);
+        }
         if (CEquipotentiel::BranchClosesAt(points, count, ix, iy, tolerance))
             return true;
         if (count >= CEquipotentiel::kMaxPoints)
@@ -459,7 +638,8 @@ int TraceSecondBranch(const CChargeSnapshots& charges, double potential, const C
     // and due south steps with the first branch and retrace it.) The first step is chosen again
     // here, as the first branch chooses it, so that this may run beside that walk.
     CFloatPoint first;
-    if (!NextPoint(context, start, start, first))
+    if (!NextPoint(context, start, start, first) &&
+        !StepAlongLine(context, start, CFloatPoint(), first))
         return 0;
     int count = 0;
     WalkBranch(context, points, count, first, start, cancel);

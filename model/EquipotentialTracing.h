@@ -1,9 +1,14 @@
 // The equipotential tracer: a greedy walker that, from the current point, tries five points one
 // step (20 world units) ahead in the half-plane facing the direction of travel and keeps the one
-// whose potential is nearest to the line's potential. A walk stops when it comes back near its
-// own beginning, after 2000 points, or when no candidate comes within 1000 V of the line's
-// potential. A line whose first walk does not close is open: a second walk runs from the seed the
-// other way, so that the line is drawn whole on both sides of its seed.
+// whose potential is nearest to the line's potential; where the line runs straight through a
+// point of zero field (a saddle, where two level lines cross), the candidate straight ahead wins
+// its tie with a turn. Where that choice fails (no candidate within 1000 V of the line's
+// potential, or a choice that turns round and runs back along the path), the walk takes one step
+// along the line's tangent projected back onto its potential, so that a walk never stops in open
+// space nor doubles back: it stops only when it comes back near its own beginning, after 2000
+// points, or within a step of a charge. A line whose first walk does not close is open: a second
+// walk runs from the seed the other way, so that the line is drawn whole on both sides of its
+// seed.
 //
 // The functions work on a snapshot of the charges, never on the live ones, so the retrace worker
 // can run them while the interface thread changes the charges. Any thread, on its own data.
@@ -42,7 +47,7 @@ bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentie
                             CFloatPoint& next);
 
 // Continues the first branch from (previous, current), storing each chosen point truncated
-// toward zero, until the branch closes, holds 2000 points or finds no next point.
+// toward zero, until the branch closes, holds 2000 points or reaches a charge.
 void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
                            CFloatPoint previous, CFloatPoint current);
 

@@ -23,7 +23,7 @@ constexpr int kRedrawMargin = 2;
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines) {
     doc.DrawScene(dc, invalid);
     if (gridLines)
-        DrawGridLines(dc, client);
+        DrawGridLines(dc, client, g_worldSize);
 }
 
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,

@@ -46,7 +46,8 @@ TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
 
 // Equal and opposite charges at 30 % and 70 % of the width: the zero line through the midpoint
 // is the whole perpendicular bisector. One branch runs down across the bottom edge, the other up
-// across the top edge, each to the limit, and the drawn polyline joins them at the seed.
+// across the top edge, each to the limit, and the drawn polyline joins them at the seed and stops
+// at the plane's edges.
 // Wherever an open line's first step goes, the second branch leaves the seed the other way and
 // never retraces the first: here lines whose first step is due north, due south or east, among
 // unequal charges where nothing is symmetric.
@@ -86,7 +87,7 @@ TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
                 << seedY << ", " << k;
         }
         CRecordingDC dc;
-        line->DrawEquipotential(&dc);
+        line->DrawEquipotential(&dc, 10000);
         int lowest = seedY, highest = seedY;
         bool throughSeed = false;
         for (const CRecordingDC::Call& c : dc.Calls()) {
@@ -94,8 +95,9 @@ TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
             highest = std::max({highest, c.rect.top, c.rect.bottom});
             throughSeed |= c.rect.right == 5000 && c.rect.bottom == seedY;
         }
-        EXPECT_LT(lowest, 0) << seedY;
-        EXPECT_GT(highest, 10000) << seedY;
+        // Drawn across the whole plane and cut at its edges.
+        EXPECT_EQ(lowest, 0) << seedY;
+        EXPECT_EQ(highest, 10000) << seedY;
         EXPECT_TRUE(throughSeed) << seedY;
     }
 }

@@ -38,7 +38,7 @@ protected:
 TEST_F(ExampleScenesTest, EveryExampleOpensWithItsObjects) {
     const Example examples[] = {
         {"dipolo.qvn", 1, 1, 5, false},        {"cargas-iguales.qvn", 2, 0, 4, false},
-        {"condensador.qvn", 7, 7, 3, false},   {"cuadrupolo.qvn", 2, 2, 5, false},
+        {"condensador.qvn", 7, 7, 3, false},   {"cuadrupolo.qvn", 2, 2, 6, false},
         {"carga-desviada.qvn", 2, 0, 2, true},
     };
     for (const Example& e : examples) {

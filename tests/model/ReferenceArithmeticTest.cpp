@@ -83,13 +83,17 @@ double ReferencePotential(const CChargeSnapshots& charges, const CFloatPoint& po
 }
 
 // One branch of a trace: five candidates one step ahead, each potential summed afresh, from
-// (previous, current) until the branch closes on its own first points, holds 2000 or finds no
-// candidate. closed tells which; firstStep, when given, receives the first point chosen, exact.
+// (previous, current) until the branch closes on its own first points or holds 2000. closed
+// tells which; firstStep, when given, receives the first point chosen, exact. Where the choice
+// among the candidates fails, because none is within the window or the chosen one runs back along
+// the last ten points of the path, the tracer continues by other means: the branch stops there
+// with mended set, and only the points before it are the tracer's too.
 std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint previous,
                                     CFloatPoint current, double lineValue, bool& closed,
-                                    CFloatPoint* firstStep = nullptr) {
+                                    bool& mended, CFloatPoint* firstStep = nullptr) {
     std::vector<CPoint> points;
     closed = false;
+    mended = false;
     if (!std::isfinite(lineValue))
         return points;
     const double s = 20.0;
@@ -120,11 +124,24 @@ std::vector<CPoint> ReferenceBranch(const CChargeSnapshots& charges, CFloatPoint
             if (std::isfinite(v) && std::fabs(v - lineValue) < best)
                 best = std::fabs(v - lineValue), chosen = k;
         }
-        if (chosen < 0)
+        if (chosen < 0) {
+            mended = true;
             return points;
+        }
         if (firstStep && points.empty() && !closed)
             *firstStep = c[chosen];
         const CPoint p(TruncateToInt(c[chosen].x), TruncateToInt(c[chosen].y));
+        const std::size_t n = points.size();
+        for (std::size_t j = n > 11 ? n - 11 : 0; !charges.empty() && n >= 2 && j + 2 <= n; ++j) {
+            const CPoint& from = points[j];
+            const CPoint& to = points[j + 1];
+            const long long along = (long long)(p.x - points[n - 1].x) * (to.x - from.x) +
+                                    (long long)(p.y - points[n - 1].y) * (to.y - from.y);
+            if (std::abs(from.x - p.x) <= 20 && std::abs(from.y - p.y) <= 20 && along < 0) {
+                mended = true;
+                return points;
+            }
+        }
         if (points.size() > 10)
             for (int k = 0; k < 10; ++k)
                 if (std::abs(points[k].x - p.x) < 20 && std::abs(points[k].y - p.y) < 20) {
@@ -145,6 +162,8 @@ struct ReferenceLine {
     std::vector<CPoint> first;
     std::vector<CPoint> second;
     bool open = false;
+    bool firstMended = false;  // first holds only the points before the tracer's own continuation
+    bool secondMended = false; // the same for second
 };
 
 ReferenceLine ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint& seed,
@@ -152,25 +171,37 @@ ReferenceLine ReferenceTrace(const CChargeSnapshots& charges, const CFloatPoint&
     ReferenceLine line;
     bool closed = false;
     CFloatPoint firstStep = seed;
-    line.first = ReferenceBranch(charges, seed, seed, lineValue, closed, &firstStep);
-    if (closed)
+    line.first =
+        ReferenceBranch(charges, seed, seed, lineValue, closed, line.firstMended, &firstStep);
+    if (closed || line.firstMended)
         return line;
     line.open = true;
     if (firstStep != seed)
-        line.second = ReferenceBranch(charges, firstStep, seed, lineValue, closed);
+        line.second =
+            ReferenceBranch(charges, firstStep, seed, lineValue, closed, line.secondMended);
     return line;
 }
 
-// The traced line equals the reference, branch by branch and point by point.
+// The traced line equals the reference, branch by branch and point by point, as far as the
+// reference goes: a branch that the tracer continued by its own means begins with the
+// reference's points, and after a continued first branch the reference says nothing more.
 void ExpectSameLine(const CEquipotentiel& line, const ReferenceLine& want,
                     const std::string& what) {
+    auto sameBranch = [&](const CPoint* points, int count, const std::vector<CPoint>& expected,
+                          bool mended, const char* branch) {
+        if (mended)
+            ASSERT_GE(count, int(expected.size())) << what << ", " << branch;
+        else
+            ASSERT_EQ(count, int(expected.size())) << what << ", " << branch;
+        for (std::size_t p = 0; p < expected.size(); ++p)
+            ASSERT_EQ(points[p], expected[p]) << what << ", " << branch << " point " << p;
+    };
+    sameBranch(line.m_points.GetData(), line.m_count, want.first, want.firstMended, "first branch");
+    if (want.firstMended)
+        return;
     EXPECT_EQ(line.m_open, want.open) << what;
-    ASSERT_EQ(line.m_count, int(want.first.size())) << what;
-    ASSERT_EQ(line.m_reverseCount, int(want.second.size())) << what;
-    for (int p = 0; p < line.m_count; ++p)
-        ASSERT_EQ(line.m_points[p], want.first[p]) << what << ", point " << p;
-    for (int p = 0; p < line.m_reverseCount; ++p)
-        ASSERT_EQ(line.m_reversePoints[p], want.second[p]) << what << ", second branch point " << p;
+    sameBranch(line.m_reversePoints.GetData(), line.m_reverseCount, want.second, want.secondMended,
+               "second branch");
 }
 
 // ---- Random scenes --------------------------------------------------------------------------
