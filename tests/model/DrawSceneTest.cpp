@@ -276,6 +276,44 @@ TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     EXPECT_EQ(c.back().bkMode, TRANSPARENT);
 }
 
+// A trajectory and an equipotential line that leave the plane are drawn up to its edge and on
+// again from where they come back, never beyond it; the parts on the plane are unchanged.
+TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
+    HideOptionalLayers();
+    m_doc.m_showTrajectory = TRUE;
+    for (const CPoint p : {CPoint(9000, 5000), CPoint(9500, 5000), CPoint(11000, 5000),
+                           CPoint(11000, 6000), CPoint(9000, 7000), CPoint(-1000, 7000)})
+        m_doc.m_trajectory.AddTail(p);
+    m_doc.DrawScene(&m_dc, &m_whole);
+    std::vector<CRect> drawn;
+    for (const Call& c : m_dc.Calls())
+        drawn.push_back(c.rect);
+    const std::vector<CRect> expected = {Line(9000, 5000, 9500, 5000),
+                                         Line(9500, 5000, 10000, 5000),
+                                         Line(10000, 6500, 9000, 7000), Line(9000, 7000, 0, 7000)};
+    EXPECT_EQ(drawn, expected);
+
+    // The dipole's zero line runs far off the plane at both ends: cut at y = 0 and y = 10000.
+    m_dc.Clear();
+    HideOptionalLayers();
+    m_doc.m_showEquipotentials = TRUE;
+    Place(1, 3000, 5000);
+    Place(2, 7000, 5000);
+    m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
+    m_doc.DrawScene(&m_dc, &m_whole);
+    int lowest = 5000, highest = 5000;
+    for (const Call& c : m_dc.Calls()) {
+        if (c.kind != Kind::Line || c.pen.Color() != RGB(0, 255, 0))
+            continue; // the charges
+        for (int x : {c.rect.left, c.rect.right})
+            EXPECT_EQ(x, 5000);
+        lowest = std::min({lowest, c.rect.top, c.rect.bottom});
+        highest = std::max({highest, c.rect.top, c.rect.bottom});
+    }
+    EXPECT_EQ(lowest, 0);
+    EXPECT_EQ(highest, 10000);
+}
+
 TEST_F(DrawSceneTest, LayersComeInOrder) {
     m_doc.m_showField = TRUE;
     Place(2, 2000, 9000);

@@ -4,6 +4,7 @@
 
 #include "ViewFixture.h"
 
+#include "DocumentFixture.h"
 #include "ModelChecks.h"
 
 #include "dialogs/CSourceProperty.h"
@@ -128,8 +129,55 @@ TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
         EXPECT_EQ(image->GetPixel(x, 400), RGB(255, 255, 255)) << x;
 }
 
+// In the fitted view the margins beside the plane stay white: zero lines that cross the plane
+// from edge to edge and the grid lines stop at its edges, on a wide window and on a tall one.
+TEST_F(FitPlaneTest, NothingIsDrawnOverTheMargins) {
+    Command(ID_SHOW_GRID_LINES);
+    const struct {
+        int width, height;
+        bool horizontalLine; // the dipole's zero line runs across the margins' side
+    } cases[] = {{1366, 768, true}, {600, 900, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        doc->DeleteAllEquipotentials();
+        while (!doc->m_charges.IsEmpty())
+            doc->DeleteCharge(doc->m_charges.GetHead());
+        FitTo(c.width, c.height);
+        // Equal and opposite charges: the zero line between them runs straight off the plane.
+        if (c.horizontalLine) {
+            ::PlaceCharge(*doc, kPositiveSign, 5000, 3000);
+            ::PlaceCharge(*doc, kNegativeSign, 5000, 7000);
+            doc->CreateEquipotential(CFloatPoint(2000, 5000));
+        } else {
+            ::PlaceCharge(*doc, kPositiveSign, 3000, 5000);
+            ::PlaceCharge(*doc, kNegativeSign, 7000, 5000);
+            doc->CreateEquipotential(CFloatPoint(5000, 2000));
+        }
+        Settle();
+        // The line itself is there, reaching both edges of the plane (seen without the grid,
+        // whose line at 5000 would cover it).
+        Command(ID_SHOW_GRID_LINES);
+        auto image = RenderBackBuffer();
+        const CPoint west = c.horizontalLine ? FitPixel(50, 5000) : FitPixel(5000, 50);
+        const CPoint east = c.horizontalLine ? FitPixel(9950, 5000) : FitPixel(5000, 9950);
+        EXPECT_EQ(image->GetPixel(west.x, west.y), RGB(0, 255, 0));
+        EXPECT_EQ(image->GetPixel(east.x, east.y), RGB(0, 255, 0));
+        Command(ID_SHOW_GRID_LINES);
+        image = RenderBackBuffer();
+        const CPoint topLeft = FitPixel(0, 10000), bottomRight = FitPixel(10000, 0);
+        int drawn = 0;
+        for (int y = 0; y < c.height; ++y)
+            for (int x = 0; x < c.width; ++x) {
+                const bool margin = x < topLeft.x - 1 || x > bottomRight.x + 1 ||
+                                    y < topLeft.y - 1 || y > bottomRight.y + 1;
+                drawn += margin && image->GetPixel(x, y) != RGB(255, 255, 255);
+            }
+        EXPECT_EQ(drawn, 0);
+    }
+}
+
 // With the client's edges outside the plane, the grid lines still fall on the world's hundreds,
-// black on its thousands, and the plane's own edges are among them.
+// black on its thousands, the plane's own edges are among them, and none reaches the margins.
 TEST_F(FitPlaneTest, GridLinesFallOnTheWorldsHundreds) {
     FitTo(1366, 768);
     Command(ID_SHOW_GRID_LINES);
@@ -146,10 +194,13 @@ TEST_F(FitPlaneTest, GridLinesFallOnTheWorldsHundreds) {
         EXPECT_EQ(call.pen.Color(), at % 1000 == 0 ? RGB(0, 0, 0) : RGB(192, 192, 192)) << at;
         if (vertical)
             verticals.insert(at);
+        for (int end : {call.rect.left, call.rect.top, call.rect.right, call.rect.bottom}) {
+            EXPECT_GE(end, 0) << at;
+            EXPECT_LE(end, 10000) << at;
+        }
     }
-    EXPECT_TRUE(verticals.count(0));
-    EXPECT_TRUE(verticals.count(10000));
-    EXPECT_LT(*verticals.begin(), 0); // the lines go on over the margins
+    EXPECT_EQ(*verticals.begin(), 0);
+    EXPECT_EQ(*verticals.rbegin(), 10000);
 }
 
 // The choice is written to the application's settings when it changes, and a view made by a
