@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -248,18 +249,15 @@ struct TraceContext {
                 return false; // too near the window's edge to tell
             }
         }
+        // Too near the best to tell; straight ahead also when it may tie with the best, which
+        // it would win (see StraightTies). A candidate's difference from the line's potential
+        // is at most the magnitude of the terms and of that potential, so the tie's margin is
+        // at most this.
+        const double tie = kTieShare * (magnitude + std::fabs(potential) + bound);
         for (int q = 0; q < 5; ++q)
             if (q != chosen && diff[q] + bound < kTracingWindowVolts &&
-                !(diff[q] - bound > diff[chosen] + bound))
-                return false; // too near the best to tell
-        // Straight ahead wins a tie with a turn (see StraightTies): too near one to tell.
-        if (chosen >= 0 && chosen != kStraightAhead && diff[kStraightAhead] < kTracingWindowVolts) {
-            double largest = 0.0;
-            for (int q = 0; q < 5; ++q)
-                largest = std::max(largest, diff[q]);
-            if (diff[kStraightAhead] - diff[chosen] - 2.0 * bound <= kTieShare * (largest + bound))
+                !(diff[q] - bound > diff[chosen] + bound + (q == kStraightAhead ? tie : 0.0)))
                 return false;
-        }
         return true;
     }
     // Charges within this many reaches of the expansion's centre are summed term by term.
@@ -452,11 +450,19 @@ constexpr int kRecentPoints = 10;
 // but the greedy choice can turn round through two sideways steps, and the branch would then
 // walk back to its seed, where the closure test takes the retraced path for a closed line.
 bool RunsBack(const CPoint* points, int count, int x, int y, int tolerance, int* at) {
-    if (count < 2)
+    if (count < 3)
         return false;
     const CPoint& last = points[count - 1];
     const long long sx = x - last.x;
     const long long sy = y - last.y;
+    // To run back the branch must turn round: first by a step against one of the two before it
+    // (each step turns at most 90 degrees from the one before, 135 from a diagonal). Most steps
+    // are told by these two products alone.
+    const CPoint& before = points[count - 2];
+    const CPoint& twoBefore = points[count - 3];
+    if (sx * (last.x - before.x) + sy * (last.y - before.y) >= 0 &&
+        sx * (before.x - twoBefore.x) + sy * (before.y - twoBefore.y) >= 0)
+        return false;
     for (int j = std::max(0, count - 1 - kRecentPoints); j <= count - 2; ++j) {
         const CPoint& p = points[j];
         if (std::abs(p.x - x) > tolerance || std::abs(p.y - y) > tolerance)
@@ -564,6 +570,21 @@ bool StepAlongLine(const TraceContext& t, const CFloatPoint& current, CFloatPoin
     return false;
 }
 
+// The step that WalkBranch takes where the greedy choice fails: StepAlongLine in the sense the
+// branch went, which is its last step, or, where the choice turned round onto the stored point
+// at (at >= 0), the path's direction before that point. False on a charge.
+[[gnu::noinline]] bool Continue(const TraceContext& t, const CPoint* points, int at,
+                                const CFloatPoint& previous, const CFloatPoint& current,
+                                CFloatPoint& next) {
+    CFloatPoint ahead = current - previous;
+    if (at >= 0) {
+        const CPoint& from = points[std::max(0, at - 2)];
+        const CPoint& to = points[at + 1];
+        ahead = CFloatPoint(to.x - from.x, to.y - from.y);
+    }
+    return StepAlongLine(t, current, ahead, next);
+}
+
 // Walks one branch from (previous, current), storing each chosen point truncated toward zero at
 // points[count], until the branch closes on its own first points, holds kMaxPoints or reaches a
 // charge. Each step is the greedy choice among the five candidates; where that finds no
@@ -573,34 +594,37 @@ bool StepAlongLine(const TraceContext& t, const CFloatPoint& current, CFloatPoin
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
                 CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
     const int tolerance = g_nodeSpacing / 5;
+    // Without charges there is no field and no line to follow: the candidates' order walks its
+    // small square.
+    const bool field = !t.x.empty();
+    int closeLeft = INT_MAX, closeRight = INT_MIN, closeBottom = INT_MAX, closeTop = INT_MIN;
     for (;;) {
         if (cancel && cancel->load(std::memory_order_relaxed))
             return false;
         CFloatPoint next;
-        int ix = 0, iy = 0, at = 0;
-        bool found = NextPoint(t, previous, current, next);
-        if (found) {
-            ix = TruncateToInt(next.x);
-            iy = TruncateToInt(next.y);
-        }
-        // Without charges there is no field and no line to follow: the candidates' order walks
-        // its small square.
-        if (!found || (!t.x.empty() && RunsBack(points, count, ix, iy, tolerance, &at))) {
-            // Ahead is the way the branch went: its last step, or, where the greedy choice turned
-            // round, the path's direction before the point it would run back onto.
-            CFloatPoint ahead = current - previous;
-            if (found) {
-                const CPoint& from = points[std::max(0, at - 2)];
-                const CPoint& to = points[at + 1];
-                ahead = CFloatPoint(to.x - from.x, to.y - from.y);
-            }
-            if (!StepAlongLine(t, current, ahead, next))
+        int at = 0;
+        const bool found = NextPoint(t, previous, current, next);
+        int ix = TruncateToInt(next.x);
+        int iy = TruncateToInt(next.y);
+        if (!found || (field && RunsBack(points, count, ix, iy, tolerance, &at))) {
+            if (!Continue(t, points, found ? at : -1, previous, current, next))
                 return false; // on a charge: the branch ends here
             ix = TruncateToInt(next.x);
             iy = TruncateToInt(next.y);
         }
-        if (CEquipotentiel::BranchClosesAt(points, count, ix, iy, tolerance))
+        if (count > 10 && ix > closeLeft && ix < closeRight && iy > closeBottom && iy < closeTop &&
+            CEquipotentiel::BranchClosesAt(points, count, ix, iy, tolerance))
             return true;
+        if (count == 10) {
+            // The first ten points are all stored: the closure test can only hold within
+            // tolerance of the box around them, which most steps are told by at once.
+            for (int k = 0; k < 10; ++k) {
+                closeLeft = std::min(closeLeft, points[k].x - tolerance);
+                closeRight = std::max(closeRight, points[k].x + tolerance);
+                closeBottom = std::min(closeBottom, points[k].y - tolerance);
+                closeTop = std::max(closeTop, points[k].y + tolerance);
+            }
+        }
         if (count >= CEquipotentiel::kMaxPoints)
             return false;
         points[count] = CPoint(ix, iy);
