@@ -309,6 +309,98 @@ TEST(EndToEndGrowth, AWindowGrownAfterItsFirstPaintColoursTheWholePlane) {
     RemoveFolder(folder);
 }
 
+// The shipped examples' equipotential lines as a user opens them: the lines around two equal
+// charges close below and beside their charges, the quadrupole's zero lines run on through the
+// centre, and with the plane fitted to the window (Ctrl+F) the capacitor's zero line, which runs
+// off both sides of the plane, stops at the plane's edges instead of crossing the margins.
+TEST(EndToEndLines, ExampleLinesAreWholeAndStayOnThePlane) {
+    if (!HaveDesktopTools())
+        GTEST_SKIP() << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
+    const std::string folder = TestFolder("lines");
+    {
+        Desktop desktop(1600, 1200, "", folder);
+        ASSERT_TRUE(desktop.Ready()) << desktop.Error();
+        const std::string examples = QUORVANE_EXAMPLES_DIR;
+        // Green within two pixels of the world points from (x, y) to (x + dx n, y + dy n).
+        auto greenAlong = [&](const XwdImage& image, int x, int y, int dx, int dy, int n) {
+            for (int k = 0; k <= n; ++k) {
+                auto [sx, sy] = WorldToScreen(desktop.CurrentLayout(), x + k * dx, y + k * dy);
+                for (int d = -2; d <= 2; ++d)
+                    if (IsGreen(image.at(sx + (dx == 0 ? d : 0), sy + (dy == 0 ? d : 0))))
+                        return true;
+            }
+            return false;
+        };
+
+        ASSERT_TRUE(desktop.Launch({examples + "/carga-desviada.qvn"}));
+        bool seen = false;
+        desktop.WaitForScreen(
+            "equal-charges",
+            [&](const XwdImage& i) {
+                bool closed = true;
+                for (int x : {3000, 7000})
+                    closed = closed && greenAlong(i, x, 4700, 0, -10, 150) && // below
+                             greenAlong(i, x - 300, 5000, -10, 0, 150);       // beside
+                return closed;
+            },
+            15s, &seen);
+        EXPECT_TRUE(seen) << "a line around one of the two equal charges does not close";
+        desktop.Quit();
+
+        ASSERT_TRUE(desktop.Launch({examples + "/cuadrupolo.qvn"}));
+        seen = false;
+        desktop.WaitForScreen(
+            "quadrupole",
+            [&](const XwdImage& i) {
+                // Every 100 units along each arm of the cross, both sides of the centre.
+                for (int k = 1; k <= 20; ++k)
+                    if (!greenAlong(i, 5000, 5000 - 100 * k, 0, 0, 0) ||
+                        !greenAlong(i, 5000, 5000 + 100 * k, 0, 0, 0) ||
+                        !greenAlong(i, 5000 - 100 * k, 5000, 0, 0, 0) ||
+                        !greenAlong(i, 5000 + 100 * k, 5000, 0, 0, 0))
+                        return false;
+                return true;
+            },
+            15s, &seen);
+        EXPECT_TRUE(seen) << "the quadrupole's zero lines do not cross whole at the centre";
+        desktop.Quit();
+
+        ASSERT_TRUE(desktop.Launch({examples + "/condensador.qvn"}));
+        ASSERT_TRUE(desktop.ClickButton(ID_TOOL_MOVE)); // leaves the keyboard focus in the view
+        ASSERT_TRUE(desktop.Xdotool("key ctrl+f"));
+        const Layout& l = desktop.CurrentLayout();
+        const int side = std::min(l.viewW, l.viewH);
+        const int left = l.viewX + (l.viewW - side) / 2, top = l.viewY + (l.viewH - side) / 2;
+        ASSERT_GT(l.viewW - side, 40) << "no margin beside the fitted plane";
+        // The zero line seen where the fitted mapping puts it, near the plane's edges, and no
+        // green pixel beside the plane.
+        auto fittedGreen = [&](const XwdImage& i, int wx) {
+            const int x = left + wx * side / 10000, y = top + side / 2;
+            for (int d = -2; d <= 2; ++d)
+                if (IsGreen(i.at(x, y + d)))
+                    return true;
+            return false;
+        };
+        auto greenBeside = [&](const XwdImage& i) {
+            int green = 0;
+            for (int y = l.viewY; y < l.viewY + l.viewH; ++y)
+                for (int x = l.viewX; x < l.viewX + l.viewW; ++x)
+                    green += (x < left - 1 || x > left + side) && IsGreen(i.at(x, y));
+            return green;
+        };
+        seen = false;
+        XwdImage fitted = desktop.WaitForScreen(
+            "fitted",
+            [&](const XwdImage& i) {
+                return fittedGreen(i, 300) && fittedGreen(i, 9700) && greenBeside(i) == 0;
+            },
+            15s, &seen);
+        EXPECT_TRUE(seen) << "the fitted plane's zero line is missing or runs over the margins ("
+                          << greenBeside(fitted) << " green pixels beside the plane)";
+    }
+    RemoveFolder(folder);
+}
+
 // ---- On real desktops ------------------------------------------------------------------------
 
 struct DesktopCase {
