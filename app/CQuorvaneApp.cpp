@@ -62,8 +62,9 @@ std::string PictureName(const std::string& output) {
 // Why the picture may not be written to output (the name PictureName gives), or an empty string.
 // It is never the scene itself, however named (the same file through a symbolic or a hard link
 // is the same device and inode); its name ends in .png, in any case; and a file already there is
-// replaced only when it is a PNG picture (its first bytes are the PNG signature), so that a
-// mistyped name never destroys a scene or a document.
+// replaced only when it is a PNG picture (its first bytes are the PNG signature) or empty (as a
+// script's fresh temporary file is), so that a mistyped name never destroys a scene or a
+// document.
 std::string OutputProblem(const std::string& scene, const std::string& output) {
     struct stat sceneStat {};
     struct stat outputStat {};
@@ -79,6 +80,8 @@ std::string OutputProblem(const std::string& scene, const std::string& output) {
         return {}; // a folder is refused by the export itself
     if (!S_ISREG(outputStat.st_mode))
         return "ya existe y no es una imagen PNG; no se sobrescribe";
+    if (outputStat.st_size == 0)
+        return {}; // nothing in it to lose
     const int fd = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return "ya existe y no se puede comprobar que sea una imagen PNG: " +
@@ -121,8 +124,9 @@ std::string CQuorvaneApp::GetUsageText() const {
            "  --export-png ESCENA SALIDA.png, --export-png=ESCENA SALIDA.png\n"
            "                       escribe la imagen del plano de la escena (1400 x 1400\n"
            "                       píxeles) en SALIDA.png sin abrir ninguna ventana; se\n"
-           "                       añade .png a un nombre sin extensión, y no se\n"
+           "                       añade .png a un nombre sin extensión; no se\n"
            "                       sobrescribe la escena ni un archivo que no sea PNG\n"
+           "                       (salvo uno vacío)\n"
            "  --help               muestra esta ayuda y termina\n"
            "  --version            muestra la versión y termina\n"
            "  --                   lo que sigue es el nombre de un archivo\n"

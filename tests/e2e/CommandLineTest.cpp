@@ -176,6 +176,7 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
     fs::copy_file(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", scene);
     WriteFileBytes(at("texto.png"), "no es una imagen\n");
     WriteFileBytes(at("vieja.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "vieja");
+    WriteFileBytes(at("vacia.png"), "");
     WriteFileBytes(at("mala.qvn"), "quorvane-escena 9\nfin\n");
     fs::create_symlink(scene, at("enlace.png"));
     fs::create_hard_link(scene, at("duro.png"));
@@ -205,6 +206,7 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
         {"no extension", {"--export-png", scene, at("sin-extension")}, 0, "", "sin-extension.png"},
         {"upper-case extension", {"--export-png", scene, at("MAYUS.PNG")}, 0, "", "MAYUS.PNG"},
         {"an older picture replaced", {"--export-png", scene, at("vieja.png")}, 0, "", "vieja.png"},
+        {"an empty file replaced", {"--export-png", scene, at("vacia.png")}, 0, "", "vacia.png"},
         {"output is the scene",
          {"--export-png", scene, scene},
          1,
