@@ -3,7 +3,10 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "model/CQuorvaneDoc.h"
+#include "platform/core/AfxHooks.h"
+#include "platform/core/AtomicFile.h"
 #include "platform/core/StandardIds.h"
+#include "platform/core/TextEscape.h"
 #include "platform/ui/CSingleDocTemplate.h"
 #include "platform/ui/LayoutReport.h"
 #include "platform/ui/VirtualKeys.h"
@@ -13,9 +16,89 @@
 #include "view/CQuorvaneView.h"
 #include "view/PlanePicture.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 
 CQuorvaneApp theApp;
+
+namespace {
+
+constexpr std::string_view kExportOption = "--export-png";
+constexpr std::string_view kPngExtension = ".png";
+constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
+
+// Exit code of a command line that does not have the form its command needs.
+constexpr int kUsageExitCode = 2;
+
+bool IsExportOption(std::string_view arg) {
+    return arg == kExportOption ||
+           (arg.starts_with(kExportOption) && arg[kExportOption.size()] == '=');
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// The name the picture is written to: the name given, with ".png" added when its file name has
+// no extension at all (and it is not a folder, which the export refuses as such).
+std::string PictureName(const std::string& output) {
+    const std::filesystem::path path(output);
+    std::error_code ec;
+    if (!path.has_filename() || path.has_extension() ||
+        Lower(path.filename().string()) == kPngExtension || std::filesystem::is_directory(path, ec))
+        return output;
+    return output + std::string(kPngExtension);
+}
+
+// Why the picture may not be written to output (the name PictureName gives), or an empty string.
+// It is never the scene itself, however named (the same file through a symbolic or a hard link
+// is the same device and inode); its name ends in .png, in any case; and a file already there is
+// replaced only when it is a PNG picture (its first bytes are the PNG signature) or empty (as a
+// script's fresh temporary file is), so that a mistyped name never destroys a scene or a
+// document.
+std::string OutputProblem(const std::string& scene, const std::string& output) {
+    struct stat sceneStat {};
+    struct stat outputStat {};
+    const bool outputExists = ::stat(output.c_str(), &outputStat) == 0;
+    if (outputExists && ::stat(scene.c_str(), &sceneStat) == 0 &&
+        sceneStat.st_dev == outputStat.st_dev && sceneStat.st_ino == outputStat.st_ino)
+        return "es el mismo archivo que la escena que se lee";
+    const std::filesystem::path path(output);
+    if (path.has_extension() && !Lower(path.filename().string()).ends_with(kPngExtension))
+        return "la imagen se escribe en formato PNG y el nombre acaba en «" +
+               AfxEscapeText(path.extension().string()) + "»; use la extensión .png";
+    if (!outputExists || S_ISDIR(outputStat.st_mode))
+        return {}; // a folder is refused by the export itself
+    if (!S_ISREG(outputStat.st_mode))
+        return "ya existe y no es una imagen PNG; no se sobrescribe";
+    if (outputStat.st_size == 0)
+        return {}; // nothing in it to lose
+    const int fd = ::open(output.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return "ya existe y no se puede comprobar que sea una imagen PNG: " +
+               AfxSystemErrorReason(errno, false);
+    char head[kPngSignature.size()] = {};
+    ssize_t got = 0;
+    do
+        got = ::read(fd, head, sizeof head);
+    while (got < 0 && errno == EINTR);
+    ::close(fd);
+    if (got != static_cast<ssize_t>(sizeof head) ||
+        std::string_view(head, sizeof head) != kPngSignature)
+        return "ya existe y no es una imagen PNG; no se sobrescribe";
+    return {};
+}
+
+} // namespace
 
 CQuorvaneApp::CQuorvaneApp() {
     SetAppID("Quorvane.AppID.NoVersion");
@@ -38,9 +121,12 @@ std::string CQuorvaneApp::GetUsageText() const {
            "equipotenciales y una carga móvil con peso.\n"
            "\n"
            "  archivo              abre ese documento al empezar\n"
-           "  --export-png ESCENA SALIDA.png\n"
+           "  --export-png ESCENA SALIDA.png, --export-png=ESCENA SALIDA.png\n"
            "                       escribe la imagen del plano de la escena (1400 x 1400\n"
-           "                       píxeles) en SALIDA.png sin abrir ninguna ventana\n"
+           "                       píxeles) en SALIDA.png sin abrir ninguna ventana; se\n"
+           "                       añade .png a un nombre sin extensión; no se\n"
+           "                       sobrescribe la escena ni un archivo que no sea PNG\n"
+           "                       (salvo uno vacío)\n"
            "  --help               muestra esta ayuda y termina\n"
            "  --version            muestra la versión y termina\n"
            "  --                   lo que sigue es el nombre de un archivo\n"
@@ -50,20 +136,47 @@ std::string CQuorvaneApp::GetUsageText() const {
 }
 
 bool CQuorvaneApp::RunWindowlessCommand(const std::vector<std::string>& arguments, int& exitCode) {
-    for (std::size_t i = 1; i < arguments.size() && arguments[i] != "--"; ++i) {
-        if (arguments[i] != "--export-png")
-            continue;
-        if (i + 2 >= arguments.size()) {
-            std::fputs("quorvane: --export-png necesita una escena y el archivo PNG que se "
-                       "escribe: quorvane --export-png ESCENA SALIDA.png\n",
-                       stderr);
-            exitCode = 2;
-            return true;
-        }
-        exitCode = ExportScenePicture(arguments[i + 1], arguments[i + 2]) ? 0 : 1;
+    std::size_t at = 1;
+    while (at < arguments.size() && arguments[at] != "--" && !IsExportOption(arguments[at]))
+        ++at;
+    if (at >= arguments.size() || arguments[at] == "--")
+        return false;
+
+    // --export-png ESCENA SALIDA or --export-png=ESCENA SALIDA, and nothing else.
+    const std::string& option = arguments[at];
+    std::vector<std::string> values; // ESCENA and SALIDA
+    if (option.size() > kExportOption.size())
+        values.push_back(option.substr(kExportOption.size() + 1));
+    std::size_t next = at + 1;
+    while (values.size() < 2 && next < arguments.size())
+        values.push_back(arguments[next++]);
+    auto usageError = [&](const std::string& problem) {
+        const std::string text = "quorvane: " + problem + "\n\n" + GetUsageText();
+        std::fputs(text.c_str(), stderr);
+        exitCode = kUsageExitCode;
+        return true;
+    };
+    if (values.size() < 2 || values[0].empty() || values[1].empty())
+        return usageError(std::string(kExportOption) +
+                          " necesita una escena y el archivo PNG que se escribe");
+    for (std::size_t i = 1; i < arguments.size(); ++i) {
+        if (i < at || i >= next)
+            return usageError("sobra el argumento «" + AfxEscapeText(arguments[i]) + "» con " +
+                              std::string(kExportOption));
+    }
+    const std::string& scene = values[0];
+    const std::string& output = values[1];
+
+    const std::string picture = PictureName(output);
+    if (const std::string problem = OutputProblem(scene, picture); !problem.empty()) {
+        AfxMessageBox("No se puede guardar el archivo «" + AfxEscapeText(picture) +
+                          "»: " + problem + ".",
+                      MB_ICONEXCLAMATION);
+        exitCode = 1;
         return true;
     }
-    return false;
+    exitCode = ExportScenePicture(scene, picture) ? 0 : 1;
+    return true;
 }
 
 BOOL CQuorvaneApp::InitInstance() {

@@ -16,7 +16,12 @@ public:
     BOOL InitApplication() override;
     BOOL InitInstance() override;
     std::string GetUsageText() const override;
-    // --export-png ESCENA SALIDA.png: writes the scene's picture without opening a window.
+    // --export-png ESCENA SALIDA.png (or --export-png=ESCENA SALIDA.png) and no other argument:
+    // writes the scene's picture without opening a window, exit code 0. A missing or extra
+    // argument: the usage text on standard error, exit code 2. An output that is the scene
+    // itself, has another extension than .png (".png" is added to a name without one) or is an
+    // existing file that is neither a PNG picture nor empty, or a scene that cannot be opened:
+    // the message on standard error, exit code 1, nothing written.
     bool RunWindowlessCommand(const std::vector<std::string>& arguments, int& exitCode) override;
     BOOL PreTranslateMessage(MSG* msg) override;
 

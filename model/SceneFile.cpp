@@ -1,5 +1,7 @@
 #include "model/SceneFile.h"
 
+#include "platform/core/TextEscape.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -63,74 +65,84 @@ struct Refusal {
     std::string reason;
 };
 
-// «token», cut at a character boundary when it is long (the line is valid UTF-8 by then).
+// «token», cut at a character boundary when it is long (the line is valid UTF-8 by then), with
+// its invisible characters escaped: a word holding a no-break space must not look like two.
 std::string Quote(std::string_view token) {
     std::string quoted = "«";
     if (token.size() <= kQuoteMaxBytes) {
-        quoted.append(token);
+        quoted.append(AfxEscapeText(token));
     } else {
         std::size_t cut = kQuoteMaxBytes;
         while (cut > 0 && (static_cast<unsigned char>(token[cut]) & 0xC0) == 0x80)
             --cut;
-        quoted.append(token.substr(0, cut));
+        quoted.append(AfxEscapeText(token.substr(0, cut)));
         quoted.append("…");
     }
     quoted.append("»");
     return quoted;
 }
 
-// The reason why a line is not text the format allows, or an empty string: a NUL byte or another
-// control character than the tab, or bytes that are not UTF-8 (overlong forms, surrogates and
-// code points beyond U+10FFFF included).
+// The reason why a line is not text the format allows, or an empty string: a NUL byte, a control
+// character other than the tab (C0, DEL or C1), or bytes that are not UTF-8 (overlong forms,
+// surrogates and code points beyond U+10FFFF included).
 std::string TextProblem(std::string_view line) {
-    const std::size_t size = line.size();
-    for (std::size_t i = 0; i < size;) {
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (c < 0x80) {
-            if (c == 0)
-                return "contenido binario (byte nulo)";
-            if ((c < 0x20 && c != '\t') || c == 0x7F) {
-                static constexpr char kHex[] = "0123456789ABCDEF";
-                std::string reason = "carácter de control U+00";
-                reason.push_back(kHex[c >> 4]);
-                reason.push_back(kHex[c & 0xF]);
-                return reason;
-            }
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned char low = 0x80;
-        unsigned char high = 0xBF;
-        if (c >= 0xC2 && c <= 0xDF) {
-            length = 2;
-        } else if (c >= 0xE0 && c <= 0xEF) {
-            length = 3;
-            if (c == 0xE0)
-                low = 0xA0; // overlong
-            else if (c == 0xED)
-                high = 0x9F; // surrogates
-        } else if (c >= 0xF0 && c <= 0xF4) {
-            length = 4;
-            if (c == 0xF0)
-                low = 0x90; // overlong
-            else if (c == 0xF4)
-                high = 0x8F; // beyond U+10FFFF
-        } else {
+    for (std::size_t i = 0; i < line.size();) {
+        const Utf8Character c = AfxDecodeUtf8(line, i);
+        if (c.length == 0)
             return "el texto no es UTF-8 válido";
+        if (c.codePoint == 0)
+            return "contenido binario (byte nulo)";
+        if (c.codePoint != '\t' && AfxIsControlCharacter(c.codePoint)) {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            std::string reason = "carácter de control U+00";
+            reason.push_back(kHex[c.codePoint >> 4]);
+            reason.push_back(kHex[c.codePoint & 0xF]);
+            return reason;
         }
-        if (size - i < length)
-            return "el texto no es UTF-8 válido";
-        for (std::size_t k = 1; k < length; ++k) {
-            const unsigned char next = static_cast<unsigned char>(line[i + k]);
-            const unsigned char min = k == 1 ? low : 0x80;
-            const unsigned char max = k == 1 ? high : 0xBF;
-            if (next < min || next > max)
-                return "el texto no es UTF-8 válido";
-        }
-        i += length;
+        i += c.length;
     }
     return {};
+}
+
+// The encoding of a file that holds text in another form than plain UTF-8, told from its first
+// bytes (a byte order mark, or the header's first letters in UTF-16 without one), or an empty
+// view.
+std::string_view OtherEncoding(std::string_view bytes) {
+    using namespace std::string_view_literals;
+    if (bytes.starts_with("\xEF\xBB\xBF"sv))
+        return "UTF-8 con BOM";
+    if (bytes.starts_with("\xFF\xFE\0\0"sv) || bytes.starts_with("\0\0\xFE\xFF"sv))
+        return "UTF-32";
+    if (bytes.starts_with("\xFF\xFE"sv) || bytes.starts_with("\xFE\xFF"sv) ||
+        bytes.starts_with("q\0u\0o\0r\0"sv) || bytes.starts_with("\0q\0u\0o\0r"sv))
+        return "UTF-16";
+    return {};
+}
+
+// Whether a number that std::from_chars found out of range lies below 1 in magnitude (so that it
+// is too small for a double rather than too large): the power of ten of its first significant
+// digit, once its exponent is applied, is negative. text matched from_chars' pattern whole.
+bool BelowOne(std::string_view text) {
+    const std::size_t mantissaEnd = std::min(text.find_first_of("eE"), text.size());
+    const std::string_view mantissa = text.substr(0, mantissaEnd);
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true; // zero (never out of range)
+    // 10^(order - 1) <= |value| < 10^order before the exponent.
+    long long order = first < point ? static_cast<long long>(point - first)
+                                    : -static_cast<long long>(first - point - 1);
+    if (mantissaEnd < text.size()) {
+        std::size_t i = mantissaEnd + 1;
+        const bool negative = i < text.size() && text[i] == '-';
+        if (i < text.size() && (text[i] == '-' || text[i] == '+'))
+            ++i;
+        long long exponent = 0;
+        for (; i < text.size(); ++i) // saturated: far beyond any double either way
+            exponent = std::min(exponent * 10 + (text[i] - '0'), 1000000LL);
+        order += negative ? -exponent : exponent;
+    }
+    return order <= 0;
 }
 
 bool IsBlank(char c) {
@@ -168,6 +180,10 @@ public:
         if (m_bytes.size() > kSceneFileMaxBytes)
             throw Refusal{0, "el archivo ocupa más de " + std::to_string(kSceneFileMaxBytes >> 20) +
                                  " MiB"};
+        if (const std::string_view encoding = OtherEncoding(m_bytes); !encoding.empty())
+            throw Refusal{0, "el archivo está en otra codificación (" + std::string(encoding) +
+                                 "); guárdelo como UTF-8" +
+                                 (encoding.starts_with("UTF-8") ? " sin BOM" : "")};
         if (!StartsWithMagic())
             Fail("no es un archivo de escena de Quorvane", 1);
         std::size_t pos = 0;
@@ -177,8 +193,8 @@ public:
             std::string_view line = m_bytes.substr(pos, end - pos);
             pos = newline == std::string_view::npos ? m_bytes.size() : newline + 1;
             ++m_line;
-            if (!line.empty() && line.back() == '\r')
-                line.remove_suffix(1); // a CR LF line end
+            if (newline != std::string_view::npos && !line.empty() && line.back() == '\r')
+                line.remove_suffix(1); // a CR LF line end; a CR anywhere else is refused below
             if (line.size() > kSceneLineMaxBytes)
                 Fail("línea demasiado larga (más de " + std::to_string(kSceneLineMaxBytes) +
                      " bytes)");
@@ -283,8 +299,12 @@ private:
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
         if (ec == std::errc::invalid_argument || end != text.data() + text.size())
             Fail("número no válido " + Quote(text));
-        if (ec == std::errc::result_out_of_range)
-            Fail("número fuera de rango " + Quote(text));
+        if (ec == std::errc::result_out_of_range) {
+            // Too small for a double: it rounds to zero, as a smaller subnormal would.
+            if (!BelowOne(text))
+                Fail("número fuera de rango " + Quote(text));
+            return text.starts_with('-') ? -0.0 : 0.0;
+        }
         if (!std::isfinite(value))
             Fail("número no finito " + Quote(text));
         return value;

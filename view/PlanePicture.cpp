@@ -5,6 +5,7 @@
 #include "platform/core/AfxHooks.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CDC.h"
+#include "platform/core/TextEscape.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
@@ -87,7 +88,8 @@ bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath
     doc.WaitUntilSettled();
 
     auto refuse = [&](const std::string& reason) {
-        AfxMessageBox("No se puede guardar el archivo «" + pngPath + "»: " + reason + ".",
+        AfxMessageBox("No se puede guardar el archivo «" + AfxEscapeText(pngPath) + "»: " + reason +
+                          ".",
                       MB_ICONEXCLAMATION);
         return false;
     };

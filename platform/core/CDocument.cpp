@@ -4,6 +4,7 @@
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CExceptions.h"
 #include "platform/core/StandardIds.h"
+#include "platform/core/TextEscape.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -119,15 +120,15 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
     std::string bytes;
     bool notAFile = false;
     if (std::string refusal = ReadWholeFile(path, bytes, notAFile); !refusal.empty()) {
-        Report((notAFile ? "No se puede abrir «" : "No se puede abrir el archivo «") + path +
-               "»: " + Sentence(refusal));
+        Report((notAFile ? "No se puede abrir «" : "No se puede abrir el archivo «") +
+               AfxEscapeText(path) + "»: " + Sentence(refusal));
         return FALSE;
     }
     try {
         CArchive ar{std::string_view(bytes)};
         Serialize(ar);
     } catch (const CArchiveException& e) {
-        Report("No se puede abrir el archivo «" + path + "»: " + Sentence(e.what()));
+        Report("No se puede abrir el archivo «" + AfxEscapeText(path) + "»: " + Sentence(e.what()));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -137,7 +138,7 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
 BOOL CDocument::OnSaveDocument(const std::string& path) {
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
-        Report("No se puede guardar en «" + path + "»: es una carpeta.");
+        Report("No se puede guardar en «" + AfxEscapeText(path) + "»: es una carpeta.");
         return FALSE;
     }
     // The whole content first: a document that cannot store itself leaves no file behind.
@@ -146,11 +147,12 @@ BOOL CDocument::OnSaveDocument(const std::string& path) {
         CArchive ar(out);
         Serialize(ar);
     } catch (const CArchiveException& e) {
-        Report("No se puede guardar el archivo «" + path + "»: " + Sentence(e.what()));
+        Report("No se puede guardar el archivo «" + AfxEscapeText(path) +
+               "»: " + Sentence(e.what()));
         return FALSE;
     }
     if (const int err = AfxWriteFileAtomically(path, out.view()); err != 0) {
-        Report("No se puede guardar el archivo «" + path +
+        Report("No se puede guardar el archivo «" + AfxEscapeText(path) +
                "»: " + Sentence(AfxSystemErrorReason(err, true)));
         return FALSE;
     }
@@ -174,7 +176,7 @@ void CDocument::SetTitle(const std::string& title) {
 BOOL CDocument::SaveModified() {
     if (!IsModified())
         return TRUE;
-    switch (AfxMessageBox("¿Desea guardar los cambios en «" + m_title + "»?",
+    switch (AfxMessageBox("¿Desea guardar los cambios en «" + AfxEscapeText(m_title) + "»?",
                           MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
     case IDYES:
         return DoFileSave();

@@ -1,8 +1,9 @@
 // CDocument: the base of a program's document. It keeps the file path, the title and the
 // modified flag, opens and saves files through Serialize, asks whether to save the changes before
 // they would be lost, and answers the Save and Save As commands. Files that cannot be opened or
-// written are reported with a Spanish message naming the file and the reason, and the operation
-// fails without changing the document. Interface thread only.
+// written are reported with a Spanish message naming the file (escaped by AfxEscapeText, so that
+// a name's control characters and bytes that are not UTF-8 show as escapes) and the reason, and
+// the operation fails without changing the document. Interface thread only.
 #pragma once
 
 #include "platform/core/CArchive.h"

@@ -16,7 +16,9 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string_view>
 #include <sys/stat.h>
 
 namespace {
@@ -76,6 +78,39 @@ bool IsHelpOption(const std::string& arg) {
 
 bool IsVersionOption(const std::string& arg) {
     return arg == "--version";
+}
+
+bool IsSet(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value != nullptr && *value != '\0';
+}
+
+// Whether the toolkit has somewhere to show its windows: a platform that needs no display
+// (offscreen, minimal, vnc, a frame buffer ...) is asked for, by the toolkit's -platform option
+// or QT_QPA_PLATFORM (a list separated by ";" that the toolkit tries in turn, each entry with
+// optional ":" arguments), or an X11 or Wayland display is named. Without any, the toolkit would
+// abort the program with its own message.
+bool HasDisplay(int argc, char** argv) {
+    std::string platforms = IsSet("QT_QPA_PLATFORM") ? std::getenv("QT_QPA_PLATFORM") : "";
+    bool displayOption = false;
+    for (int i = 1; i + 1 < argc && argv[i] != nullptr && argv[i + 1] != nullptr; ++i) {
+        // The toolkit reads its options with one dash or two.
+        const std::string_view arg = argv[i];
+        const std::string_view option = arg.starts_with("--") ? arg.substr(1) : arg;
+        if (option == "-platform")
+            platforms = argv[i + 1];
+        else if (option == "-display")
+            displayOption = true;
+    }
+    for (std::size_t start = 0; start <= platforms.size();) {
+        const std::size_t end = std::min(platforms.find(';', start), platforms.size());
+        const std::string entry = platforms.substr(start, end - start);
+        const std::string name = entry.substr(0, entry.find(':'));
+        if (!name.empty() && name != "xcb" && !name.starts_with("wayland"))
+            return true;
+        start = end + 1;
+    }
+    return displayOption || IsSet("DISPLAY") || IsSet("WAYLAND_DISPLAY") || IsSet("WAYLAND_SOCKET");
 }
 
 } // namespace
@@ -401,6 +436,15 @@ int AfxWinMain(int argc, char** argv) {
         int exitCode = 0;
         if (app->RunWindowlessCommand(arguments, exitCode))
             return exitCode;
+    }
+
+    if (!HasDisplay(argc, argv)) {
+        std::fprintf(stderr,
+                     "%s: no hay pantalla en la que abrir la ventana (ni DISPLAY ni "
+                     "WAYLAND_DISPLAY están definidas); arránquelo dentro de una sesión "
+                     "gráfica\n",
+                     app->GetAppName().c_str());
+        return 1;
     }
 
     // The toolkit takes its own options out of argv and lowers the count to match.

@@ -157,7 +157,10 @@ private:
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 // Answers --help and --version (anywhere before "--") on standard output without starting the
-// toolkit or opening a window (exit code 0); otherwise starts the toolkit, which takes out its
-// own options (-style, -platform, -display ...), runs the application object and returns the
-// process exit code.
+// toolkit or opening a window (exit code 0), then offers the arguments to RunWindowlessCommand.
+// Otherwise, when there is no display to open a window on (no DISPLAY, WAYLAND_DISPLAY,
+// WAYLAND_SOCKET nor -display, and no platform that needs none, such as offscreen, asked for by
+// -platform or QT_QPA_PLATFORM), says so on standard error and returns 1 instead of letting the
+// toolkit abort; else starts the toolkit, which takes out its own options (-style, -platform,
+// -display ...), runs the application object and returns the process exit code.
 int AfxWinMain(int argc, char** argv);

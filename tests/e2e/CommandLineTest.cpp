@@ -1,7 +1,9 @@
 // The built program started with a table of command lines in a real X server: toolkit options,
 // help and version, unknown options, empty arguments, a very long argument and bytes that are
 // not UTF-8. None may crash: each either answers and ends with exit code 0, or starts (its view
-// painted), or tells that a file cannot be opened, as a plain start with that file would.
+// painted), or tells that a file cannot be opened, as a plain start with that file would. A
+// second table runs it with no display at all: the picture export with good and bad arguments,
+// and starts that must end with a message instead of the toolkit's abort.
 #include "Desktop.h"
 #include "TestFiles.h"
 
@@ -11,8 +13,10 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -133,40 +137,196 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
     fs::remove_all(folder, ec);
 }
 
-// The picture export runs with no display at all: a good scene gives a 1400 x 1400 PNG and exit
-// code 0; a refused scene gives the program's message on standard error and a non-zero exit.
-TEST(CommandLineTest, ExportWritesAPictureWithoutAnyDisplay) {
+// Well-formed UTF-8 without control characters other than the line end: what a terminal shows
+// as it is.
+bool IsPlainText(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
+        if (length == 0 || i + length > text.size() || (c < 0x20 && c != '\n') || c == 0x7F)
+            return false;
+        for (std::size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += length;
+    }
+    return true;
+}
+
+struct WindowlessLine {
+    std::string name;
+    std::vector<std::string> arguments;
+    int exitCode;
+    std::string errorHas; // standard error holds this text; empty: standard error is empty
+    std::string writes;   // the PNG picture written, if any; nothing else is ever written
+};
+
+// Command lines that end by themselves with no display at all: the picture export, whose
+// arguments are checked before anything is written (it never replaces the scene, however named,
+// nor a file that is not a PNG picture), and a start that has no display to open a window on.
+// Every message is plain text on one line per message, a file's odd bytes escaped, and no file
+// but the picture is ever written or changed.
+TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
     const fs::path folder =
-        fs::temp_directory_path() / ("quorvane-export-cli-" + std::to_string(getpid()));
+        fs::temp_directory_path() / ("quorvane-windowless-" + std::to_string(getpid()));
+    fs::remove_all(folder);
     fs::create_directories(folder);
-    const std::string err = (folder / "stderr.txt").string();
-    auto run = [&](const std::string& scene, const std::string& png) {
-        const std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM '" +
-                                    std::string(QUORVANE_PROGRAM) + "' --export-png '" + scene +
-                                    "' '" + png + "' >/dev/null 2>'" + err + "'";
-        const int status = std::system(command.c_str());
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    auto at = [&](const std::string& name) { return (folder / name).string(); };
+    const std::string scene = at("dipolo.qvn");
+    fs::copy_file(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", scene);
+    WriteFileBytes(at("texto.png"), "no es una imagen\n");
+    WriteFileBytes(at("vieja.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "vieja");
+    WriteFileBytes(at("vacia.png"), "");
+    WriteFileBytes(at("mala.qvn"), "quorvane-escena 9\nfin\n");
+    fs::create_symlink(scene, at("enlace.png"));
+    fs::create_hard_link(scene, at("duro.png"));
+    const std::string oddScene = at("a\x1b[31m\nb\xff.qvn");
+    const std::string oddOutput = at("c\x1b]0;x\a\n\xff.jpg");
+    auto files = [&] {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::directory_iterator(folder))
+            if (!entry.is_symlink())
+                contents[entry.path().filename().string()] = ReadFileBytes(entry.path());
+        return contents;
+    };
+    const auto before = files();
+    const std::string usage = "\n\nUso: quorvane [opciones] [archivo]\n";
+    const std::string noDisplay =
+        "Quorvane: no hay pantalla en la que abrir la ventana (ni DISPLAY ni WAYLAND_DISPLAY "
+        "están definidas)";
+    auto cannotSave = [&](const std::string& name, const std::string& reason) {
+        return "No se puede guardar el archivo «" + at(name) + "»: " + reason + ".\n";
+    };
+    const std::string sameFile = "es el mismo archivo que la escena que se lee";
+    const std::string notPng = "ya existe y no es una imagen PNG; no se sobrescribe";
+
+    const std::vector<WindowlessLine> table = {
+        {"picture", {"--export-png", scene, at("dipolo.png")}, 0, "", "dipolo.png"},
+        {"joined form", {"--export-png=" + scene, at("junta.png")}, 0, "", "junta.png"},
+        {"no extension", {"--export-png", scene, at("sin-extension")}, 0, "", "sin-extension.png"},
+        {"upper-case extension", {"--export-png", scene, at("MAYUS.PNG")}, 0, "", "MAYUS.PNG"},
+        {"an older picture replaced", {"--export-png", scene, at("vieja.png")}, 0, "", "vieja.png"},
+        {"an empty file replaced", {"--export-png", scene, at("vacia.png")}, 0, "", "vacia.png"},
+        {"output is the scene",
+         {"--export-png", scene, scene},
+         1,
+         cannotSave("dipolo.qvn", sameFile),
+         ""},
+        {"output is the scene through a symbolic link",
+         {"--export-png", scene, at("enlace.png")},
+         1,
+         cannotSave("enlace.png", sameFile),
+         ""},
+        {"output is the scene through a hard link",
+         {"--export-png", scene, at("duro.png")},
+         1,
+         cannotSave("duro.png", sameFile),
+         ""},
+        {"existing file that is not a picture",
+         {"--export-png", scene, at("texto.png")},
+         1,
+         cannotSave("texto.png", notPng),
+         ""},
+        {"another extension",
+         {"--export-png", scene, at("dipolo.jpg")},
+         1,
+         cannotSave("dipolo.jpg",
+                    "la imagen se escribe en formato PNG y el nombre acaba en «.jpg»; use la "
+                    "extensión .png"),
+         ""},
+        {"a scene that cannot be opened",
+         {"--export-png", at("mala.qvn"), at("mala.png")},
+         1,
+         "No se puede abrir el archivo «" + at("mala.qvn") + "»: línea 1: versión 9",
+         ""},
+        {"no output",
+         {"--export-png", scene},
+         2,
+         "quorvane: --export-png necesita una escena y el archivo PNG que se escribe" + usage,
+         ""},
+        {"joined form without a scene",
+         {"--export-png=", at("x.png")},
+         2,
+         "quorvane: --export-png necesita una escena y el archivo PNG que se escribe" + usage,
+         ""},
+        {"extra argument",
+         {"--export-png", scene, at("x.png"), at("y.png")},
+         2,
+         "quorvane: sobra el argumento «" + at("y.png") + "» con --export-png" + usage,
+         ""},
+        {"argument before",
+         {"-style", "fusion", "--export-png=" + scene, at("x.png")},
+         2,
+         "quorvane: sobra el argumento «-style» con --export-png" + usage,
+         ""},
+        {"scene named with control characters and bytes not UTF-8",
+         {"--export-png", oddScene, at("x.png")},
+         1,
+         "No se puede abrir el archivo «" + at("a\\x1b[31m\\nb\\xff.qvn") + "»: no existe.\n",
+         ""},
+        {"output named with control characters and bytes not UTF-8",
+         {"--export-png", scene, oddOutput},
+         1,
+         "No se puede guardar el archivo «" + at("c\\x1b]0;x\\x07\\n\\xff.jpg") + "»: ",
+         ""},
+        {"start without a display", {}, 1, noDisplay, ""},
+        {"file without a display", {scene}, 1, noDisplay, ""},
+        {"toolkit option without a display", {"-style", "fusion"}, 1, noDisplay, ""},
     };
 
-    const std::string png = (folder / "dipolo.png").string();
-    EXPECT_EQ(run(QUORVANE_EXAMPLES_DIR "/dipolo.qvn", png), 0) << ReadFileBytes(err);
-    const std::string picture = ReadFileBytes(png);
-    ASSERT_GE(picture.size(), 24u);
-    EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
-    auto big = [&](std::size_t at) {
-        return (unsigned char)picture[at] << 24 | (unsigned char)picture[at + 1] << 16 |
-               (unsigned char)picture[at + 2] << 8 | (unsigned char)picture[at + 3];
-    };
-    EXPECT_EQ(big(16), 1400u);
-    EXPECT_EQ(big(20), 1400u);
+    const std::string err =
+        (fs::temp_directory_path() / ("quorvane-windowless-" + std::to_string(getpid()) + ".err"))
+            .string();
+    for (const WindowlessLine& line : table) {
+        SCOPED_TRACE(line.name);
+        int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        std::vector<std::string> argv{QUORVANE_PROGRAM};
+        argv.insert(argv.end(), line.arguments.begin(), line.arguments.end());
+        // An empty value counts as unset, for the program as for the toolkit.
+        Child program(argv,
+                      {{"DISPLAY", ""},
+                       {"WAYLAND_DISPLAY", ""},
+                       {"WAYLAND_SOCKET", ""},
+                       {"QT_QPA_PLATFORM", ""},
+                       {"HOME", folder.string()},
+                       {"XDG_CONFIG_HOME", at("config")}},
+                      -1, errFd);
+        close(errFd);
+        ASSERT_TRUE(program.WaitForExit(60s)) << "it did not end by itself";
+        EXPECT_TRUE(WIFEXITED(program.Status()) && WEXITSTATUS(program.Status()) == line.exitCode)
+            << "wait status " << program.Status();
 
-    const std::string bad = (folder / "mala.qvn").string();
-    std::ofstream(bad) << "quorvane-escena 9\nfin\n";
-    EXPECT_NE(run(bad, (folder / "mala.png").string()), 0);
-    EXPECT_NE(ReadFileBytes(err).find("No se puede abrir el archivo «" + bad + "»"),
-              std::string::npos)
-        << ReadFileBytes(err);
-    EXPECT_FALSE(fs::exists(folder / "mala.png"));
+        const std::string errors = ReadFileBytes(err);
+        if (line.errorHas.empty())
+            EXPECT_EQ(errors, "");
+        else
+            EXPECT_NE(errors.find(line.errorHas), std::string::npos) << errors;
+        EXPECT_TRUE(IsPlainText(errors)) << errors;
+
+        auto now = files();
+        if (!line.writes.empty()) {
+            const std::string picture = now[line.writes];
+            ASSERT_GE(picture.size(), 24u);
+            EXPECT_EQ(picture.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8));
+            auto big = [&](std::size_t i) {
+                return (unsigned char)picture[i] << 24 | (unsigned char)picture[i + 1] << 16 |
+                       (unsigned char)picture[i + 2] << 8 | (unsigned char)picture[i + 3];
+            };
+            EXPECT_EQ(big(16), 1400u);
+            EXPECT_EQ(big(20), 1400u);
+            if (before.contains(line.writes)) {
+                now[line.writes] = before.at(line.writes);
+                WriteFileBytes(at(line.writes), before.at(line.writes));
+            } else {
+                now.erase(line.writes);
+                fs::remove(at(line.writes));
+            }
+        }
+        // The scene, its links and every other file as they were; nothing else written.
+        EXPECT_TRUE(now == before);
+        EXPECT_EQ(fs::read_symlink(at("enlace.png")), scene);
+    }
+    fs::remove(err);
     fs::remove_all(folder);
 }
 

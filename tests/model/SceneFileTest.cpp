@@ -284,6 +284,22 @@ std::string ManyLines(std::size_t count) {
     return WithLine(10, records);
 }
 
+// ASCII text in UTF-16 or UTF-32, in either byte order, with or without a byte order mark.
+std::string WideText(std::string_view text, std::size_t width, bool bigEndian, bool mark) {
+    std::string out;
+    auto put = [&](char32_t c) {
+        for (std::size_t k = 0; k < width; ++k) {
+            const std::size_t shift = 8 * (bigEndian ? width - 1 - k : k);
+            out.push_back(static_cast<char>((c >> shift) & 0xFF));
+        }
+    };
+    if (mark)
+        put(0xFEFF);
+    for (const char c : text)
+        put(static_cast<unsigned char>(c));
+    return out;
+}
+
 CSceneData ValidScene() {
     CSceneData s;
     s.m_charges.push_back({5000, 4000, 1, 1.0});
@@ -324,6 +340,21 @@ TEST(SceneFileTest, AcceptedSpellings) {
              s.m_charges = {{1e6, -1e6, 2, 10.0}};
              s.m_mobile = CSceneMobile{0.5, -0.0, 1, 10.0, 1000.0};
          }},
+        {"numbers without digits on one side of the point, exponents with a sign",
+         WithLines({{9, "carga 5. -.5 + 1.e1"}, {11, "movil .5 5e+3 - 1E0 0.0e-2"}}),
+         [](CSceneData& s) {
+             s.m_charges = {{5.0, -0.5, 1, 10.0}};
+             s.m_mobile = CSceneMobile{0.5, 5000.0, 2, 1.0, 0.0};
+         }},
+        // Rounded to the nearest double: a subnormal stays one, and below half the smallest
+        // subnormal (1e-400, 2e-324) a number is zero, with its sign.
+        {"numbers too small for a double",
+         WithLines({{9, "carga 1e-400 -1e-400 + 5"}, {11, "movil 3e-324 -2e-324 + 1 100"}}),
+         [](CSceneData& s) {
+             s.m_charges = {{0.0, -0.0, 1, 5.0}};
+             s.m_mobile =
+                 CSceneMobile{std::numeric_limits<double>::denorm_min(), -0.0, 1, 1.0, 100.0};
+         }},
         {"lines and seed points hidden", WithLines({{4, "lineas no"}, {5, "puntos no"}}),
          [](CSceneData& s) { s.m_showEquipotentials = s.m_showControlPoints = false; }},
         {"exactly the most charges", ManyCharges(kSceneMaxCharges),
@@ -353,6 +384,7 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
     };
     const std::string notAScene = "no es un archivo de escena de Quorvane";
     const std::string notUtf8 = "el texto no es UTF-8 válido";
+    const std::string utf16 = "el archivo está en otra codificación (UTF-16); guárdelo como UTF-8";
     std::string tooBig(kSceneFileMaxBytes + 1, '\n');
     tooBig.replace(0, 18, "quorvane-escena 1\n");
     const std::vector<Case> cases = {
@@ -367,6 +399,15 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
         {WithLine(1, "quorvane-escena 0"), 1, "versión del formato no válida «0»"},
         {WithLine(1, "quorvane-escena"), 1, "falta la versión del formato tras «quorvane-escena»"},
         {WithLine(1, "quorvane-escena 1 escena"), 1, "texto de más tras la versión: «escena»"},
+        // Text in another encoding than plain UTF-8.
+        {"\xEF\xBB\xBF" + Join(kValidLines), 0,
+         "el archivo está en otra codificación (UTF-8 con BOM); guárdelo como UTF-8 sin BOM"},
+        {WideText(Join(kValidLines), 2, false, true), 0, utf16},
+        {WideText(Join(kValidLines), 2, true, true), 0, utf16},
+        {WideText(Join(kValidLines), 2, false, false), 0, utf16},
+        {WideText(Join(kValidLines), 2, true, false), 0, utf16},
+        {WideText(Join(kValidLines), 4, false, true), 0,
+         "el archivo está en otra codificación (UTF-32); guárdelo como UTF-8"},
         // Numbers.
         {WithLine(9, "carga 1,5 4000 + 1"), 9, "número no válido «1,5»"},
         {WithLine(9, "carga 0x10 4000 + 1"), 9, "número no válido «0x10»"},
@@ -374,6 +415,8 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
         {WithLine(9, "carga nan 4000 + 1"), 9, "número no finito «nan»"},
         {WithLine(9, "carga 5000 -inf + 1"), 9, "número no finito «-inf»"},
         {WithLine(9, "carga 1e400 4000 + 1"), 9, "número fuera de rango «1e400»"},
+        {WithLine(9, "carga -0.001e99999999999999999999 0 + 1"), 9,
+         "número fuera de rango «-0.001e99999999999999999999»"},
         {WithLine(9, "carga 5000 1000000.1 + 1"), 9,
          "coordenada fuera de -1000000 … 1000000: «1000000.1»"},
         {WithLine(11, "movil -1e7 8000 + 1 100"), 11,
@@ -409,6 +452,8 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
         {WithLine(4, "lineas no"), 5, "«puntos si» con «lineas no»"},
         // Records.
         {WithLine(3, "flecha no"), 3, "registro desconocido «flecha»"},
+        {WithLine(2, "mapa\xc2\xa0si"), 2, "registro desconocido «mapa\\u00a0si»"},
+        {WithLine(9, "carga 5000\xe2\x80\x8b 4000 + 1"), 9, "número no válido «5000\\u200b»"},
         {WithLine(2, "mapa si\nmapa no"), 3, "«mapa» repetido (ya en la línea 2)"},
         {WithLine(11, "movil 2000 8000 + 1 100\nmovil 0 0 + 1 100"), 12,
          "«movil» repetido (ya en la línea 11)"},
@@ -436,6 +481,9 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
          10, "contenido binario (byte nulo)"},
         {WithLine(3, "flechas no\x1b"), 3, "carácter de control U+001B"},
         {WithLine(3, "flechas\rno"), 3, "carácter de control U+000D"},
+        {Join(kValidLines).substr(0, Join(kValidLines).size() - 1) + "\r", 12,
+         "carácter de control U+000D"},
+        {WithLine(3, "# \xc2\x85"), 3, "carácter de control U+0085"},
         {WithLine(3, "# \xff"), 3, notUtf8},
         {WithLine(3, "# \xc0\x80"), 3, notUtf8},         // overlong NUL
         {WithLine(3, "# \xe0\x80\xaf"), 3, notUtf8},     // overlong slash
