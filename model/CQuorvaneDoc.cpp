@@ -755,16 +755,27 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         m_drawColors.resize(count);
         m_drawDirections.resize(count);
         m_drawPositions.resize(count);
-        std::lock_guard<CCriticalSection> lock(m_gridLock);
-        std::size_t k = 0;
-        for (int i = 0; i < block.columns; ++i) {
-            for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
-                m_drawColors[k] = m_grid[i][j]->m_color;
-                m_drawDirections[k] = m_grid[i][j]->m_direction;
-                m_drawPositions[k] = CPoint(TruncateToInt(m_grid[i][j]->m_position.x),
-                                            TruncateToInt(m_grid[i][j]->m_position.y));
+        // Another colour rule than the nodes' own colours the cells from their potentials,
+        // outside the lock; the nodes keep the normal rule's colours.
+        const bool recolour = m_colorScale != ColorScale::Normal;
+        m_drawPotentials.resize(recolour ? count : 0);
+        {
+            std::lock_guard<CCriticalSection> lock(m_gridLock);
+            std::size_t k = 0;
+            for (int i = 0; i < block.columns; ++i) {
+                for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
+                    if (recolour)
+                        m_drawPotentials[k] = m_grid[i][j]->m_potential;
+                    m_drawColors[k] = m_grid[i][j]->m_color;
+                    m_drawDirections[k] = m_grid[i][j]->m_direction;
+                    m_drawPositions[k] = CPoint(TruncateToInt(m_grid[i][j]->m_position.x),
+                                                TruncateToInt(m_grid[i][j]->m_position.y));
+                }
             }
         }
+        if (recolour)
+            for (std::size_t k = 0; k < count; ++k)
+                m_drawColors[k] = PotentialColor(m_colorScale, m_drawPotentials[k]);
     }
 
     // 1. Potential cells, 108 units wide; with a partial repaint only those near the area.

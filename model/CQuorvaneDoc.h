@@ -97,7 +97,9 @@ public:
         BOOL showControlPoints = TRUE;
         BOOL showForces = TRUE;
         BOOL showGridLines = FALSE;
-        UINT animationPeriod = 2; // milliseconds between animation steps
+        UINT animationPeriod = 2;                   // milliseconds between animation steps
+        BOOL showValues = FALSE;                    // the potential as numbers over the plane
+        ColorScale colorScale = ColorScale::Normal; // the map's colour rule
         bool operator==(const DisplaySettings&) const = default;
     };
     DisplaySettings GetDisplay() const;
@@ -297,6 +299,8 @@ public:
     BOOL m_showTrajectory = TRUE;     // trajectory of the mobile charge
     BOOL m_showGridLines = FALSE;     // grid lines; the view draws them
     UINT m_animationPeriod = 2;       // milliseconds between animation steps; the view's timer
+    BOOL m_showValues = FALSE; // the potential as numbers over the plane; the view draws them
+    ColorScale m_colorScale = ColorScale::Normal; // the potential cells' colour rule
 
     CFloatPoint m_moveRequest; // position of the latest grid rebuild request
     // Held while a line's traced points change and while the lines are drawn.
@@ -361,6 +365,7 @@ private:
 
     // Drawing scratch: the visible block's colours and directions copied under the grid lock.
     std::vector<COLORREF> m_drawColors;
+    std::vector<double> m_drawPotentials; // only under another colour rule than the normal one
     std::vector<CFloatPoint> m_drawDirections;
     // The nodes' positions truncated to world units, taken in the same pass: the nodes lie
     // apart in memory, and the cells and the arrows would each read them again.

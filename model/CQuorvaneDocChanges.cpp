@@ -136,6 +136,8 @@ CQuorvaneDoc::DisplaySettings CQuorvaneDoc::GetDisplay() const {
     d.showForces = m_showForces;
     d.showGridLines = m_showGridLines;
     d.animationPeriod = m_animationPeriod;
+    d.showValues = m_showValues;
+    d.colorScale = m_colorScale;
     return d;
 }
 
@@ -154,4 +156,6 @@ void CQuorvaneDoc::StoreDisplay(const DisplaySettings& display) {
     m_showForces = display.showForces;
     m_showGridLines = display.showGridLines;
     m_animationPeriod = display.animationPeriod;
+    m_showValues = display.showValues;
+    m_colorScale = display.colorScale;
 }

@@ -54,6 +54,8 @@ CSceneData CQuorvaneDoc::SceneData() const {
     data.m_showForces = m_showForces != 0;
     data.m_showGridLines = m_showGridLines != 0;
     data.m_timerInterval = m_animationPeriod;
+    data.m_showValues = m_showValues != 0;
+    data.m_colorScale = m_colorScale;
     return data;
 }
 
@@ -98,5 +100,7 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
     display.showForces = data.m_showForces;
     display.showGridLines = data.m_showGridLines;
     display.animationPeriod = data.m_timerInterval;
+    display.showValues = data.m_showValues;
+    display.colorScale = data.m_colorScale;
     StoreDisplay(display);
 }

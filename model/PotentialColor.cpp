@@ -52,6 +52,18 @@ int Shade(double x) {
 
 } // namespace
 
+COLORREF PotentialColor(ColorScale scale, double potential) {
+    if (scale == ColorScale::Normal)
+        return PotentialColor(potential);
+    if (!(potential > 0.0) && !(potential < 0.0))
+        return RGB(255, 255, 255);
+    // 255 at 1 V and below, 0 at 1000 V and above, linear in log10 |V| between.
+    const double decades = std::log10(std::fabs(potential));
+    const double level = 255.0 * (1.0 - decades / 3.0);
+    const int a = level >= 255.0 ? 255 : level <= 0.0 ? 0 : static_cast<int>(level);
+    return potential > 0.0 ? RGB(255, a, a) : RGB(a, a, 255);
+}
+
 COLORREF PotentialColor(double potential) {
     // Only a value strictly above or below zero is coloured, so NaN falls through to white.
     if (!(potential > 0.0) && !(potential < 0.0))

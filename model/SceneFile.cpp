@@ -14,6 +14,12 @@ constexpr std::string_view kEndRecord = "fin";
 constexpr std::string_view kYes = "si";
 constexpr std::string_view kYesAccented = "sí";
 constexpr std::string_view kNo = "no";
+// The optional records of the values shown as numbers and of the map's colour rule.
+constexpr std::string_view kValuesRecord = "valores";
+constexpr std::string_view kScaleRecord = "escala";
+constexpr std::string_view kScaleNormal = "normal";
+constexpr std::string_view kScaleLogarithmic = "logaritmica";
+constexpr std::string_view kScaleLogarithmicAccented = "logarítmica";
 // A quoted piece of a refused line is cut to this many bytes.
 constexpr std::size_t kQuoteMaxBytes = 40;
 
@@ -214,6 +220,8 @@ private:
     CSceneData m_scene;
     std::array<int, kToggles.size()> m_toggleLine{}; // where each toggle was given; 0: not yet
     int m_periodLine = 0;
+    int m_valuesLine = 0;
+    int m_scaleLine = 0;
     int m_mobileLine = 0;
 
     [[noreturn]] void Fail(std::string reason, int line = 0) const {
@@ -247,6 +255,10 @@ private:
         }
         if (name == "periodo")
             Period(words);
+        else if (name == kValuesRecord)
+            Values(words);
+        else if (name == kScaleRecord)
+            Scale(words);
         else if (name == "carga")
             Charge(words);
         else if (name == "linea")
@@ -372,6 +384,32 @@ private:
             Fail("valor no válido " + Quote(value) + " (si o no)");
     }
 
+    // The optional records: written only when they differ from the scene at start, so that a
+    // file without them reads as before.
+    void Values(const Words& words) {
+        ExpectValues(words, 1, "si o no");
+        NotRepeated(words, m_valuesLine);
+        const std::string_view value = words.word[1];
+        if (value == kYes || value == kYesAccented)
+            m_scene.m_showValues = true;
+        else if (value == kNo)
+            m_scene.m_showValues = false;
+        else
+            Fail("valor no válido " + Quote(value) + " (si o no)");
+    }
+
+    void Scale(const Words& words) {
+        ExpectValues(words, 1, "normal o logaritmica");
+        NotRepeated(words, m_scaleLine);
+        const std::string_view value = words.word[1];
+        if (value == kScaleNormal)
+            m_scene.m_colorScale = ColorScale::Normal;
+        else if (value == kScaleLogarithmic || value == kScaleLogarithmicAccented)
+            m_scene.m_colorScale = ColorScale::Logarithmic;
+        else
+            Fail("escala no válida " + Quote(value) + " (normal o logaritmica)");
+    }
+
     void Period(const Words& words) {
         ExpectValues(words, 1, "milisegundos");
         NotRepeated(words, m_periodLine);
@@ -452,6 +490,16 @@ std::string WriteSceneFile(const CSceneData& scene) {
     out.append("periodo");
     AppendNumber(out, static_cast<long long>(scene.m_timerInterval));
     out.push_back('\n');
+    if (scene.m_showValues) {
+        out.append(kValuesRecord);
+        out.append(" si\n");
+    }
+    if (scene.m_colorScale != ColorScale::Normal) {
+        out.append(kScaleRecord);
+        out.push_back(' ');
+        out.append(kScaleLogarithmic);
+        out.push_back('\n');
+    }
     for (const CSceneCharge& charge : scene.m_charges) {
         out.append("carga");
         AppendNumber(out, charge.m_x);

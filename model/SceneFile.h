@@ -5,8 +5,10 @@
 //
 // The text is UTF-8, one record per line; numbers are written with std::to_chars and read with
 // std::from_chars, so a file never depends on the locale and every double reads back bit for bit.
-// Plain standard library, any thread (nothing here is shared).
+// Plain standard library and the model's colour rules, any thread (nothing here is shared).
 #pragma once
+
+#include "model/PotentialColor.h"
 
 #include <cstddef>
 #include <optional>
@@ -81,6 +83,8 @@ struct CSceneData {
     bool m_showForces = true;         // force vectors of the mobile charge
     bool m_showGridLines = false;     // grid lines
     unsigned m_timerInterval = 2;     // animation period, milliseconds
+    bool m_showValues = false;        // the potential's values as numbers over the plane
+    ColorScale m_colorScale = ColorScale::Normal; // the potential map's colour rule
     bool operator==(const CSceneData&) const = default;
 };
 

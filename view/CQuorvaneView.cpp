@@ -129,6 +129,8 @@ void CQuorvaneView::PushDisplay() {
     display.showForces = m_showForces;
     display.showGridLines = m_showGridLines;
     display.animationPeriod = m_timerInterval;
+    display.showValues = m_showValues;
+    display.colorScale = m_colorScale;
     doc->SetDisplay(display);
 }
 
@@ -140,6 +142,8 @@ void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
     m_showControlPoints = display.showControlPoints;
     m_showForces = display.showForces;
     m_showGridLines = display.showGridLines;
+    m_showValues = display.showValues;
+    m_colorScale = display.colorScale;
     if (m_timerInterval != display.animationPeriod) {
         m_timerInterval = display.animationPeriod;
         if (m_animating) {

@@ -23,6 +23,7 @@
 #include "platform/ui/CView.h"
 
 #include "model/IInvalidateTarget.h"
+#include "model/PotentialColor.h"
 
 #include <memory>
 #include <string>
@@ -163,6 +164,10 @@ public:
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
     // the fixed scale.
     BOOL m_fitPlane;
+    // The potential shown as numbers over the plane, with a readout of the point under the
+    // pointer in the status bar; and the colour rule of the potential map.
+    BOOL m_showValues = FALSE;
+    ColorScale m_colorScale = ColorScale::Normal;
     // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
     // a cursor key to the next pointer move over the view).
     CPoint m_keyCursor;

@@ -64,6 +64,31 @@ TEST(PotentialColorTest, FollowsTheColourRule) {
         EXPECT_EQ(PotentialColor(k.volts), k.color) << k.volts;
 }
 
+// The logarithmic rule: white to 1 V, a third of the shade lost per decade, full colour from
+// 1000 V; the normal rule under its own name is the rule above.
+TEST(PotentialColorTest, TheLogarithmicRuleSpreadsThreeDecades) {
+    struct Case {
+        double volts;
+        COLORREF color;
+    } cases[] = {
+        {0.0, RGB(255, 255, 255)},
+        {0.5, RGB(255, 255, 255)},
+        {1.0, RGB(255, 255, 255)},
+        {10.0, RGB(255, 170, 170)},
+        {-100.0, RGB(85, 85, 255)},
+        {170.0, RGB(255, 65, 65)}, // 255 (1 - log10(170) / 3) = 65.2
+        {-290.0, RGB(45, 45, 255)},
+        {1000.0, RGB(255, 0, 0)},
+        {-1e300, RGB(0, 0, 255)},
+        {std::numeric_limits<double>::quiet_NaN(), RGB(255, 255, 255)},
+        {std::numeric_limits<double>::infinity(), RGB(255, 0, 0)},
+    };
+    for (const Case& k : cases)
+        EXPECT_EQ(PotentialColor(ColorScale::Logarithmic, k.volts), k.color) << k.volts;
+    for (double v : {-7.5, 0.0, 2.0, 19.0, 1e4})
+        EXPECT_EQ(PotentialColor(ColorScale::Normal, v), PotentialColor(v)) << v;
+}
+
 TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
     for (int sign : {1, 2}) {
         SCOPED_TRACE(sign);

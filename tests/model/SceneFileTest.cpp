@@ -33,7 +33,8 @@ bool SameScene(const CSceneData& a, const CSceneData& b) {
         a.m_mobile.has_value() != b.m_mobile.has_value() || a.m_showVoltage != b.m_showVoltage ||
         a.m_showField != b.m_showField || a.m_showEquipotentials != b.m_showEquipotentials ||
         a.m_showControlPoints != b.m_showControlPoints || a.m_showForces != b.m_showForces ||
-        a.m_showGridLines != b.m_showGridLines || a.m_timerInterval != b.m_timerInterval)
+        a.m_showGridLines != b.m_showGridLines || a.m_timerInterval != b.m_timerInterval ||
+        a.m_showValues != b.m_showValues || a.m_colorScale != b.m_colorScale)
         return false;
     for (std::size_t k = 0; k < a.m_charges.size(); ++k) {
         const CSceneCharge& p = a.m_charges[k];
@@ -139,6 +140,8 @@ public:
         s.m_showForces = Uniform(0, 1);
         s.m_showGridLines = Uniform(0, 1);
         s.m_timerInterval = 2 * Uniform(1, 50);
+        s.m_showValues = Uniform(0, 1);
+        s.m_colorScale = Uniform(0, 1) ? ColorScale::Logarithmic : ColorScale::Normal;
         return s;
     }
 
@@ -161,6 +164,10 @@ TEST(SceneFileTest, StartSceneAndZeroBytes) {
     EXPECT_EQ(start.m_showForces, doc.m_showForces != FALSE);
     EXPECT_EQ(Read(""), start);
     EXPECT_EQ(Read(WriteSceneFile(start)), start);
+    // The values and the colour rule are written only when they differ from the start, so that
+    // a scene that does not use them is the same file as before they existed.
+    EXPECT_EQ(WriteSceneFile(start).find("valores"), std::string::npos);
+    EXPECT_EQ(WriteSceneFile(start).find("escala"), std::string::npos);
 
     // A newly placed charge (1 nC) and a new mobile charge with its defaults, at the origin.
     const CMobileCharge fresh;
@@ -355,6 +362,19 @@ TEST(SceneFileTest, AcceptedSpellings) {
              s.m_mobile =
                  CSceneMobile{std::numeric_limits<double>::denorm_min(), -0.0, 1, 1.0, 100.0};
          }},
+        {"values shown, logarithmic colours",
+         WithLine(8, "periodo 2\nvalores si\nescala logaritmica"),
+         [](CSceneData& s) {
+             s.m_showValues = true;
+             s.m_colorScale = ColorScale::Logarithmic;
+         }},
+        {"values and colours written out at their defaults, accented",
+         WithLine(8, "escala normal\nvalores no\nperiodo 2"), same},
+        {"accented yes and logarithmic", WithLine(8, "periodo 2\nvalores sí\nescala logarítmica"),
+         [](CSceneData& s) {
+             s.m_showValues = true;
+             s.m_colorScale = ColorScale::Logarithmic;
+         }},
         {"lines and seed points hidden", WithLines({{4, "lineas no"}, {5, "puntos no"}}),
          [](CSceneData& s) { s.m_showEquipotentials = s.m_showControlPoints = false; }},
         {"exactly the most charges", ManyCharges(kSceneMaxCharges),
@@ -397,6 +417,14 @@ TEST(SceneFileTest, DamagedFilesAreRefusedWithLineAndReason) {
          "versión 2 del formato, posterior a la que lee este programa (1)"},
         {WithLine(1, "quorvane-escena 1.0"), 1, "versión del formato no válida «1.0»"},
         {WithLine(1, "quorvane-escena 0"), 1, "versión del formato no válida «0»"},
+        // The optional records.
+        {WithLine(8, "periodo 2\nescala roja"), 9,
+         "escala no válida «roja» (normal o logaritmica)"},
+        {WithLine(8, "periodo 2\nvalores quizá"), 9, "valor no válido «quizá» (si o no)"},
+        {WithLine(8, "periodo 2\nvalores si\nvalores no"), 10,
+         "«valores» repetido (ya en la línea 9)"},
+        {WithLine(8, "periodo 2\nescala"), 9,
+         "«escala» lleva 1 valor (normal o logaritmica), no 0"},
         {WithLine(1, "quorvane-escena"), 1, "falta la versión del formato tras «quorvane-escena»"},
         {WithLine(1, "quorvane-escena 1 escena"), 1, "texto de más tras la versión: «escena»"},
         // Text in another encoding than plain UTF-8.
