@@ -3,7 +3,11 @@
 #include "platform/gdi/CBitmapPixels.h"
 #include "platform/gdi/CMemoryDC.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -652,4 +656,67 @@ bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC*
         Painter().drawImage(target, image, from);
     }
     return true;
+}
+
+namespace {
+
+// Text needs the toolkit's font system, which only an application object brings. A program that
+// draws pictures without any window (the picture export) has none: one is made then, on the
+// platform that needs no display, and kept until the process ends.
+void EnsureTextRendering() {
+    if (QGuiApplication::instance() != nullptr)
+        return;
+    static int argc = 3;
+    static char name[] = "quorvane";
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+// The labels' font: the toolkit's sans-serif face at a fixed pixel size, so that a label has the
+// same size in the window and in an exported picture.
+const QFont& LabelFont() {
+    EnsureTextRendering();
+    static const QFont font = [] {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(12);
+        return f;
+    }();
+    return font;
+}
+
+// Pixels between the text and the box's edges.
+constexpr int kLabelPadX = 3;
+constexpr int kLabelPadY = 1;
+
+} // namespace
+
+QSize CQtPainter::LabelExtent(const std::string& text) {
+    const QFontMetrics metrics(LabelFont());
+    return QSize(metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) +
+                     2 * kLabelPadX + 2,
+                 metrics.height() + 2 * kLabelPadY + 2);
+}
+
+void CQtPainter::Label(const CDC& dc, CPoint centre, const std::string& text) {
+    if (!State().isActive())
+        return;
+    const QSize size = LabelExtent(text);
+    const QPoint c = DevicePoint(dc, centre.x, centre.y);
+    const QRect box(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(),
+                    size.height());
+    if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), 1))
+        return;
+    QPainter& painter = Painter();
+    painter.setFont(LabelFont());
+    painter.setPen(QColor(96, 96, 96));
+    painter.setBrush(Qt::white);
+    painter.drawRect(box.adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignCenter, QString::fromUtf8(text.data(), qsizetype(text.size())));
+    // The painter's pen and brush are no longer the context's.
+    m_penValid = m_brushValid = false;
 }
