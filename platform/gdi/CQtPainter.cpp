@@ -6,11 +6,13 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -692,31 +694,47 @@ const QFont& LabelFont() {
 constexpr int kLabelPadX = 3;
 constexpr int kLabelPadY = 1;
 
+// Each label's whole picture (the box, its outline and the text), drawn once per text and kept:
+// a paint then copies one small opaque image per label instead of laying out and drawing its
+// text again. Numbers repeat from paint to paint; the store is emptied when it grows large, as
+// it does while a drag changes every value.
+const QImage& LabelPicture(const std::string& text) {
+    static std::unordered_map<std::string, QImage> pictures;
+    if (const auto found = pictures.find(text); found != pictures.end())
+        return found->second;
+    constexpr std::size_t kMostPictures = 4096;
+    if (pictures.size() >= kMostPictures)
+        pictures.clear();
+    const QFont& font = LabelFont();
+    static const QFontMetrics metrics(font);
+    const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QImage picture(metrics.horizontalAdvance(string) + 2 * kLabelPadX + 2,
+                   metrics.height() + 2 * kLabelPadY + 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, string);
+    painter.end();
+    return pictures.emplace(text, std::move(picture)).first->second;
+}
+
 } // namespace
 
 QSize CQtPainter::LabelExtent(const std::string& text) {
-    const QFontMetrics metrics(LabelFont());
-    return QSize(metrics.horizontalAdvance(QString::fromUtf8(text.data(), qsizetype(text.size()))) +
-                     2 * kLabelPadX + 2,
-                 metrics.height() + 2 * kLabelPadY + 2);
+    return LabelPicture(text).size();
 }
 
 void CQtPainter::Label(const CDC& dc, CPoint centre, const std::string& text) {
     if (!State().isActive())
         return;
-    const QSize size = LabelExtent(text);
+    const QImage& picture = LabelPicture(text);
     const QPoint c = DevicePoint(dc, centre.x, centre.y);
-    const QRect box(c.x() - size.width() / 2, c.y() - size.height() / 2, size.width(),
-                    size.height());
+    const QRect box(c.x() - picture.width() / 2, c.y() - picture.height() / 2, picture.width(),
+                    picture.height());
     if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), 1))
         return;
-    QPainter& painter = Painter();
-    painter.setFont(LabelFont());
-    painter.setPen(QColor(96, 96, 96));
-    painter.setBrush(Qt::white);
-    painter.drawRect(box.adjusted(0, 0, -1, -1));
-    painter.setPen(Qt::black);
-    painter.drawText(box, Qt::AlignCenter, QString::fromUtf8(text.data(), qsizetype(text.size())));
-    // The painter's pen and brush are no longer the context's.
-    m_penValid = m_brushValid = false;
+    Painter().drawImage(box.topLeft(), picture);
 }
