@@ -15,8 +15,10 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/PlanePicture.h"
+#include "view/ValueLabels.h"
 
 #include <QImage>
+
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
@@ -99,6 +101,45 @@ void BM_FullPaintFitted(benchmark::State& state) {
         Paint(*doc, s.screen, s.back, invalid, true, laptop);
 }
 BENCHMARK(BM_FullPaintFitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A full repaint of a scene of 100 charges with the values shown as labels (1) or not (0): the
+// difference is what the labels cost a paint, their potentials summed from the 100 charges.
+std::unique_ptr<CQuorvaneDoc> HundredCharges() {
+    g_visibleColumns = kGridNodes;
+    g_visibleRows = kGridNodes;
+    auto doc = std::make_unique<CQuorvaneDoc>();
+    for (int k = 0; k < 100; ++k) {
+        auto* c = new CElectricCharge(k % 3 ? 1 : 2,
+                                      CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0),
+                                      1.0 + k % 10);
+        doc->AddCharge(c);
+        doc->AddToGrid(c);
+    }
+    doc->WaitForIdleForTesting();
+    return doc;
+}
+
+void BM_FullPaint100Charges(benchmark::State& state) {
+    auto doc = HundredCharges();
+    doc->m_showValues = state.range(0) != 0 ? TRUE : FALSE;
+    Screen s;
+    CRect invalid;
+    for (auto _ : state)
+        Paint(*doc, s.screen, s.back, invalid, false);
+}
+BENCHMARK(BM_FullPaint100Charges)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The values pane's text for the point under the pointer, 100 charges: the interface work of a
+// pointer move while the values are shown.
+void BM_ValuesReadout100Charges(benchmark::State& state) {
+    auto doc = HundredCharges();
+    int x = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(DescribeValues(*doc, CPoint(2000 + x, 6000)));
+        x = (x + 7) % 1000;
+    }
+}
+BENCHMARK(BM_ValuesReadout100Charges)->Unit(benchmark::kMicrosecond);
 
 // One animation step's repaint: only a block around the mobile charge is redrawn (the scene's
 // primitives elsewhere are passed over) and copied.

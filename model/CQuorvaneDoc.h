@@ -165,6 +165,9 @@ public:
     // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
     // for a charge exactly on the point).
     double PotentialAt(CFloatPoint point) const;
+    // Sign, charge and position of every listed charge, in list order: for a caller that
+    // computes the potential or the field at many points at once.
+    CChargeSnapshots SnapshotCharges() const;
     // Electric field of all fixed charges at a world point, volts per metre (see FieldAt in
     // EquipotentialTracing.h; onCharge, when given, tells whether a charge sits on the point).
     CFloatPoint FieldAt(CFloatPoint point, bool* onCharge = nullptr) const;
@@ -320,8 +323,6 @@ private:
         std::vector<RetraceLine> lines;
     };
 
-    // Sign, charge and position of every listed charge, in list order.
-    CChargeSnapshots SnapshotCharges() const;
     // One pass of a charge's table over the visible block; direction +1 adds, -1 subtracts.
     // Caller holds the grid lock.
     void ApplyToGrid(CElectricCharge* charge, int direction);

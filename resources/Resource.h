@@ -64,3 +64,5 @@ inline constexpr UINT ID_VIEW_LEGEND = 32812;
 
 // The status bar pane where the view tells what lies under its keyboard cursor.
 inline constexpr UINT ID_INDICATOR_POINT = 32802;
+// The status bar's pane for the values at the pointer while "Muestra Valores" is on.
+inline constexpr UINT ID_INDICATOR_VALUES = 32803;

@@ -8,7 +8,7 @@ packages=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmoc
           libbenchmark-dev libxcb1-dev xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
           openbox xfwm4 dbus desktop-file-utils appstream man-db dpkg-dev lintian libfile-mimeinfo-perl
           at-spi2-core python3-pyatspi clang-format
-          sway grim wtype qt6-wayland libwayland-dev wayland-protocols pkg-config)
+          sway grim wtype weston qt6-wayland libwayland-dev wayland-protocols pkg-config)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

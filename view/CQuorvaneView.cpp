@@ -25,6 +25,7 @@
 #include "view/PlanePicture.h"
 #include "view/PointWords.h"
 #include "view/SceneDescription.h"
+#include "view/ValueLabels.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -494,6 +495,8 @@ void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
     CQuorvaneDoc* doc = GetDocument();
     if (doc && m_toolMode == kToolMove && m_dragging && !m_keyDrag)
         DragTo(doc, ClientToWorld(point));
+    if (doc && m_showValues)
+        ShowValuesAt(*doc, ClientToWorld(point));
     CView::OnMouseMove(flags, point);
 }
 
@@ -802,7 +805,13 @@ void CQuorvaneView::TellAtCursor(const std::string& action) {
     const CQuorvaneDoc* doc = GetDocument();
     if (!doc)
         return;
-    const std::string where = DescribePoint(*doc, m_keyCursor);
+    std::string where = DescribePoint(*doc, m_keyCursor);
+    if (m_showValues) {
+        // The numbers too, while they are shown, and the readout follows the keyboard cursor.
+        if (const std::string values = ValueWords(*doc, m_keyCursor); !values.empty())
+            where += ", " + values;
+        ShowValuesAt(*doc, m_keyCursor);
+    }
     const std::string message = action.empty() ? where : action + ". " + where;
     AnnounceAccessible(message);
     // The status bar's point pane shows the same words, at the next idle time.
@@ -960,6 +969,29 @@ void CQuorvaneView::OnToolEquipotential() {
     m_toolMode = kToolEquipotential;
 }
 
+void CQuorvaneView::OnShowValues() {
+    m_showValues = m_showValues ? FALSE : TRUE;
+    if (!m_showValues)
+        SetValuesPaneText("");
+    else if (const CQuorvaneDoc* doc = GetDocument(); doc && m_keyCursorShown)
+        ShowValuesAt(*doc, m_keyCursor);
+    PushDisplay();
+}
+
+void CQuorvaneView::ShowValuesAt(const CQuorvaneDoc& doc, CPoint world) {
+    SetValuesPaneText(DescribeValues(doc, world));
+}
+
+void CQuorvaneView::SetValuesPaneText(const std::string& text) {
+    if (CFrameWnd* frame = GetParentFrame()) {
+        if (CStatusBar* bar = frame->GetMessageBar()) {
+            const int pane = bar->CommandToIndex(ID_INDICATOR_VALUES);
+            if (pane >= 0)
+                bar->SetPaneText(pane, text, FALSE);
+        }
+    }
+}
+
 void CQuorvaneView::OnShowGridLines() {
     m_showGridLines = m_showGridLines ? FALSE : TRUE;
     PushDisplay();
@@ -1106,10 +1138,8 @@ void CQuorvaneView::OnUpdateAnimation(CCmdUI* ui) {
     ui->SetCheck(m_animating != 0);
 }
 
-// "Valores" has no handler in this program: always disabled.
 void CQuorvaneView::OnUpdateShowValues(CCmdUI* ui) {
-    ui->SetCheck(0);
-    ui->Enable(FALSE);
+    ui->SetCheck(m_showValues != 0);
 }
 
 void CQuorvaneView::OnUpdateFitPlane(CCmdUI* ui) {
@@ -1149,6 +1179,7 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_VIEW_SCALE_NORMAL, [this] { OnScaleNormal(); });
     AddCommand(ID_VIEW_SCALE_LOGARITHMIC, [this] { OnScaleLogarithmic(); });
     AddCommand(ID_VIEW_LEGEND, [this] { OnShowLegend(); });
+    AddCommand(ID_SHOW_VALUES, [this] { OnShowValues(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
     AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });

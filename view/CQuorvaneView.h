@@ -114,6 +114,8 @@ public:
     void OnShowForces();
     void OnShowEquipotentials();
     void OnShowControlPoints();
+    // "Muestra Valores": the potential as numbers over the plane, and the readout pane.
+    void OnShowValues();
     // Other simulation commands.
     void OnDeleteEquipotentials();
     void OnCreateMobileCharge();
@@ -259,6 +261,9 @@ private:
     void AnimationStep(CQuorvaneDoc* doc);
     // Invalidates the device area of a world rectangle, grown by margin pixels, without erasing.
     void InvalidateWorldRect(const CRect& world, int margin);
+    // The readout of a world point in the status bar's values pane, and the pane's text.
+    void ShowValuesAt(const CQuorvaneDoc& doc, CPoint world);
+    void SetValuesPaneText(const std::string& text);
     // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.
     void SetStatusText(const char* text);
     // The cursor query, sent to the view itself: re-runs the cursor choice at the pointer.

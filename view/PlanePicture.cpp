@@ -9,6 +9,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/DrawGridLines.h"
+#include "view/ValueLabels.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -25,6 +26,8 @@ void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, 
     doc.DrawScene(dc, invalid);
     if (gridLines)
         DrawGridLines(dc, client, g_worldSize);
+    if (doc.m_showValues)
+        DrawValueLabels(dc, doc.SnapshotCharges());
 }
 
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,

@@ -13,9 +13,10 @@ class CBitmap;
 class CDC;
 class CQuorvaneDoc;
 
-// Draws the document's scene and, when gridLines, the grid lines over it, on a context that
-// carries the mapping. client is the area to cover in world units (top holding the larger y);
-// invalid is the area being repainted (left and right both 0: everything).
+// Draws the document's scene, when gridLines the grid lines over it, and the potential's values
+// as numbers when the document shows them, on a context that carries the mapping. client is the
+// area to cover in world units (top holding the larger y); invalid is the area being repainted
+// (left and right both 0: everything).
 void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines);
 
 // Device pixels that a partial paint copies around the dirty area.

@@ -169,6 +169,21 @@ bool CDC::DoGetClipPixels(CRect*) {
     return false;
 }
 
+BOOL CDC::DrawLabel(CPoint centre, const std::string& text) {
+    DoLabel(centre, text);
+    return TRUE;
+}
+
+CSize CDC::GetLabelExtent(const std::string& text) {
+    return DoLabelExtent(text);
+}
+
+void CDC::DoLabel(CPoint, const std::string&) {}
+
+CSize CDC::DoLabelExtent(const std::string& text) {
+    return CSize(7 * static_cast<int>(text.size()) + 6, 16);
+}
+
 BOOL CDC::GetClipBox(CRect* rect) {
     CRect pixels;
     if (!DoGetClipPixels(&pixels)) {

@@ -11,6 +11,7 @@
 #include "platform/core/Types.h"
 
 #include <cstdint>
+#include <string>
 
 class CDC {
 public:
@@ -83,6 +84,14 @@ public:
     BOOL BitBlt(int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
 
+    // A text label: the text (UTF-8) in the device's small label font, black on a white box with
+    // a grey outline, centred on a logical point. Its size is in device pixels and does not
+    // follow the mapping, so that it reads the same at every scale. Leaves the pen, brush and
+    // current position as they were.
+    BOOL DrawLabel(CPoint centre, const std::string& text);
+    // The size in device pixels of the box DrawLabel draws for a text, wherever it is drawn.
+    CSize GetLabelExtent(const std::string& text);
+
     // A logical rectangle, normalised (left <= right, top <= bottom as numbers), outside which a
     // one-pixel line or a point changes no pixel: the block the device may draw on, widened by
     // a pixel on each side for the rounding of points to pixels. So a scene may pass over the
@@ -103,6 +112,10 @@ protected:
     // The block of device pixels the device may draw on (right and bottom exclusive); false when
     // it cannot tell, which is the default.
     virtual bool DoGetClipPixels(CRect* pixels);
+    // A label centred on a logical point, and the size of its box. By default a label draws
+    // nothing and measures 7 pixels per byte of text plus 6, by 16.
+    virtual void DoLabel(CPoint centre, const std::string& text);
+    virtual CSize DoLabelExtent(const std::string& text);
 
 private:
     // Recomputes the cached factors below after the mapping changed.

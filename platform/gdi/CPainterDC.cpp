@@ -56,6 +56,15 @@ bool CPainterDC::DoGetClipPixels(CRect* pixels) {
     return true;
 }
 
+void CPainterDC::DoLabel(CPoint centre, const std::string& text) {
+    m_impl->drawer.Label(*this, centre, text);
+}
+
+CSize CPainterDC::DoLabelExtent(const std::string& text) {
+    const QSize size = CQtPainter::LabelExtent(text);
+    return CSize(size.width(), size.height());
+}
+
 void CPainterDC::DoRectangle(const CRect& r) {
     m_impl->drawer.Rectangle(*this, r);
 }

@@ -37,6 +37,8 @@ protected:
                   std::uint32_t rop) final;
     void DoPolyline(const CPoint* points, int count) final;
     bool DoGetClipPixels(CRect* pixels) final;
+    void DoLabel(CPoint centre, const std::string& text) final;
+    CSize DoLabelExtent(const std::string& text) final;
 
 private:
     // Reading a bitmap's picture first writes what its context holds back.

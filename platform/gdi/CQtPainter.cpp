@@ -3,10 +3,16 @@
 #include "platform/gdi/CBitmapPixels.h"
 #include "platform/gdi/CMemoryDC.h"
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
+#include <QString>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 namespace {
 
@@ -652,4 +658,83 @@ bool CQtPainter::BitBlt(const CDC& dc, int x, int y, int width, int height, CDC*
         Painter().drawImage(target, image, from);
     }
     return true;
+}
+
+namespace {
+
+// Text needs the toolkit's font system, which only an application object brings. A program that
+// draws pictures without any window (the picture export) has none: one is made then, on the
+// platform that needs no display, and kept until the process ends.
+void EnsureTextRendering() {
+    if (QGuiApplication::instance() != nullptr)
+        return;
+    static int argc = 3;
+    static char name[] = "quorvane";
+    static char option[] = "-platform";
+    static char platform[] = "offscreen";
+    static char* argv[] = {name, option, platform, nullptr};
+    static QGuiApplication* application = new QGuiApplication(argc, argv);
+    (void)application;
+}
+
+// The labels' font: the toolkit's sans-serif face at a fixed pixel size, so that a label has the
+// same size in the window and in an exported picture.
+const QFont& LabelFont() {
+    EnsureTextRendering();
+    static const QFont font = [] {
+        QFont f(QStringLiteral("DejaVu Sans"));
+        f.setStyleHint(QFont::SansSerif);
+        f.setPixelSize(12);
+        return f;
+    }();
+    return font;
+}
+
+// Pixels between the text and the box's edges.
+constexpr int kLabelPadX = 3;
+constexpr int kLabelPadY = 1;
+
+// Each label's whole picture (the box, its outline and the text), drawn once per text and kept:
+// a paint then copies one small opaque image per label instead of laying out and drawing its
+// text again. Numbers repeat from paint to paint; the store is emptied when it grows large, as
+// it does while a drag changes every value.
+const QImage& LabelPicture(const std::string& text) {
+    static std::unordered_map<std::string, QImage> pictures;
+    if (const auto found = pictures.find(text); found != pictures.end())
+        return found->second;
+    constexpr std::size_t kMostPictures = 4096;
+    if (pictures.size() >= kMostPictures)
+        pictures.clear();
+    const QFont& font = LabelFont();
+    static const QFontMetrics metrics(font);
+    const QString string = QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QImage picture(metrics.horizontalAdvance(string) + 2 * kLabelPadX + 2,
+                   metrics.height() + 2 * kLabelPadY + 2, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(QColor(96, 96, 96));
+    painter.drawRect(picture.rect().adjusted(0, 0, -1, -1));
+    painter.setPen(Qt::black);
+    painter.drawText(picture.rect(), Qt::AlignCenter, string);
+    painter.end();
+    return pictures.emplace(text, std::move(picture)).first->second;
+}
+
+} // namespace
+
+QSize CQtPainter::LabelExtent(const std::string& text) {
+    return LabelPicture(text).size();
+}
+
+void CQtPainter::Label(const CDC& dc, CPoint centre, const std::string& text) {
+    if (!State().isActive())
+        return;
+    const QImage& picture = LabelPicture(text);
+    const QPoint c = DevicePoint(dc, centre.x, centre.y);
+    const QRect box(c.x() - picture.width() / 2, c.y() - picture.height() / 2, picture.width(),
+                    picture.height());
+    if (m_clipped && OutsideClip(box.left(), box.top(), box.right(), box.bottom(), 1))
+        return;
+    Painter().drawImage(box.topLeft(), picture);
 }

@@ -13,6 +13,9 @@
 #include <QColor>
 #include <QPoint>
 #include <QRect>
+#include <QSize>
+
+#include <string>
 
 #include <vector>
 
@@ -36,6 +39,12 @@ public:
     // Copies from a memory context's bitmap; false when the source has none or rop is unknown.
     bool BitBlt(const CDC& dc, int x, int y, int width, int height, CDC* source, int xSrc, int ySrc,
                 std::uint32_t rop);
+
+    // A label: the text in the label font, black, on a white box with a grey outline, centred on
+    // the device pixel of a logical point; the painter's pen and brush are given back to the
+    // context's. LabelExtent is the box's size in pixels.
+    void Label(const CDC& dc, CPoint centre, const std::string& text);
+    static QSize LabelExtent(const std::string& text);
 
     // Starts the painter on a device, with anti-aliasing off, after ending what it drew on
     // before; false when the painter cannot draw on it.

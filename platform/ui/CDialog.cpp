@@ -195,7 +195,7 @@ int CDialog::DoModal() {
     AfxMakeChildButtonsAccessibleClick(dialog);
     dialog->setWindowTitle(QString::fromStdString(resource.caption));
     dialog->setFont(DialogFont(resource));
-    dialog->setFixedSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy));
+    dialog->SetDialogSize(QSize(DialogToPixelsX(resource.cx), DialogToPixelsY(resource.cy)));
 
     auto implOwned = std::make_unique<CDialogImpl>(this, dialog);
     CDialogImpl* impl = implOwned.get();

@@ -1,6 +1,15 @@
 // CDialogWidget: the toolkit window of a dialog. Escape and the close box run the dialog's
 // OnCancel; its paint event draws the dialog and then runs the dialog's paint handler. Enter
-// presses the default button (the toolkit's dialog behaviour). Interface thread only.
+// presses the default button (the toolkit's dialog behaviour).
+//
+// A dialog has the fixed size of its template and offers neither maximize nor minimize. On
+// Wayland the toolkit's own title bar (drawn by the client on compositors without server-side
+// decorations, such as weston) shows those buttons whatever the window's flags, and a compositor
+// may configure any window maximized or full screen: a surface that then keeps a size other than
+// the configured one is a protocol error that ends the program. So there the dialog takes any
+// size the compositor configures (its template size stays the minimum), and whatever state other
+// than the normal one it is put in, it asks for the normal state back right after its next
+// paint. Interface thread only.
 #pragma once
 
 #include <QDialog>
@@ -11,6 +20,16 @@ public:
 
     void reject() override;
 
+    // The template's size: fixed on X11 and without a window system, the minimum on Wayland.
+    void SetDialogSize(QSize size);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void AskForNormalStateAfterPaint();
+
+    bool m_watchingState = false;
+    bool m_leaveState = false; // a state other than the normal one is to be undone
 };

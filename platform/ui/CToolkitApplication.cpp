@@ -9,8 +9,10 @@
 
 #include <QCursor>
 #include <QKeyEvent>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTranslator>
 
 namespace {
 
@@ -22,9 +24,53 @@ bool HasRealPointer() {
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+// The toolkit's words that Debian 12's Spanish catalogue of Qt 6.4 (qtbase_es, package
+// qt6-translations-l10n) leaves in English: Qt 6 moved them to contexts the catalogue does not
+// have yet. The file dialog's type column is one of them ("Folder").
+class CMissingSpanishWords : public QTranslator {
+public:
+    using QTranslator::QTranslator;
+
+    QString translate(const char* context, const char* source, const char* disambiguation,
+                      int n) const override {
+        Q_UNUSED(disambiguation);
+        Q_UNUSED(n);
+        struct Word {
+            const char* context;
+            const char* source;
+            const char* spanish;
+        };
+        static const Word kWords[] = {
+            {"QAbstractFileIconProvider", "Folder", "Carpeta"},
+            {"QAbstractFileIconProvider", "File", "Archivo"},
+            {"QAbstractFileIconProvider", "%1 File", "Archivo %1"},
+            {"QAbstractFileIconProvider", "Drive", "Unidad"},
+            {"QAbstractFileIconProvider", "Shortcut", "Acceso directo"},
+            {"QAbstractFileIconProvider", "Alias", "Alias"},
+        };
+        if (context == nullptr || source == nullptr)
+            return {};
+        for (const Word& word : kWords)
+            if (qstrcmp(context, word.context) == 0 && qstrcmp(source, word.source) == 0)
+                return QString::fromUtf8(word.spanish);
+        return {};
+    }
+
+    bool isEmpty() const override { return false; }
+};
+
 } // namespace
 
-CToolkitApplication::CToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+CToolkitApplication::CToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    // The toolkit's own dialogs and buttons speak Spanish whatever the locale, as the program's
+    // own texts do: Qt's Spanish catalogue, then the words it lacks (the last installed is asked
+    // first).
+    auto* catalogue = new QTranslator(this);
+    if (catalogue->load(QStringLiteral("qtbase_es"),
+                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        installTranslator(catalogue);
+    installTranslator(new CMissingSpanishWords(this));
+}
 
 CToolkitApplication::~CToolkitApplication() = default;
 

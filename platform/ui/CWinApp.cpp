@@ -10,10 +10,8 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ResourceCatalogue.h"
 
-#include <QLibraryInfo>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTranslator>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -452,12 +450,6 @@ int AfxWinMain(int argc, char** argv) {
     CToolkitApplication toolkit(toolkitArgc, argv);
     if (!app->GetDesktopFileName().empty())
         QGuiApplication::setDesktopFileName(QString::fromStdString(app->GetDesktopFileName()));
-
-    // The toolkit's own dialogs and buttons speak Spanish when its translation is installed.
-    QTranslator translator;
-    if (translator.load(QStringLiteral("qtbase_es"),
-                        QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QCoreApplication::installTranslator(&translator);
 
     AfxSetMessageBoxHandler(AfxToolkitMessageBox);
     AfxSetFilePromptHandler(AfxToolkitPromptForFileName);

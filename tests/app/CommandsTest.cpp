@@ -30,12 +30,6 @@ TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeys
     Doc()->SetModifiedFlag(FALSE);
 
     Frame()->UpdateAllCommandUI();
-    const int values = ButtonIndex(ID_SHOW_VALUES);
-    EXPECT_FALSE(ToolBar().IsButtonEnabled(values));
-    EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), values).enabled);
-    AfxClickToolbarButton(&ToolBar(), values);
-    EXPECT_FALSE(Frame()->SendCommand(ID_SHOW_VALUES));
-
     const std::vector<TestMenuItem> edit = AfxOpenMenu(Frame(), 1);
     for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE}) {
         EXPECT_FALSE(MenuItemOf(edit, id).enabled) << id;
@@ -63,6 +57,22 @@ TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeys
     EXPECT_FALSE(Doc()->IsModified());
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(Frame()->IsWindowVisible());
+}
+
+// "Muestra Valores" answers: its button is enabled, a click presses it (as screen readers are
+// told too) and shows the values, a second click lets it go.
+TEST_F(CommandsTest, TheValuesButtonTogglesAndShowsItsState) {
+    Frame()->UpdateAllCommandUI();
+    const int values = ButtonIndex(ID_SHOW_VALUES);
+    EXPECT_TRUE(ToolBar().IsButtonEnabled(values));
+    EXPECT_TRUE(AfxAccessibleToolbarButton(&ToolBar(), values).enabled);
+    for (const bool shown : {true, false}) {
+        AfxClickToolbarButton(&ToolBar(), values);
+        Frame()->UpdateAllCommandUI();
+        EXPECT_EQ(Doc()->m_showValues != FALSE, shown);
+        EXPECT_EQ(ToolBar().IsButtonChecked(values), shown);
+        EXPECT_EQ(AfxAccessibleToolbarButton(&ToolBar(), values).checked, shown);
+    }
 }
 
 TEST_F(CommandsTest, TheRecentFileItemIsGrayedWhileTheListIsEmpty) {

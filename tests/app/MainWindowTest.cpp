@@ -126,14 +126,16 @@ TEST_F(MainWindowTest, RestingOnAButtonShowsItsPromptAndLeavingItGivesBackListo)
     EXPECT_TRUE(WaitFor([&] { return Frame()->GetStatusBar().GetPaneText(0) == "Listo"; }));
 }
 
-TEST_F(MainWindowTest, StatusBarHasTheMessagePaneThePointPaneAndTheThreeLockIndicators) {
+TEST_F(MainWindowTest, StatusBarHasTheMessagePaneThePointPaneTheValuesPaneAndTheLocks) {
     CStatusBar& bar = Frame()->GetStatusBar();
-    ASSERT_EQ(bar.GetCount(), 5);
+    ASSERT_EQ(bar.GetCount(), 6);
     EXPECT_EQ(bar.CommandToIndex(ID_INDICATOR_POINT), 1);
-    EXPECT_EQ(bar.GetPaneText(2), "CAP");
-    EXPECT_EQ(bar.GetPaneText(3), "NUM");
-    EXPECT_EQ(bar.GetPaneText(4), "SCRL");
-    EXPECT_EQ(AfxAccessibleStatusPane(&bar, 4).name, "SCRL");
+    EXPECT_EQ(bar.CommandToIndex(ID_INDICATOR_VALUES), 2);
+    EXPECT_EQ(bar.GetPaneText(2), "");
+    EXPECT_EQ(bar.GetPaneText(3), "CAP");
+    EXPECT_EQ(bar.GetPaneText(4), "NUM");
+    EXPECT_EQ(bar.GetPaneText(5), "SCRL");
+    EXPECT_EQ(AfxAccessibleStatusPane(&bar, 5).name, "SCRL");
 
     bar.SetPaneText(0, "");
     View()->Invalidate(FALSE);

@@ -204,6 +204,8 @@ bool ReadLayoutFile(const std::string& path, Layout* out) {
         else if (kind == "popup") {
             if (layout.popups++ == 0)
                 words >> layout.popupX >> layout.popupY >> layout.popupW >> layout.popupH;
+        } else if (kind == "window") {
+            ++layout.windows;
         } else if (kind == "button") {
             unsigned id;
             int x, y;

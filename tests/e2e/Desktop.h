@@ -50,7 +50,8 @@ struct Layout {
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
     int popups = 0;
     int popupX = 0, popupY = 0, popupW = 0, popupH = 0; // the first pop-up
-    std::map<unsigned, std::pair<int, int>> buttons;    // command id -> centre on the screen
+    int windows = 0; // other windows, whose place only the compositor knows (Wayland)
+    std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
 };
 
 // Reads a complete layout report; false while there is none.

@@ -44,9 +44,10 @@ public:
             return -1;
         if (!m_statusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR))
             return -1;
-        const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR};
-        m_statusBar.SetIndicators(panes, 2);
+        const UINT panes[] = {ID_SEPARATOR, ID_SEPARATOR, ID_SEPARATOR};
+        m_statusBar.SetIndicators(panes, 3);
         m_statusBar.SetPaneInfo(1, ID_INDICATOR_POINT, SBPS_STRETCH, 0);
+        m_statusBar.SetPaneInfo(2, ID_INDICATOR_VALUES, SBPS_NORMAL, 330);
         return 0;
     }
     CStatusBar m_statusBar;

@@ -56,8 +56,7 @@ TEST_F(ViewTest, ButtonsFollowWhatTheDocumentHolds) {
         EXPECT_EQ(State(ID_TOOL_DELETE).IsEnabled(), e.deleteEnabled);
         EXPECT_EQ(State(ID_TOOL_EQUIPOTENTIAL).IsEnabled(), e.lineEnabled);
         EXPECT_EQ(State(ID_DELETE_EQUIPOTENTIALS).IsEnabled(), e.clearEnabled);
-        EXPECT_FALSE(State(ID_SHOW_VALUES).IsEnabled()); // no handler: always disabled
-        for (UINT id : {ID_TOOL_MOBILE, ID_SPEED_UP, ID_SLOW_DOWN, ID_ANIMATION})
+        for (UINT id : {ID_TOOL_MOBILE, ID_SPEED_UP, ID_SLOW_DOWN, ID_ANIMATION, ID_SHOW_VALUES})
             EXPECT_TRUE(State(id).IsEnabled()) << id;
     };
     {
