@@ -27,12 +27,6 @@ std::string MarkText(double volts) {
     return "0 V";
 }
 
-// The size of a mark's label in pixels, and its drawing with its left edge at x, centred on row y.
-CSize LabelExtent(CDC* /*dc*/, const std::string& text) {
-    return CSize(7 * static_cast<int>(text.size()) + 6, 16);
-}
-void DrawMarkLabel(CDC* /*dc*/, int /*x*/, int /*y*/, const std::string& /*text*/) {}
-
 } // namespace
 
 std::vector<double> LegendMarkVolts(ColorScale scale) {
@@ -93,7 +87,7 @@ void DrawColorLegend(CDC* dc, const CRect& strip, ColorScale scale) {
     dc->SetWindowOrg(0, 0);
     dc->SetViewportOrg(0, 0);
     dc->PatBlt(strip.left, strip.top, strip.Width(), strip.Height(), WHITENESS);
-    const int labelHeight = LabelExtent(dc, "0 V").cy;
+    const int labelHeight = dc->GetLabelExtent("0 V").cy;
     const LegendLayout layout = LayoutColorLegend(strip, scale, labelHeight);
     const CRect& bar = layout.bar;
 
@@ -127,6 +121,9 @@ void DrawColorLegend(CDC* dc, const CRect& strip, ColorScale scale) {
         dc->LineTo(bar.right + 1 + kTickLength, mark.y);
         if (mark.text.empty())
             continue;
-        DrawMarkLabel(dc, bar.right + 1 + kTickLength + kLabelGap, mark.y, mark.text);
+        // The label's box starts a little right of the tick, centred on the tick's row.
+        const CSize extent = dc->GetLabelExtent(mark.text);
+        dc->DrawLabel(CPoint(bar.right + 1 + kTickLength + kLabelGap + extent.cx / 2, mark.y),
+                      mark.text);
     }
 }

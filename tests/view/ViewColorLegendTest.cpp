@@ -228,6 +228,30 @@ TEST_F(ColorLegendTest, TheBarShowsEachMarksColourUnderTheRule) {
         }
         EXPECT_EQ(screen->GetPixel(middle, outline[0] + 1), RGB(255, 0, 0));
         EXPECT_EQ(screen->GetPixel(middle, outline[1] - 1), RGB(0, 0, 255));
+
+        // A label at each mark, in order, on its tick's row, and its text on the screen: dark
+        // pixels right of each tick.
+        CRecordingDC dc;
+        DrawColorLegend(&dc, strip, c.scale);
+        std::vector<std::string> texts;
+        std::vector<int> labelRows, tickRows;
+        for (const auto& call : dc.Calls()) {
+            if (call.kind == CRecordingDC::Kind::Label) {
+                texts.push_back(call.text);
+                labelRows.push_back(call.rect.top);
+            } else if (call.kind == CRecordingDC::Kind::Line && call.rect.left == bar.right + 1) {
+                tickRows.push_back(call.rect.top);
+            }
+        }
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(labelRows, tickRows);
+        for (const int tick : ticks) {
+            int dark = 0;
+            for (int y = tick - 3; y <= tick + 3; ++y)
+                for (int x = bar.right + 12; x < strip.right; ++x)
+                    dark += GetRValue(screen->GetPixel(x, y)) < 100;
+            EXPECT_GT(dark, 3) << tick;
+        }
     }
 }
 
