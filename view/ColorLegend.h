@@ -17,7 +17,7 @@
 class CDC;
 
 // Device pixels that the legend's strip takes at the right edge of the view while it is shown.
-inline constexpr int kLegendStripWidth = 104;
+inline constexpr int kLegendStripWidth = 112;
 
 // The marks on the positive side of the bar, 0 first: 0, 1, 2, 5, 10, 20 V for the normal rule
 // (full colour a little above 20 V), 0, 1, 10, 100, 1000 V for the logarithmic one (full colour

@@ -283,12 +283,12 @@ TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
     EXPECT_EQ(view->VisiblePlane().right, NearestWorldX(899));
 
     // Fitted, clicks and the keyboard cursor find the plane where it is drawn: centred in the
-    // plane's part, 1262 pixels wide at a laptop's size, so its 768-pixel square starts at 247.
+    // plane's part, 1254 pixels wide at a laptop's size, so its 768-pixel square starts at 243.
     doc->DeleteCharge(doc->m_charges.GetHead());
     AfxResizeClient(view, 1366, 768);
     Fit(true);
     ShowLegend(true);
-    ClickCharge(*frame, *view, CPoint(247 + 384, 384));
+    ClickCharge(*frame, *view, CPoint(243 + 384, 384));
     ASSERT_EQ(doc->m_charges.GetCount(), 1u);
     EXPECT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(5000, 5000, 0));
     EXPECT_EQ(view->VisiblePlane(), CRect(0, 10000, 10000, 13)); // the last row is y = 13
