@@ -50,9 +50,10 @@ LegendLayout LayoutColorLegend(const CRect& strip, ColorScale scale, int labelHe
     layout.bar = CRect(strip.left + kBarLeft, layout.zeroRow - half,
                        strip.left + kBarLeft + kBarWidth, layout.zeroRow + half + 1);
 
-    // Labels on every k-th mark counted from 0 V, k as small as lets two labels stand apart.
+    // Labels on every k-th mark counted from 0 V, k as small as lets two labels stand apart (on
+    // a window too low for any two, 0 V alone).
     int every = 1;
-    while (every * layout.step < labelHeight + 2 && every < n)
+    while (every * layout.step < labelHeight + 2 && every <= n)
         ++every;
     for (int k = n; k >= -n; --k) {
         const double volts = k < 0 ? -layout.markVolts[-k] : layout.markVolts[k];

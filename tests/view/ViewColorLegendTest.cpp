@@ -255,6 +255,32 @@ TEST_F(ColorLegendTest, TheBarShowsEachMarksColourUnderTheRule) {
     }
 }
 
+// On a low window the marks come closer; labels are left off every other mark (or more) so that
+// no two of them meet, and 0 V always keeps its label.
+TEST(ColorLegendLayoutTest, LabelsNeverMeetOnALowWindow) {
+    for (const ColorScale scale : {ColorScale::Normal, ColorScale::Logarithmic})
+        for (const int height : {900, 400, 250, 150, 60}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(scale)) + " " + std::to_string(height));
+            CRecordingDC dc;
+            const int labelHeight = dc.GetLabelExtent("0 V").cy;
+            DrawColorLegend(&dc, CRect(1000, 0, 1000 + kStrip, height), scale);
+            std::vector<int> rows;
+            bool zero = false;
+            for (const auto& call : dc.Calls()) {
+                if (call.kind == CRecordingDC::Kind::Label) {
+                    rows.push_back(call.rect.top);
+                    zero = zero || call.text == "0 V";
+                }
+            }
+            EXPECT_TRUE(zero);
+            if (height >= 150) {
+                EXPECT_GE(rows.size(), 3u);
+            }
+            for (std::size_t k = 1; k < rows.size(); ++k)
+                EXPECT_GE(rows[k] - rows[k - 1], labelHeight + 2) << rows[k];
+        }
+}
+
 // The legend's strip is not the plane: a click there places nothing, the pointer is the arrow,
 // and the keyboard cursor stops at the plane's edge.
 TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
