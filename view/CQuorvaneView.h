@@ -6,9 +6,9 @@
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
 // the keys F5 and Escape and the animation timer. With the colour legend shown, a strip at the
 // client's right edge holds it and the plane uses the rest, as if the window were that much
-// narrower. A keyboard cursor (arrows, Home) stands for the
-// pointer: Space or Enter is a left click at it, Shift+F10 or the menu key a right click, and
-// what lies under it is told to screen readers and in the status bar. Screen readers read the
+// narrower. A keyboard cursor (arrows, Home) stands for the pointer: Space or Enter is a left
+// click at it, Shift+F10 or the menu key a right click, and what lies under it is told to screen
+// readers and in the status bar. Screen readers read the
 // view as "Plano de trabajo" with a description of the scene that follows every change.
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
