@@ -1,14 +1,41 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need, when any is missing, and
-# creates the system user that the end-to-end test's Wayland compositor runs as (sway refuses to
-# run as root). Runs apt-get and useradd as root, or through sudo for another user.
+# Installs the Debian packages that are missing, as root or through sudo for another user.
+#   scripts/setup.sh         everything that building, running and testing need (the test
+#                            command's set), and the system user that the end-to-end test's Wayland
+#                            compositor runs as (sway refuses to run as root);
+#   scripts/setup.sh --run   only what building and running the program need (the run command's
+#                            set): the compiler, CMake, Qt and its Spanish words, fonts, and Xvfb
+#                            when there is no display (neither DISPLAY nor WAYLAND_DISPLAY set).
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev qt6-translations-l10n libgtest-dev libgmock-dev
-          libbenchmark-dev libxcb1-dev xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
-          openbox xfwm4 dbus desktop-file-utils appstream man-db dpkg-dev lintian libfile-mimeinfo-perl
-          at-spi2-core python3-pyatspi clang-format
-          sway grim wtype weston qt6-wayland libwayland-dev wayland-protocols pkg-config)
+# Building and running.
+run_packages=(g++ cmake make qt6-base-dev libxcb1-dev qt6-translations-l10n qt6-wayland
+              fonts-dejavu-core)
+# Starting the program without a display, inside a virtual X server (xvfb-run needs xauth).
+headless_packages=(xvfb xauth)
+# Testing, checking and measuring: the tests' libraries, the formatter, the X11 and Wayland
+# desktops of the end-to-end tests with their tools, the screen reader's bus, the install and
+# package checks.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
+               xdotool x11-apps x11-utils openbox xfwm4 dbus
+               sway grim wtype weston libwayland-dev wayland-protocols pkg-config
+               at-spi2-core python3-pyatspi
+               desktop-file-utils appstream man-db dpkg-dev lintian libfile-mimeinfo-perl)
+
+case "${1:-}" in
+  --run)
+    packages=("${run_packages[@]}")
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      packages+=("${headless_packages[@]}")
+    fi
+    ;;
+  "") packages=("${run_packages[@]}" "${headless_packages[@]}" "${test_packages[@]}") ;;
+  *)
+    echo "uso: scripts/setup.sh [--run]" >&2
+    exit 2
+    ;;
+esac
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,8 +51,8 @@ if ((${#missing[@]})); then
 fi
 
 # The end-to-end test's Wayland leg runs sway, the program and its tools as this user when the
-# test itself runs as root.
-if ! getent passwd quorvane-e2e >/dev/null; then
+# test itself runs as root. Only the test set needs it.
+if [ "${1:-}" != --run ] && ! getent passwd quorvane-e2e >/dev/null; then
   echo "Creando el usuario de sistema quorvane-e2e"
   "${sudo_cmd[@]}" useradd --system --no-create-home --home-dir /nonexistent \
     --shell /usr/sbin/nologin quorvane-e2e

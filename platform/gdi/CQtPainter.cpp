@@ -11,6 +11,8 @@
 #include <QString>
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <unordered_map>
 
@@ -665,6 +667,16 @@ namespace {
 // Text needs the toolkit's font system, which only an application object brings. A program that
 // draws pictures without any window (the picture export) has none: one is made then, on the
 // platform that needs no display, and kept until the process ends.
+// Its start-up notes (a missing runtime folder, say) concern no window and are not the user's
+// business: they are left out while it starts, and only a fatal message gets through.
+void StartupMessage(QtMsgType type, const QMessageLogContext&, const QString& message) {
+    if (type == QtFatalMsg) {
+        std::fputs(message.toLocal8Bit().constData(), stderr);
+        std::fputc('\n', stderr);
+        std::abort();
+    }
+}
+
 void EnsureTextRendering() {
     if (QGuiApplication::instance() != nullptr)
         return;
@@ -673,8 +685,12 @@ void EnsureTextRendering() {
     static char option[] = "-platform";
     static char platform[] = "offscreen";
     static char* argv[] = {name, option, platform, nullptr};
+    const QtMessageHandler previous = qInstallMessageHandler(StartupMessage);
     static QGuiApplication* application = new QGuiApplication(argc, argv);
     (void)application;
+    // The font system starts with the first font's metrics.
+    (void)QFontMetrics(QFont()).height();
+    qInstallMessageHandler(previous);
 }
 
 // The labels' font: the toolkit's sans-serif face at a fixed pixel size, so that a label has the

@@ -251,7 +251,8 @@ class ScreenReaderView(unittest.TestCase):
         # Without charges there is nothing to delete nor to trace lines around.
         self.assertFalse(enabled("Suprime Objetos"))
         self.assertFalse(enabled("Crea Líneas Equipotenciales"))
-        self.assertFalse(enabled("Muestra Valores"))
+        self.assertTrue(enabled("Muestra Valores"))
+        self.assertFalse(checked("Muestra Valores"))
         self.assertTrue(enabled("Crea Cargas Positivas"))
 
     def test_2_view_describes_the_scene(self):

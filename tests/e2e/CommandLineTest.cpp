@@ -178,6 +178,11 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
     WriteFileBytes(at("vieja.png"), std::string("\x89PNG\r\n\x1a\n", 8) + "vieja");
     WriteFileBytes(at("vacia.png"), "");
     WriteFileBytes(at("mala.qvn"), "quorvane-escena 9\nfin\n");
+    // The same dipole with its values shown: the labels' text needs the toolkit's fonts, which
+    // the export starts by itself without a display.
+    std::string withValues = ReadFileBytes(scene);
+    withValues.replace(withValues.find("\nfin"), 4, "\nvalores si\nfin");
+    WriteFileBytes(at("valores.qvn"), withValues);
     fs::create_symlink(scene, at("enlace.png"));
     fs::create_hard_link(scene, at("duro.png"));
     const std::string oddScene = at("a\x1b[31m\nb\xff.qvn");
@@ -202,6 +207,11 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
 
     const std::vector<WindowlessLine> table = {
         {"picture", {"--export-png", scene, at("dipolo.png")}, 0, "", "dipolo.png"},
+        {"picture with the values",
+         {"--export-png", at("valores.qvn"), at("valores.png")},
+         0,
+         "",
+         "valores.png"},
         {"joined form", {"--export-png=" + scene, at("junta.png")}, 0, "", "junta.png"},
         {"no extension", {"--export-png", scene, at("sin-extension")}, 0, "", "sin-extension.png"},
         {"upper-case extension", {"--export-png", scene, at("MAYUS.PNG")}, 0, "", "MAYUS.PNG"},

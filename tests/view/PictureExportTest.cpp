@@ -149,6 +149,36 @@ TEST_F(PictureExportTest, TheExportFollowsTheScenesColourRule) {
                 counts[0], counts[1]);
 }
 
+// A scene saved with its values shown exports with the labels: at the lattice point (3500, 5500),
+// 0.71 m from the 1 nC charge, a white label box with dark text stands where the map is red
+// without it.
+TEST_F(PictureExportTest, ValuesShownInTheSceneAreInThePicture) {
+    const std::string scene = "quorvane-escena 1\nmapa si\nflechas no\nlineas si\npuntos si\n"
+                              "fuerzas si\nrejilla no\nperiodo 2\n%scarga 3000 5000 + 1\nfin\n";
+    CBitmap pictures[2];
+    for (const bool values : {false, true}) {
+        std::string text = scene;
+        text.replace(text.find("%s"), 2, values ? "valores si\n" : "");
+        const std::string out = (m_dir / (values ? "con.png" : "sin.png")).string();
+        ASSERT_TRUE(ExportScenePicture(Write(values ? "con.qvn" : "sin.qvn", text), out));
+        ASSERT_TRUE(pictures[values].LoadFromFile(out));
+    }
+    EXPECT_TRUE(m_messages.empty());
+    // Pixel (490, 630) is world (3500, 5500); the label's box spans a few pixels around it.
+    int white = 0, dark = 0, red = 0;
+    for (int y = 625; y <= 635; ++y)
+        for (int x = 470; x <= 510; ++x) {
+            const COLORREF c = pictures[1].GetPixel(x, y);
+            white += c == RGB(255, 255, 255);
+            dark += GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100;
+            const COLORREF plain = pictures[0].GetPixel(x, y);
+            red += GetRValue(plain) == 255 && GetGValue(plain) < 255;
+        }
+    EXPECT_GT(white, 100);
+    EXPECT_GT(dark, 20);
+    EXPECT_EQ(red, 11 * 41);
+}
+
 TEST_F(PictureExportTest, RefusalsLeaveTheOutputAsItWas) {
     const std::string old = "no es una imagen";
     const std::string out = Write("salida.png", old);

@@ -90,6 +90,29 @@ TEST_F(ValueLabelsTest, TheReadoutGivesPotentialFieldAndDirection) {
     EXPECT_EQ(ValueWords(m_doc, CPoint(3000, 5000)), "");
 }
 
+// Between the capacitor's plates (rows of seven 5 nC charges at y = 6500 and 3500) the potential
+// falls from the positive plate to the negative one; each readout against the superposition of
+// the fourteen charges worked out here.
+TEST_F(ValueLabelsTest, TheCapacitorsReadoutFallsFromPlateToPlate) {
+    ASSERT_TRUE(m_doc.OnOpenDocument(QUORVANE_EXAMPLES_DIR "/condensador.qvn"));
+    std::vector<Source> plates;
+    for (int x = 2000; x <= 8000; x += 1000) {
+        plates.push_back({double(x), 6500, 5});
+        plates.push_back({double(x), 3500, -5});
+    }
+    double previous = 1e300;
+    for (int y = 5900; y >= 4100; y -= 200) { // clear of the charges' discs
+        const double v = Volts(plates, 5000, y);
+        const std::string readout = DescribeValues(m_doc, CPoint(5000, y));
+        EXPECT_EQ(readout.substr(0, readout.find(';')),
+                  "x 5000, y " + std::to_string(y) + ": " + FormatVolts(v));
+        // Between the plates the field points from + to -, straight down.
+        EXPECT_NE(readout.find(" a 270°"), std::string::npos) << readout;
+        EXPECT_LT(v, previous) << y;
+        previous = v;
+    }
+}
+
 // A memory context with the plane's mapping for a client area of the given size.
 struct MappedContext {
     MappedContext(int width, int height, bool fitted) {
