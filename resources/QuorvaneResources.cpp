@@ -27,9 +27,13 @@ std::vector<MenuEntry> MainMenu() {
               {Item("&Deshacer\tCtrl+Z", ID_EDIT_UNDO), Separator(),
                Item("Cor&tar\tCtrl+X", ID_EDIT_CUT), Item("&Copiar\tCtrl+C", ID_EDIT_COPY),
                Item("&Pegar\tCtrl+V", ID_EDIT_PASTE)}),
-        Popup("&Ver", {Item("&Barra de herramientas", ID_VIEW_TOOLBAR),
-                       Item("&Barra de estado", ID_VIEW_STATUS_BAR), Separator(),
-                       Item("&Ajustar el plano a la ventana\tCtrl+F", ID_VIEW_FIT_PLANE)}),
+        Popup("&Ver",
+              {Item("&Barra de herramientas", ID_VIEW_TOOLBAR),
+               Item("&Barra de estado", ID_VIEW_STATUS_BAR), Separator(),
+               Item("&Ajustar el plano a la ventana\tCtrl+F", ID_VIEW_FIT_PLANE), Separator(),
+               Popup("&Escala de colores", {Item("&Normal", ID_VIEW_SCALE_NORMAL),
+                                            Item("&Logarítmica", ID_VIEW_SCALE_LOGARITHMIC)}),
+               Item("&Leyenda de colores", ID_VIEW_LEGEND)}),
         Popup("Ay&uda", {Item("&Acerca de Quorvane...", ID_APP_ABOUT)}),
     };
 }
@@ -132,6 +136,13 @@ void AddStrings(std::map<UINT, std::string>& strings) {
     strings[ID_VIEW_STATUS_BAR] = "Mostrar u ocultar la barra de estado\nAlternar barra de estado";
     strings[ID_VIEW_FIT_PLANE] = "Mostrar todo el plano, a la escala que cabe en la ventana\n"
                                  "Ajustar el plano a la ventana";
+    strings[ID_VIEW_SCALE_NORMAL] = "Colorear el mapa con la escala normal: rojo o azul pleno "
+                                    "desde unos 20 V\nEscala normal";
+    strings[ID_VIEW_SCALE_LOGARITHMIC] =
+        "Colorear el mapa con una escala logarítmica: de 1 V a 1000 V, cada potencia de diez un "
+        "tono\nEscala logarítmica";
+    strings[ID_VIEW_LEGEND] = "Mostrar u ocultar la leyenda de colores junto al plano\n"
+                              "Leyenda de colores";
     strings[ID_APP_ABOUT] =
         "Mostrar información del programa, número de versión y copyright\nAcerca de";
 

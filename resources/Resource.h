@@ -56,6 +56,12 @@ inline constexpr UINT ID_SHOW_FORCES = 32800;
 // The Ver menu's scale of the view, answered by the view: the whole plane fitted to the window.
 inline constexpr UINT ID_VIEW_FIT_PLANE = 32801;
 
+// The Ver menu's colours of the map, answered by the view: the colour rule (one of the two is
+// checked) and the colour legend beside the plane.
+inline constexpr UINT ID_VIEW_SCALE_NORMAL = 32810;
+inline constexpr UINT ID_VIEW_SCALE_LOGARITHMIC = 32811;
+inline constexpr UINT ID_VIEW_LEGEND = 32812;
+
 // The status bar pane where the view tells what lies under its keyboard cursor.
 inline constexpr UINT ID_INDICATOR_POINT = 32802;
 // The status bar's pane for the values at the pointer while "Muestra Valores" is on.

@@ -20,6 +20,7 @@
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
+#include "view/ColorLegend.h"
 #include "view/PlaneMapping.h"
 #include "view/PlanePicture.h"
 #include "view/PointWords.h"
@@ -70,8 +71,10 @@ CQuorvaneView::CQuorvaneView()
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
       m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
       m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
-    if (const CWinApp* app = AfxGetApp())
+    if (const CWinApp* app = AfxGetApp()) {
         m_fitPlane = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, 0) != 0 ? TRUE : FALSE;
+        m_showLegend = app->GetProfileInt(kSettingsSection, kLegendEntry, 0) != 0 ? TRUE : FALSE;
+    }
     RegisterCommands();
 }
 
@@ -156,10 +159,16 @@ void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
 
 // ---- Mapping and painting -------------------------------------------------------------------
 
+int CQuorvaneView::PlaneWidth() const {
+    CRect client;
+    GetClientRect(&client);
+    return m_showLegend ? std::max(1, client.Width() - kLegendStripWidth) : client.Width();
+}
+
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
     CRect client;
     GetClientRect(&client);
-    SetPlaneMapping(dc, g_worldSize, client.Width(), client.Height(), m_fitPlane != FALSE);
+    SetPlaneMapping(dc, g_worldSize, PlaneWidth(), client.Height(), m_fitPlane != FALSE);
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
@@ -170,8 +179,13 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     CRect clientPixels;
     GetClientRect(&clientPixels);
     const CRect asked = GetPaintArea();
-    switch (PaintPlane(dc, m_backBuffer, *doc, clientPixels.Width(), clientPixels.Height(),
-                       m_fitPlane != FALSE, &m_invalidRect, m_showGridLines != FALSE, &asked)) {
+    // The plane is painted as in a window PlaneWidth() wide; the legend's strip beside it is
+    // left to the legend.
+    const int planeWidth = PlaneWidth();
+    const PlanePaint paint =
+        PaintPlane(dc, m_backBuffer, *doc, planeWidth, clientPixels.Height(), m_fitPlane != FALSE,
+                   &m_invalidRect, m_showGridLines != FALSE, &asked);
+    switch (paint) {
     case PlanePaint::Skipped:
         return; // the screen keeps what it shows
     case PlanePaint::Partial:
@@ -184,6 +198,13 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     // The keyboard cursor goes over the scene just copied.
     if (m_keyCursorShown)
         DrawKeyCursor(dc);
+    // The legend goes over anything that reached into its strip (a crosshair at the plane's
+    // edge); a partial paint that the window system asks nothing of the strip for leaves it.
+    if (m_showLegend &&
+        (paint == PlanePaint::Whole || asked.IsRectEmpty() || asked.right > planeWidth)) {
+        const CRect strip(planeWidth, 0, clientPixels.Width(), clientPixels.Height());
+        DrawColorLegend(dc, strip, m_colorScale);
+    }
     m_fullRepaintPending = false;
     m_partialRepaintPending = false;
 }
@@ -198,6 +219,7 @@ void CQuorvaneView::DrawArea(CDC* dc, CRect* area) {
         return;
     CRect client;
     GetClientRect(&client);
+    client.right = client.left + PlaneWidth();
     dc->DPtoLP(&client);
     DrawPlane(dc, *doc, client, area, m_showGridLines != FALSE);
 }
@@ -214,9 +236,10 @@ CRect CQuorvaneView::VisiblePlane() {
     GetClientRect(&client);
     CClientDC dc(this);
     PrepareMapping(&dc);
-    // The last pixel row and column are the client's; their world points are the last in view.
+    // The last pixel row and column are the plane's part of the client; their world points are
+    // the last in view.
     CPoint corners[2] = {CPoint(0, 0),
-                         CPoint(std::max(0, client.Width() - 1), std::max(0, client.Height() - 1))};
+                         CPoint(std::max(0, PlaneWidth() - 1), std::max(0, client.Height() - 1))};
     dc.DPtoLP(corners, 2);
     CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, g_worldSize),
                 std::min(corners[1].x, g_worldSize), std::max(corners[1].y, 0));
@@ -287,6 +310,7 @@ void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
 void CQuorvaneView::UpdateVisibleBlock() {
     CRect client;
     GetClientRect(&client);
+    client.right = client.left + PlaneWidth();
     CClientDC dc(this);
     PrepareMapping(&dc);
     dc.DPtoLP(&client);
@@ -343,7 +367,11 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
 }
 
 BOOL CQuorvaneView::OnSetCursor(CWnd*, UINT, UINT) {
-    const UINT cursor = CursorFor(ClientToWorld(GetCursorPosClient()));
+    const CPoint pointer = GetCursorPosClient();
+    // Over the legend's strip the standard arrow, unless a drag goes on there.
+    if (pointer.x >= PlaneWidth() && !m_dragging)
+        return FALSE;
+    const UINT cursor = CursorFor(ClientToWorld(pointer));
     if (cursor == 0)
         return FALSE; // default processing: the standard arrow
     SetCursorResource(cursor);
@@ -368,7 +396,9 @@ void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
 // ---- Mouse ----------------------------------------------------------------------------------
 
 void CQuorvaneView::OnLButtonDown(UINT flags, CPoint point) {
-    if (CQuorvaneDoc* doc = GetDocument()) {
+    // A press on the legend's strip reaches nothing of the plane, which the legend covers there.
+    CQuorvaneDoc* doc = point.x < PlaneWidth() ? GetDocument() : nullptr;
+    if (doc) {
         // A press of the button starts a drag of the pointer, whatever the keys began.
         m_keyDrag = FALSE;
         LeftPress(doc, ClientToWorld(point));
@@ -507,7 +537,7 @@ void CQuorvaneView::EndDrag() {
 }
 
 void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
-    CQuorvaneDoc* doc = GetDocument();
+    CQuorvaneDoc* doc = point.x < PlaneWidth() ? GetDocument() : nullptr;
     if (doc && m_toolMode == kToolMove)
         RightPress(doc, ClientToWorld(point));
     CView::OnRButtonDown(flags, point);
@@ -1030,6 +1060,27 @@ void CQuorvaneView::OnFitPlane() {
     RefreshViewCursor();
 }
 
+void CQuorvaneView::OnScaleNormal() {
+    m_colorScale = ColorScale::Normal;
+    PushDisplay();
+}
+
+void CQuorvaneView::OnScaleLogarithmic() {
+    m_colorScale = ColorScale::Logarithmic;
+    PushDisplay();
+}
+
+void CQuorvaneView::OnShowLegend() {
+    m_showLegend = m_showLegend ? FALSE : TRUE;
+    if (CWinApp* app = AfxGetApp())
+        app->WriteProfileInt(kSettingsSection, kLegendEntry, m_showLegend ? 1 : 0);
+    // The plane's part of the client changed: as after a change of the window's size.
+    UpdateVisibleBlock();
+    ClampKeyCursor();
+    InvalidateAll();
+    RefreshViewCursor();
+}
+
 // ---- Update rules ---------------------------------------------------------------------------
 
 void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
@@ -1095,6 +1146,18 @@ void CQuorvaneView::OnUpdateFitPlane(CCmdUI* ui) {
     ui->SetCheck(m_fitPlane != 0);
 }
 
+void CQuorvaneView::OnUpdateScaleNormal(CCmdUI* ui) {
+    ui->SetCheck(m_colorScale == ColorScale::Normal);
+}
+
+void CQuorvaneView::OnUpdateScaleLogarithmic(CCmdUI* ui) {
+    ui->SetCheck(m_colorScale == ColorScale::Logarithmic);
+}
+
+void CQuorvaneView::OnUpdateShowLegend(CCmdUI* ui) {
+    ui->SetCheck(m_showLegend != 0);
+}
+
 void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_TOOL_MOVE, [this] { OnToolMove(); });
     AddCommand(ID_TOOL_POSITIVE, [this] { OnToolPositive(); });
@@ -1113,6 +1176,9 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_SPEED_UP, [this] { OnSpeedUp(); });
     AddCommand(ID_SLOW_DOWN, [this] { OnSlowDown(); });
     AddCommand(ID_VIEW_FIT_PLANE, [this] { OnFitPlane(); });
+    AddCommand(ID_VIEW_SCALE_NORMAL, [this] { OnScaleNormal(); });
+    AddCommand(ID_VIEW_SCALE_LOGARITHMIC, [this] { OnScaleLogarithmic(); });
+    AddCommand(ID_VIEW_LEGEND, [this] { OnShowLegend(); });
     AddCommand(ID_SHOW_VALUES, [this] { OnShowValues(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
@@ -1131,4 +1197,7 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_ANIMATION, [this](CCmdUI* ui) { OnUpdateAnimation(ui); });
     AddUpdateRule(ID_SHOW_VALUES, [this](CCmdUI* ui) { OnUpdateShowValues(ui); });
     AddUpdateRule(ID_VIEW_FIT_PLANE, [this](CCmdUI* ui) { OnUpdateFitPlane(ui); });
+    AddUpdateRule(ID_VIEW_SCALE_NORMAL, [this](CCmdUI* ui) { OnUpdateScaleNormal(ui); });
+    AddUpdateRule(ID_VIEW_SCALE_LOGARITHMIC, [this](CCmdUI* ui) { OnUpdateScaleLogarithmic(ui); });
+    AddUpdateRule(ID_VIEW_LEGEND, [this](CCmdUI* ui) { OnUpdateShowLegend(ui); });
 }

@@ -4,9 +4,11 @@
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
 // display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer. A keyboard cursor (arrows, Home) stands for the
-// pointer: Space or Enter is a left click at it, Shift+F10 or the menu key a right click, and
-// what lies under it is told to screen readers and in the status bar. Screen readers read the
+// the keys F5 and Escape and the animation timer. With the colour legend shown, a strip at the
+// client's right edge holds it and the plane uses the rest, as if the window were that much
+// narrower. A keyboard cursor (arrows, Home) stands for the pointer: Space or Enter is a left
+// click at it, Shift+F10 or the menu key a right click, and what lies under it is told to screen
+// readers and in the status bar. Screen readers read the
 // view as "Plano de trabajo" with a description of the scene that follows every change.
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
@@ -65,17 +67,21 @@ public:
     void OnInitialUpdate() override;
 
     // Puts the mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
-    // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the client area
-    // holds, centred in it (see PlaneMapping.h).
+    // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the plane's part of
+    // the client area holds, centred in it (see PlaneMapping.h).
     void PrepareMapping(CDC* dc) const;
-    // Paints through the back buffer: the whole client area, or the area of m_invalidRect.
+    // Paints through the back buffer: the whole plane's part of the client area, or the area of
+    // m_invalidRect; then the legend when its strip is asked for.
     void OnDraw(CDC* dc) override;
+    // The client's width that the plane uses: all of it, or without the legend's strip while
+    // the legend is shown (at least one pixel).
+    int PlaneWidth() const;
     // The document's scene and then the grid lines, on a context that carries the mapping.
     void DrawContents(CDC* dc);
     // A point in client pixels as integer world coordinates.
     CPoint ClientToWorld(CPoint client);
-    // The part of the world square that the client area shows, in world units (top holding the
-    // larger y): the points the keyboard cursor may stand on.
+    // The part of the world square that the plane's part of the client area shows, in world units
+    // (top holding the larger y): the points the keyboard cursor may stand on.
     CRect VisiblePlane();
     // The cursor that the current tool shows over a world point: a cursor resource number, or
     // 0 for the standard arrow.
@@ -119,6 +125,11 @@ public:
     // Ver menu: fits the whole plane to the window, or goes back to the fixed scale. The choice
     // is written to the application's settings at once; a new view starts with it.
     void OnFitPlane();
+    // Ver menu: the colour rule of the map (kept in the scene), and the colour legend beside the
+    // plane (kept in the application's settings, as the fit).
+    void OnScaleNormal();
+    void OnScaleLogarithmic();
+    void OnShowLegend();
 
     // Update rules.
     void OnUpdateToolMove(CCmdUI* ui);
@@ -136,10 +147,14 @@ public:
     void OnUpdateAnimation(CCmdUI* ui);
     void OnUpdateShowValues(CCmdUI* ui);
     void OnUpdateFitPlane(CCmdUI* ui);
+    void OnUpdateScaleNormal(CCmdUI* ui);
+    void OnUpdateScaleLogarithmic(CCmdUI* ui);
+    void OnUpdateShowLegend(CCmdUI* ui);
 
-    // Where the fit choice is kept in the application's settings.
+    // Where the fit and legend choices are kept in the application's settings.
     static constexpr const char* kSettingsSection = "Ver";
     static constexpr const char* kFitPlaneEntry = "AjustarPlano";
+    static constexpr const char* kLegendEntry = "LeyendaColores";
 
     // Interaction state, in declaration order.
     CRect m_worldRect;
@@ -170,6 +185,8 @@ public:
     // pointer in the status bar; and the colour rule of the potential map.
     BOOL m_showValues = FALSE;
     ColorScale m_colorScale = ColorScale::Normal;
+    // The colour legend shown in a strip at the client's right edge, beside the plane.
+    BOOL m_showLegend = FALSE;
     // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
     // a cursor key to the next pointer move over the view).
     CPoint m_keyCursor;

@@ -37,11 +37,11 @@ std::string ObjectWords(const CQuorvaneDoc& doc, CPoint world) {
 
 } // namespace
 
-int PotentialBand(double potential) {
+int PotentialBand(double potential, ColorScale scale) {
     if (std::isnan(potential))
         return 0;
     // The shade that the map paints: 255 is white, 0 the deepest red or blue.
-    const COLORREF colour = PotentialColor(potential);
+    const COLORREF colour = PotentialColor(scale, potential);
     const int shade = potential > 0.0 ? GetGValue(colour) : GetRValue(colour);
     int band = 0;
     if (shade < 64)
@@ -55,11 +55,11 @@ int PotentialBand(double potential) {
     return potential < 0.0 ? -band : band;
 }
 
-std::string PotentialWords(double potential) {
+std::string PotentialWords(double potential, ColorScale scale) {
     if (std::isnan(potential))
         return "potencial indefinido";
     static const char* const strengths[] = {"", "débil", "medio", "fuerte", "muy fuerte"};
-    const int band = PotentialBand(potential);
+    const int band = PotentialBand(potential, scale);
     if (band == 0)
         return "potencial neutro";
     return std::string("potencial ") + (band > 0 ? "positivo " : "negativo ") +
@@ -102,7 +102,7 @@ std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world) {
     if (doc.m_charges.IsEmpty())
         return words + ", sin cargas, sin campo";
     const CFloatPoint point(world);
-    words += ", " + PotentialWords(doc.PotentialAt(point));
+    words += ", " + PotentialWords(doc.PotentialAt(point), doc.GetDisplay().colorScale);
     bool onCharge = false;
     const CFloatPoint field = doc.FieldAt(point, &onCharge);
     if (onCharge)

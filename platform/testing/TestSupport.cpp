@@ -230,17 +230,10 @@ std::vector<std::string> AfxGetMenuTitles(CFrameWnd* frame) {
     return titles;
 }
 
-std::vector<TestMenuItem> AfxOpenMenu(CFrameWnd* frame, int popupIndex) {
+namespace {
+
+std::vector<TestMenuItem> ReadMenuItems(QMenu* menu) {
     std::vector<TestMenuItem> items;
-    CFrameImpl* impl = FrameImplOf(frame);
-    if (impl == nullptr || impl->Window() == nullptr)
-        return items;
-    QList<QAction*> top = impl->Window()->menuBar()->actions();
-    if (popupIndex < 0 || popupIndex >= top.size() || top[popupIndex]->menu() == nullptr)
-        return items;
-    QMenu* menu = top[popupIndex]->menu();
-    menu->popup(impl->Window()->mapToGlobal(QPoint(0, 0)));
-    AfxPumpMessages();
     for (QAction* a : menu->actions()) {
         TestMenuItem item;
         item.id = CFrameImpl::CommandOf(a);
@@ -250,6 +243,52 @@ std::vector<TestMenuItem> AfxOpenMenu(CFrameWnd* frame, int popupIndex) {
         item.enabled = a->isEnabled();
         item.checked = a->isCheckable() && a->isChecked();
         items.push_back(item);
+    }
+    return items;
+}
+
+// Pop-up index of the frame's menu bar, or null.
+QMenu* MenuBarPopup(CFrameWnd* frame, int popupIndex) {
+    CFrameImpl* impl = FrameImplOf(frame);
+    if (impl == nullptr || impl->Window() == nullptr)
+        return nullptr;
+    QList<QAction*> top = impl->Window()->menuBar()->actions();
+    if (popupIndex < 0 || popupIndex >= top.size())
+        return nullptr;
+    return top[popupIndex]->menu();
+}
+
+} // namespace
+
+std::vector<TestMenuItem> AfxOpenMenu(CFrameWnd* frame, int popupIndex) {
+    QMenu* menu = MenuBarPopup(frame, popupIndex);
+    if (menu == nullptr)
+        return {};
+    menu->popup(FrameImplOf(frame)->Window()->mapToGlobal(QPoint(0, 0)));
+    AfxPumpMessages();
+    std::vector<TestMenuItem> items = ReadMenuItems(menu);
+    menu->hide();
+    AfxPumpMessages();
+    return items;
+}
+
+std::vector<TestMenuItem> AfxOpenSubmenu(CFrameWnd* frame, int popupIndex,
+                                         const std::string& text) {
+    QMenu* menu = MenuBarPopup(frame, popupIndex);
+    if (menu == nullptr)
+        return {};
+    menu->popup(FrameImplOf(frame)->Window()->mapToGlobal(QPoint(0, 0)));
+    AfxPumpMessages();
+    std::vector<TestMenuItem> items;
+    for (QAction* a : menu->actions()) {
+        if (a->menu() == nullptr || a->text().toStdString() != text)
+            continue;
+        QMenu* sub = a->menu();
+        sub->popup(menu->mapToGlobal(menu->actionGeometry(a).topRight()));
+        AfxPumpMessages();
+        items = ReadMenuItems(sub);
+        sub->hide();
+        break;
     }
     menu->hide();
     AfxPumpMessages();

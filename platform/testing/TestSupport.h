@@ -58,6 +58,10 @@ std::vector<std::string> AfxGetMenuTitles(CFrameWnd* frame);
 // Opens pop-up index of the menu bar as the user would (its update rules run), reads its items
 // and closes it again.
 std::vector<TestMenuItem> AfxOpenMenu(CFrameWnd* frame, int popupIndex);
+// Opens the pop-up of a menu item (text with its mnemonic, as shown) inside pop-up index of the
+// menu bar as the user would, both update rules run, reads its items and closes both; empty when
+// there is no such pop-up.
+std::vector<TestMenuItem> AfxOpenSubmenu(CFrameWnd* frame, int popupIndex, const std::string& text);
 // Chooses the visible, enabled menu item of command id as the user would; false if there is
 // none.
 bool AfxChooseMenuItem(CFrameWnd* frame, UINT id);

@@ -50,8 +50,8 @@ TEST_F(MainWindowTest, MenuBarHasItsFourPopUpsWithTheirItemsInOrder) {
                                        ID_FILE_MRU_FILE1, 0, ID_APP_EXIT));
     EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 1)),
                 ElementsAre(ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE));
-    EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 2)),
-                ElementsAre(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0, ID_VIEW_FIT_PLANE));
+    EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 2)), ElementsAre(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0,
+                                                          ID_VIEW_FIT_PLANE, 0, 0, ID_VIEW_LEGEND));
     const std::vector<TestMenuItem> help = AfxOpenMenu(Frame(), 3);
     EXPECT_THAT(Ids(help), ElementsAre(ID_APP_ABOUT));
 

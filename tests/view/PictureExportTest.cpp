@@ -1,6 +1,8 @@
 // The picture export: a scene file drawn to a PNG of the whole plane through the view's drawing
 // code, without a window; a refused scene or an unwritable output is told with the program's
 // message and leaves the output as it was.
+#include "MapColours.h"
+
 #include "model/GridGlobals.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/gdi/CBitmap.h"
@@ -8,8 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -73,6 +78,75 @@ TEST_F(PictureExportTest, DipoleShowsTheMapsColoursAroundEachCharge) {
             GetGValue(picture.GetPixel(x, 200)) > 150 && GetRValue(picture.GetPixel(x, 200)) < 100)
             ++lineColumns;
     EXPECT_GE(lineColumns, 1);
+}
+
+// The capacitor's plates: seven charges of 5 nC, 1 m apart, at y = 6500 (+) and y = 3500 (-),
+// each drawn as a disc 500 units in radius. The export colours the map with the scene's rule:
+// under the normal rule a solid red, a thin pale band and a solid blue; under the logarithmic rule
+// a gradient. The colour of each cell between the discs (at x = 5300, a column with no arrows,
+// 30 units above the node, off the lines) is the rule's colour of the potential summed here;
+// along x = 5000 from y = 6400 to y = 3600 the shades are counted, and between the discs they
+// deepen steadily from the lower plate to the upper one.
+TEST_F(PictureExportTest, TheExportFollowsTheScenesColourRule) {
+    const std::string example = Read(QUORVANE_EXAMPLES_DIR "/condensador.qvn");
+    ASSERT_NE(example.find("\nfin"), std::string::npos);
+    const auto potential = [](double x, double y) {
+        double volts = 0.0;
+        for (int k = 0; k < 7; ++k) {
+            const double cx = 2000.0 + 1000.0 * k;
+            volts += 9.0 * 5.0 / (std::hypot(x - cx, y - 6500.0) / 1000.0);
+            volts -= 9.0 * 5.0 / (std::hypot(x - cx, y - 3500.0) / 1000.0);
+        }
+        return volts;
+    };
+    const struct {
+        const char* record; // added to the example; none: the example as it is
+        ColorScale scale;
+        // Distinct shades along x = 5000 between the plates, where the line crosses 29 cells.
+        std::size_t fewest, most;
+    } cases[] = {
+        {nullptr, ColorScale::Normal, 2, 8},
+        {"escala logaritmica", ColorScale::Logarithmic, 18, 29},
+    };
+    std::size_t counts[2] = {};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.record ? c.record : "sin registro");
+        std::string scene = example;
+        if (c.record)
+            scene.insert(scene.find("\nfin") + 1, std::string(c.record) + "\n");
+        const std::string out = (m_dir / "condensador.png").string();
+        ASSERT_TRUE(ExportScenePicture(Write("condensador.qvn", scene), out));
+        CBitmap picture;
+        ASSERT_TRUE(picture.LoadFromFile(out));
+
+        // Pixel (x * 0.14, (10000 - y) * 0.14) of world point (x, y).
+        for (int j = 40; j <= 60; ++j) {
+            const int row = static_cast<int>(std::lround((10000 - (100 * j + 30)) * 0.14));
+            EXPECT_EQ(picture.GetPixel(742, row),
+                      ExpectedMapColour(c.scale, potential(5300, 100 * j)))
+                << "y " << 100 * j;
+        }
+
+        std::set<COLORREF> shades;
+        int previous = -256;
+        for (int row = 896; row >= 504; --row) { // y = 3600 up to y = 6400
+            const COLORREF colour = picture.GetPixel(700, row);
+            int depth = 0;
+            if (!MapColourDepth(colour, &depth))
+                continue; // an arrow, a line or its seed, a disc's outline
+            shades.insert(colour);
+            // Rows 560 and 840 are y = 6000 and y = 4000, the discs' edges.
+            if (row > 560 && row < 840) {
+                EXPECT_GE(depth, previous) << row;
+                previous = depth;
+            }
+        }
+        EXPECT_GE(shades.size(), c.fewest);
+        EXPECT_LE(shades.size(), c.most);
+        counts[c.scale == ColorScale::Normal ? 0 : 1] = shades.size();
+    }
+    std::printf("Distinct shades along x = 5000 between the plates: normal %zu, logarithmic %zu\n",
+                counts[0], counts[1]);
 }
 
 // A scene saved with its values shown exports with the labels: at the lattice point (3500, 5500),

@@ -165,6 +165,61 @@ TEST(PotentialBandTest, FollowsTheMapsColour) {
     EXPECT_EQ(previous, 4);
 }
 
+// Under the logarithmic rule the shade is 255 (1 - log10 |V| / 3), so its quarters begin at 1 V,
+// 10^0.741 = 5.5 V, 10^1.494 = 31 V and 10^2.247 = 177 V; the normal rule's words stay as they
+// were.
+TEST(PotentialBandTest, FollowsTheLogarithmicRulesShade) {
+    const struct {
+        double volts;
+        int normal, logarithmic;
+    } cases[] = {
+        {0.5, 0, 0},    {-1.0, 0, 0},  {1.5, 1, 1},   {5.0, 3, 1},
+        {-6.0, -4, -2}, {18.0, 4, 2},  {30.0, 4, 2},  {-32.0, -4, -3},
+        {170.0, 4, 3},  {180.0, 4, 4}, {999.0, 4, 4}, {-5000.0, -4, -4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(PotentialBand(c.volts), c.normal) << c.volts;
+        EXPECT_EQ(PotentialBand(c.volts, ColorScale::Normal), c.normal) << c.volts;
+        EXPECT_EQ(PotentialBand(c.volts, ColorScale::Logarithmic), c.logarithmic) << c.volts;
+    }
+    // Every band change falls where the shade crosses a quarter of its range.
+    int previous = 0;
+    for (double decades = -1.0; decades < 4.0; decades += 0.0007) {
+        const double v = std::pow(10.0, decades);
+        const double shade = 255.0 * (1.0 - decades / 3.0);
+        const int expected = shade >= 255.0   ? 0
+                             : shade >= 192.0 ? 1
+                             : shade >= 128.0 ? 2
+                             : shade >= 64.0  ? 3
+                                              : 4;
+        const int band = PotentialBand(v, ColorScale::Logarithmic);
+        EXPECT_EQ(band, expected) << v;
+        EXPECT_GE(band, previous) << v;
+        EXPECT_EQ(PotentialBand(-v, ColorScale::Logarithmic), -band) << v;
+        previous = band;
+    }
+    EXPECT_EQ(previous, 4);
+}
+
+// The point's words follow the document's rule: two charges of 1 nC 1 m either side of the
+// middle give it 2 x 8.99 = 18 V, the deepest red under the normal rule and a middle shade under
+// the logarithmic one (255 (1 - log10(18) / 3) = 148).
+TEST_F(PointWordsTest, ThePotentialsWordsFollowTheDocumentsRule) {
+    Place(kPositiveSign, 4000, 5000);
+    Place(kPositiveSign, 6000, 5000);
+    const double volts = 2.0 * kVoltMetresPerNanocoulomb * 1.0 / (1000 * kMetresPerWorldUnit);
+    ASSERT_NEAR(m_doc.PotentialAt(CFloatPoint(5000, 5000)), volts, 1e-9);
+    ASSERT_NEAR(255.0 * (1.0 - std::log10(volts) / 3.0), 148.5, 1.0);
+    const std::string where = "50 % desde la izquierda, 50 % desde arriba, ";
+    EXPECT_EQ(DescribePoint(m_doc, CPoint(5000, 5000)),
+              where + "potencial positivo muy fuerte, campo nulo");
+    CQuorvaneDoc::DisplaySettings display = m_doc.GetDisplay();
+    display.colorScale = ColorScale::Logarithmic;
+    m_doc.SetDisplay(display);
+    EXPECT_EQ(DescribePoint(m_doc, CPoint(5000, 5000)),
+              where + "potencial positivo medio, campo nulo");
+}
+
 TEST(FieldWordsTest, StrengthBandsAndDirections) {
     const double nan = std::nan("");
     const double infinity = std::numeric_limits<double>::infinity();
