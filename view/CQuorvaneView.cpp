@@ -495,8 +495,13 @@ void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
     CQuorvaneDoc* doc = GetDocument();
     if (doc && m_toolMode == kToolMove && m_dragging && !m_keyDrag)
         DragTo(doc, ClientToWorld(point));
-    if (doc && m_showValues)
-        ShowValuesAt(*doc, ClientToWorld(point));
+    // The readout is of the plane; over the legend's strip beside it there is nothing to read.
+    if (doc && m_showValues) {
+        if (point.x < PlaneWidth())
+            ShowValuesAt(*doc, ClientToWorld(point));
+        else
+            SetValuesPaneText("");
+    }
     CView::OnMouseMove(flags, point);
 }
 

@@ -60,6 +60,15 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
     EXPECT_EQ(labels[std::make_pair(2500, 4500)], FormatVolts(9.0 / std::hypot(1.5, 1.5)));
     Release(4000, 6000);
 
+    // Over the colour legend's strip beside the plane there is nothing to read.
+    Command(ID_VIEW_LEGEND);
+    ASSERT_TRUE(view->m_showLegend);
+    AfxSimulateMouse(view, TestMouse::Move, CPoint(kClientSize - 20, 300));
+    EXPECT_EQ(ValuesPaneText(), "");
+    Move(5000, 6000);
+    EXPECT_EQ(ValuesPaneText(), DescribeValues(*doc, CPoint(5000, 6000)));
+    Command(ID_VIEW_LEGEND);
+
     // Off: no labels, an empty pane, and the pointer no longer writes into it.
     Command(ID_SHOW_VALUES);
     EXPECT_EQ(State(ID_SHOW_VALUES).GetCheck(), 0);
