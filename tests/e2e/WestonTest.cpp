@@ -141,10 +141,16 @@ TEST_F(OnWeston, AMaximizedDialogDoesNotEndTheProgram) {
 
     auto about = main.buttons.find(ID_APP_ABOUT);
     ASSERT_NE(about, main.buttons.end());
-    ASSERT_TRUE(m_desktop->Click(about->second.first, top + about->second.second));
-    ASSERT_TRUE(WaitFor([&] {
-        return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1;
-    })) << "the dialog Acerca de did not open";
+    // A click that reaches weston before the window takes pointer input is lost (seen on a
+    // loaded machine under the sanitizers): it is given again until the dialog opens. Once the
+    // modal dialog is open, a click on the toolbar behind it does nothing.
+    bool opened = false;
+    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+        ASSERT_TRUE(m_desktop->Click(about->second.first, top + about->second.second));
+        opened = WaitFor(
+            [&] { return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1; }, 8s);
+    }
+    ASSERT_TRUE(opened) << "the dialog Acerca de did not open";
 
     // The maximized state lasts one frame: the protocol's messages tell that weston configured
     // the dialog at the main window's maximized size and that the program asked it back to normal.
