@@ -38,16 +38,24 @@ struct ClientArea {
 
 // Field map with arrows, ten charges, twenty lines, a mobile charge with its forces and a
 // 500-point trajectory, with the grid settled.
-std::unique_ptr<CQuorvaneDoc> BusyScene() {
+// A document over the whole grid.
+std::unique_ptr<CQuorvaneDoc> WholeGridDocument() {
     g_visibleColumns = kGridNodes;
     g_visibleRows = kGridNodes;
-    auto doc = std::make_unique<CQuorvaneDoc>();
-    for (int k = 0; k < 10; ++k) {
-        auto* c = new CElectricCharge(k % 2 ? 2 : 1,
-                                      CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
-        doc->AddCharge(c);
-        doc->AddToGrid(c);
-    }
+    return std::make_unique<CQuorvaneDoc>();
+}
+
+// A charge placed as the view places one: appended and added into the grid.
+void Place(CQuorvaneDoc& doc, int sign, CFloatPoint at, double charge) {
+    auto* c = new CElectricCharge(sign, at, charge);
+    doc.AddCharge(c);
+    doc.AddToGrid(c);
+}
+
+std::unique_ptr<CQuorvaneDoc> BusyScene() {
+    auto doc = WholeGridDocument();
+    for (int k = 0; k < 10; ++k)
+        Place(*doc, k % 2 ? 2 : 1, CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
     for (int k = 0; k < 20; ++k)
         doc->CreateEquipotential(CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
     doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 9000, 0));
@@ -105,16 +113,10 @@ BENCHMARK(BM_FullPaintFitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 // A full repaint of a scene of 100 charges with the values shown as labels (1) or not (0): the
 // difference is what the labels cost a paint, their potentials summed from the 100 charges.
 std::unique_ptr<CQuorvaneDoc> HundredCharges() {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    auto doc = std::make_unique<CQuorvaneDoc>();
-    for (int k = 0; k < 100; ++k) {
-        auto* c = new CElectricCharge(k % 3 ? 1 : 2,
-                                      CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0),
-                                      1.0 + k % 10);
-        doc->AddCharge(c);
-        doc->AddToGrid(c);
-    }
+    auto doc = WholeGridDocument();
+    for (int k = 0; k < 100; ++k)
+        Place(*doc, k % 3 ? 1 : 2, CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0),
+              1.0 + k % 10);
     doc->WaitForIdleForTesting();
     return doc;
 }

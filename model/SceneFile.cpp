@@ -372,31 +372,25 @@ private:
         return WholeNumber(text, kSceneMinGrams, kSceneMaxGrams, "peso no válido", "gramos");
     }
 
-    void Toggle(const Words& words, std::size_t toggle) {
+    // A record of one "si" or "no", at most once: its value.
+    bool YesOrNo(const Words& words, int& seenLine) const {
         ExpectValues(words, 1, "si o no");
-        NotRepeated(words, m_toggleLine[toggle]);
+        NotRepeated(words, seenLine);
         const std::string_view value = words.word[1];
         if (value == kYes || value == kYesAccented)
-            m_scene.*kToggles[toggle].member = true;
-        else if (value == kNo)
-            m_scene.*kToggles[toggle].member = false;
-        else
+            return true;
+        if (value != kNo)
             Fail("valor no válido " + Quote(value) + " (si o no)");
+        return false;
+    }
+
+    void Toggle(const Words& words, std::size_t toggle) {
+        m_scene.*kToggles[toggle].member = YesOrNo(words, m_toggleLine[toggle]);
     }
 
     // The optional records: written only when they differ from the scene at start, so that a
     // file without them reads as before.
-    void Values(const Words& words) {
-        ExpectValues(words, 1, "si o no");
-        NotRepeated(words, m_valuesLine);
-        const std::string_view value = words.word[1];
-        if (value == kYes || value == kYesAccented)
-            m_scene.m_showValues = true;
-        else if (value == kNo)
-            m_scene.m_showValues = false;
-        else
-            Fail("valor no válido " + Quote(value) + " (si o no)");
-    }
+    void Values(const Words& words) { m_scene.m_showValues = YesOrNo(words, m_valuesLine); }
 
     void Scale(const Words& words) {
         ExpectValues(words, 1, "normal o logaritmica");

@@ -7,6 +7,8 @@
 #include "Desktop.h"
 #include "TestFiles.h"
 
+#include "TextChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -135,22 +137,6 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
     }
     std::error_code ec;
     fs::remove_all(folder, ec);
-}
-
-// Well-formed UTF-8 without control characters other than the line end: what a terminal shows
-// as it is.
-bool IsPlainText(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > text.size() || (c < 0x20 && c != '\n') || c == 0x7F)
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
 }
 
 struct WindowlessLine {

@@ -5,6 +5,8 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 
+#include "TextChecks.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -70,21 +72,6 @@ std::string Escaped(std::string_view bytes) {
         }
     }
     return out;
-}
-
-// Well-formed UTF-8 (structure only: lead bytes and their continuation bytes).
-bool IsUtf8(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        const std::size_t length = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 ? 2 : 0;
-        if (length == 0 || i + length > text.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k)
-            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80)
-                return false;
-        i += length;
-    }
-    return true;
 }
 
 class RandomScenes {
