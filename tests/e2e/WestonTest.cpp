@@ -142,13 +142,19 @@ TEST_F(OnWeston, AMaximizedDialogDoesNotEndTheProgram) {
     auto about = main.buttons.find(ID_APP_ABOUT);
     ASSERT_NE(about, main.buttons.end());
     // A click that reaches weston before the window takes pointer input is lost (seen on a
-    // loaded machine under the sanitizers): it is given again until the dialog opens. Once the
+    // loaded machine under the sanitizers), and a pointer already resting on the button sends
+    // no motion that would give the window pointer focus again: each try comes to the button
+    // from a point beside it, and the click is given again until the dialog opens. Once the
     // modal dialog is open, a click on the toolbar behind it does nothing.
+    const int aboutX = about->second.first, aboutY = top + about->second.second;
     bool opened = false;
-    for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-        ASSERT_TRUE(m_desktop->Click(about->second.first, top + about->second.second));
+    for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(aboutX) + " " +
+                                       std::to_string(aboutY + 40)));
+        ASSERT_TRUE(m_desktop->Click(aboutX, aboutY));
         opened = WaitFor(
-            [&] { return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1; }, 8s);
+            [&] { return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1; },
+            10s);
     }
     ASSERT_TRUE(opened) << "the dialog Acerca de did not open";
 
