@@ -262,10 +262,10 @@ void CQuorvaneDoc::RecomputeFieldTable(CElectricCharge* charge) {
     charge->RecomputeFieldTable();
 }
 
-CElectricCharge* CQuorvaneDoc::ChargeAt(const CPoint& point) const {
+CElectricCharge* CQuorvaneDoc::ChargeAt(const CPoint& point, HitReach reach) const {
     for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
         CElectricCharge* charge = m_charges.GetNext(pos);
-        int e = charge->ChargeRadius();
+        const int e = reach.HalfSide(charge->ChargeRadius());
         int x = TruncateToInt(charge->m_position.x);
         int y = TruncateToInt(charge->m_position.y);
         if (x - e < point.x && point.x < x + e && y - e < point.y && point.y < y + e)
@@ -570,11 +570,12 @@ void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {
         PostRepaint();
 }
 
-CEquipotentiel* CQuorvaneDoc::EquipotentialAt(const CPoint& point) const {
+CEquipotentiel* CQuorvaneDoc::EquipotentialAt(const CPoint& point, HitReach reach) const {
+    const int e = reach.HalfSide(20);
     for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
         CEquipotentiel* line = m_equipotentials.GetNext(pos);
-        if (line->m_seedX - 20 < point.x && point.x < line->m_seedX + 20 &&
-            line->m_seedY - 20 < point.y && point.y < line->m_seedY + 20)
+        if (line->m_seedX - e < point.x && point.x < line->m_seedX + e &&
+            line->m_seedY - e < point.y && point.y < line->m_seedY + e)
             return line;
     }
     return nullptr;
@@ -663,11 +664,11 @@ CElectricCharge* CQuorvaneDoc::ChargeHitByMobile() const {
     return nullptr;
 }
 
-CMobileCharge* CQuorvaneDoc::MobileChargeAt(const CPoint& point) const {
+CMobileCharge* CQuorvaneDoc::MobileChargeAt(const CPoint& point, HitReach reach) const {
     CMobileCharge* m = m_mobileCharge;
     if (!m)
         return nullptr;
-    const double r = m->m_radius;
+    const double r = reach.HalfSide(m->m_radius);
     const CFloatPoint& s = m->m_startPosition;
     if (s.x - r < point.x && point.x < s.x + r && s.y - r < point.y && point.y < s.y + r)
         return m;

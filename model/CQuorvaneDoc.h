@@ -15,6 +15,7 @@
 #include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
+#include "model/HitReach.h"
 #include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
@@ -126,8 +127,9 @@ public:
     // RequestGridRecompute, or bracket it with SubtractFromGrid and AddToGrid.
     void RecomputeFieldTable(CElectricCharge* charge);
     // The first charge, oldest first, whose hit square (half-side ChargeRadius around its
-    // truncated position, strict on every side) contains the world point; null if none.
-    CElectricCharge* ChargeAt(const CPoint& point) const;
+    // truncated position, widened by the reach, strict on every side) contains the world point;
+    // null if none.
+    CElectricCharge* ChargeAt(const CPoint& point, HitReach reach = {}) const;
     // Unlinks the charge, subtracts it from the grid and frees it with its table (one block; no
     // worker reads an unlinked charge). Removing the last charge sets the visible block to zero.
     // Does nothing when the charge is not listed. The pointer must not be used after this call.
@@ -184,9 +186,9 @@ public:
     // at the line where the one it superseded stopped and wraps round, so that during a drag,
     // however fast the moves come, every line is refreshed about as often as the others.
     void RetraceAllEquipotentials(IInvalidateTarget* view);
-    // The first line, oldest first, whose seed lies less than 20 units from the point on both
-    // axes; null if none.
-    CEquipotentiel* EquipotentialAt(const CPoint& point) const;
+    // The first line, oldest first, whose seed lies less than 20 units (widened by the reach)
+    // from the point on both axes; null if none.
+    CEquipotentiel* EquipotentialAt(const CPoint& point, HitReach reach = {}) const;
     // Unlinks and destroys the line; does nothing when it is not listed.
     void RemoveEquipotential(CEquipotentiel* line);
     // Destroys every line and empties the list.
@@ -208,8 +210,8 @@ public:
     // null without a mobile charge or without a hit.
     CElectricCharge* ChargeHitByMobile() const;
     // The mobile charge when the point lies strictly inside the square of half-side m_radius
-    // around its start position; null otherwise.
-    CMobileCharge* MobileChargeAt(const CPoint& point) const;
+    // (widened by the reach) around its start position; null otherwise.
+    CMobileCharge* MobileChargeAt(const CPoint& point, HitReach reach = {}) const;
 
     // ---- Animation of the mobile charge ------------------------------------------------
 

@@ -29,7 +29,8 @@ inline constexpr std::size_t kSceneMaxLines = 1000;
 // Every coordinate lies within -kSceneMaxCoordinate ... kSceneMaxCoordinate world units. A drag
 // can take an object outside the plane (the pointer may leave the view while the button is
 // held), so the range is far wider than the plane's 0 ... 10000: at 10000 units per 1400 pixels
-// it covers a pointer 140000 pixels away from the view.
+// it covers a pointer 140000 pixels away from the view. The view stops the pointer's world
+// point at this range, which a small fitted view would otherwise pass.
 inline constexpr double kSceneMaxCoordinate = 1000000.0;
 // Magnitudes as the properties dialog accepts them: whole nanocoulombs and whole grams.
 inline constexpr int kSceneMinNanoCoulombs = 1;

@@ -72,7 +72,9 @@ CQuorvaneView::CQuorvaneView()
       m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
       m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp()) {
-        m_fitPlane = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, 0) != 0 ? TRUE : FALSE;
+        const int choice = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, -1);
+        m_fitChoice = choice < 0 ? -1 : choice != 0 ? 1 : 0;
+        m_fitPlane = m_fitChoice == 1 ? TRUE : FALSE;
         m_showLegend = app->GetProfileInt(kSettingsSection, kLegendEntry, 0) != 0 ? TRUE : FALSE;
     }
     RegisterCommands();
@@ -228,6 +230,11 @@ CPoint CQuorvaneView::ClientToWorld(CPoint client) {
     CClientDC dc(this);
     PrepareMapping(&dc);
     dc.DPtoLP(&client);
+    // In a small fitted view a pixel spans thousands of units: a pointer dragged far outside
+    // the view stops at the coordinates a scene file holds, so that what is saved opens again.
+    const int limit = static_cast<int>(kSceneMaxCoordinate);
+    client.x = std::clamp(client.x, -limit, limit);
+    client.y = std::clamp(client.y, -limit, limit);
     return client;
 }
 
@@ -299,12 +306,37 @@ void CQuorvaneView::SetStatusText(const char* text) {
 
 void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
+    FollowFitRule();
     UpdateVisibleBlock();
     ClampKeyCursor();
     // A size change stops a running animation completely: the flag and the timer always agree.
     if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
         StopAnimationTimer();
     InvalidateAll();
+}
+
+void CQuorvaneView::FollowFitRule() {
+    if (m_fitChoice >= 0)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    // A client with no area yet (before the window is shown) decides nothing.
+    if (client.Width() <= 0 || client.Height() <= 0)
+        return;
+    const bool fits = PlaneWidth() >= kFixedPlanePixels && client.Height() >= kFixedPlanePixels;
+    m_fitPlane = fits ? FALSE : TRUE;
+}
+
+HitReach CQuorvaneView::Reach() const {
+    if (!m_fitPlane)
+        return {};
+    CRect client;
+    GetClientRect(&client);
+    const int side = PlaneViewportFor(PlaneWidth(), client.Height(), true).side;
+    HitReach reach;
+    reach.scale = std::max(1.0, static_cast<double>(kFixedPlanePixels) / side);
+    reach.least = (kFittedHitPixels * g_worldSize + side - 1) / side;
+    return reach;
 }
 
 void CQuorvaneView::UpdateVisibleBlock() {
@@ -348,15 +380,16 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
     case kToolMove:
         if (m_dragging)
             return IDC_CURSOR_HAND_CLOSED;
-        if (doc && (doc->ChargeAt(p) || doc->MobileChargeAt(p) ||
-                    (doc->EquipotentialAt(p) && m_showControlPoints)))
+        if (doc && (doc->ChargeAt(p, Reach()) || doc->MobileChargeAt(p, Reach()) ||
+                    (doc->EquipotentialAt(p, Reach()) && m_showControlPoints)))
             return IDC_CURSOR_HAND_OPEN;
         return 0;
     case kToolCharge:
         return m_newChargeSign == kNewChargePositive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
     case kToolDelete:
-        if (doc && (doc->ChargeAt(p) || (doc->EquipotentialAt(p) && m_showControlPoints) ||
-                    doc->MobileChargeAt(p)))
+        if (doc && (doc->ChargeAt(p, Reach()) ||
+                    (doc->EquipotentialAt(p, Reach()) && m_showControlPoints) ||
+                    doc->MobileChargeAt(p, Reach())))
             return IDC_CURSOR_DELETE;
         return 0;
     case kToolEquipotential:
@@ -412,9 +445,10 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
     case kToolMove: {
         // The first hit wins: a charge, then a seed point (whether or not the seeds are shown),
         // then the mobile charge.
-        CElectricCharge* charge = doc->ChargeAt(p);
-        CEquipotentiel* line = charge ? nullptr : doc->EquipotentialAt(p);
-        CMobileCharge* mobile = (charge || line) ? nullptr : doc->MobileChargeAt(p);
+        const HitReach reach = Reach();
+        CElectricCharge* charge = doc->ChargeAt(p, reach);
+        CEquipotentiel* line = charge ? nullptr : doc->EquipotentialAt(p, reach);
+        CMobileCharge* mobile = (charge || line) ? nullptr : doc->MobileChargeAt(p, reach);
         if (!charge && !line && !mobile)
             return PressResult::Nothing;
         m_dragging = TRUE;
@@ -437,9 +471,10 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
         return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
     }
     case kToolDelete: {
-        CElectricCharge* charge = doc->ChargeAt(p);
-        CEquipotentiel* line = doc->EquipotentialAt(p);
-        CMobileCharge* mobile = doc->MobileChargeAt(p);
+        const HitReach reach = Reach();
+        CElectricCharge* charge = doc->ChargeAt(p, reach);
+        CEquipotentiel* line = doc->EquipotentialAt(p, reach);
+        CMobileCharge* mobile = doc->MobileChargeAt(p, reach);
         PressResult result = PressResult::Nothing;
         if (charge) {
             if (m_dragCharge == charge)
@@ -549,7 +584,7 @@ void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
 }
 
 bool CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
-    if (CElectricCharge* charge = doc->ChargeAt(p)) {
+    if (CElectricCharge* charge = doc->ChargeAt(p, Reach())) {
         CSourceProperty dlg;
         dlg.m_nanoCoulombs = TruncateToInt(charge->m_charge);
         dlg.m_weightGrams = 0;
@@ -563,7 +598,7 @@ bool CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         doc->EditCharge(charge, dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs));
         return present;
     }
-    if (CMobileCharge* mobile = doc->MobileChargeAt(p)) {
+    if (CMobileCharge* mobile = doc->MobileChargeAt(p, Reach())) {
         CSourceProperty dlg;
         dlg.m_nanoCoulombs = TruncateToInt(mobile->m_charge);
         dlg.m_weightGrams = TruncateToInt(mobile->m_weight);
@@ -687,7 +722,8 @@ bool CQuorvaneView::CursorKey(CQuorvaneDoc* doc, UINT virtualKey) {
     case VK_F10:
     case VK_APPS:
         if (m_toolMode == kToolMove) {
-            const bool mobile = !doc->ChargeAt(m_keyCursor) && doc->MobileChargeAt(m_keyCursor);
+            const bool mobile =
+                !doc->ChargeAt(m_keyCursor, Reach()) && doc->MobileChargeAt(m_keyCursor, Reach());
             if (RightPress(doc, m_keyCursor))
                 words = mobile ? "carga móvil modificada" : "carga modificada";
         }
@@ -810,7 +846,7 @@ void CQuorvaneView::TellAtCursor(const std::string& action) {
     const CQuorvaneDoc* doc = GetDocument();
     if (!doc)
         return;
-    std::string where = DescribePoint(*doc, m_keyCursor);
+    std::string where = DescribePoint(*doc, m_keyCursor, Reach());
     if (m_showValues) {
         // The numbers too, while they are shown, and the readout follows the keyboard cursor.
         if (const std::string values = ValueWords(*doc, m_keyCursor); !values.empty())
@@ -1054,7 +1090,12 @@ void CQuorvaneView::OnCreateMobileCharge() {
 }
 
 void CQuorvaneView::OnFitPlane() {
-    m_fitPlane = m_fitPlane ? FALSE : TRUE;
+    SetFitPlane(!m_fitPlane);
+}
+
+void CQuorvaneView::SetFitPlane(bool fitted) {
+    m_fitPlane = fitted ? TRUE : FALSE;
+    m_fitChoice = fitted ? 1 : 0;
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kSettingsSection, kFitPlaneEntry, m_fitPlane ? 1 : 0);
     // The scale changed: the block covers what is now in view, and all of it is painted again.
@@ -1080,6 +1121,7 @@ void CQuorvaneView::OnShowLegend() {
     if (CWinApp* app = AfxGetApp())
         app->WriteProfileInt(kSettingsSection, kLegendEntry, m_showLegend ? 1 : 0);
     // The plane's part of the client changed: as after a change of the window's size.
+    FollowFitRule();
     UpdateVisibleBlock();
     ClampKeyCursor();
     InvalidateAll();

@@ -24,6 +24,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
+#include "model/HitReach.h"
 #include "model/IInvalidateTarget.h"
 #include "model/PotentialColor.h"
 
@@ -55,6 +56,9 @@ public:
     static constexpr int kCursorCoarseStep = 1000;
     // Half the side of the keyboard cursor's crosshair, in device pixels.
     static constexpr int kCursorArm = 12;
+    // With the plane fitted, the least half-side of an object's hit square, in device pixels: a
+    // seed point, 20 units each way, would otherwise be a target of one or two pixels.
+    static constexpr int kFittedHitPixels = 5;
 
     CQuorvaneView();
     ~CQuorvaneView() override;
@@ -65,6 +69,14 @@ public:
     // the repaint post and the change target with the document, takes its display settings,
     // names the view for screen readers and repaints it all.
     void OnInitialUpdate() override;
+
+    // The user's choice of the whole plane fitted to the window (true) or the fixed scale, as the
+    // Ver menu's item makes it: kept in the settings, and from then on the size of the window no
+    // longer decides it.
+    void SetFitPlane(bool fitted);
+    // How far the hit tests reach at the current scale: with the plane fitted, an object's hit
+    // square is never smaller on the screen than at the fixed scale, nor than kFittedHitPixels.
+    HitReach Reach() const;
 
     // Puts the mapping on a context: isotropic, world (0, 10000)-(10000, 0) onto device
     // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the plane's part of
@@ -181,6 +193,10 @@ public:
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
     // the fixed scale.
     BOOL m_fitPlane;
+    // The user's own choice of the fitted view (Ver > "Ajustar el plano a la ventana"), kept in
+    // the settings: 1 fitted, 0 the fixed scale, -1 not made yet. Until it is made the view is
+    // fitted exactly when the plane at the fixed scale does not fit the plane's part of the client.
+    int m_fitChoice = -1;
     // The potential shown as numbers over the plane, with a readout of the point under the
     // pointer in the status bar; and the colour rule of the potential map.
     BOOL m_showValues = FALSE;
@@ -207,6 +223,8 @@ private:
     // Grows the visible block over the client area (the whole grid with the plane fitted); before
     // the first paint the block follows the size both ways.
     void UpdateVisibleBlock();
+    // Without the user's choice, fits the plane exactly when it does not fit at the fixed scale.
+    void FollowFitRule();
     // What a left press did, for the words the keyboard gives.
     enum class PressResult {
         Nothing,

@@ -24,13 +24,13 @@ std::string Sign(int sign) {
 
 // The object the move tool would take at the point, in the order it looks for them; empty when
 // there is none.
-std::string ObjectWords(const CQuorvaneDoc& doc, CPoint world) {
-    if (const CElectricCharge* charge = doc.ChargeAt(world))
+std::string ObjectWords(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
+    if (const CElectricCharge* charge = doc.ChargeAt(world, reach))
         return "carga " + Sign(charge->m_sign) + " de " +
                std::to_string(TruncateToInt(charge->m_charge)) + " nC";
-    if (doc.EquipotentialAt(world))
+    if (doc.EquipotentialAt(world, reach))
         return "línea equipotencial";
-    if (doc.MobileChargeAt(world))
+    if (doc.MobileChargeAt(world, reach))
         return "carga móvil";
     return {};
 }
@@ -91,12 +91,12 @@ std::string FieldWords(double ex, double ey) {
     return std::string("campo ") + strength + " hacia el " + directions[sector];
 }
 
-std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world) {
+std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
     if (world.x < 0 || world.x > g_worldSize || world.y < 0 || world.y > g_worldSize)
         return "fuera del plano";
     std::string words = Percent(world.x) + " % desde la izquierda, " +
                         Percent(g_worldSize - world.y) + " % desde arriba";
-    const std::string object = ObjectWords(doc, world);
+    const std::string object = ObjectWords(doc, world, reach);
     if (!object.empty())
         words += ", " + object;
     if (doc.m_charges.IsEmpty())

@@ -7,6 +7,7 @@
 // fuerte, campo medio hacia el noreste". Interface thread (it reads the document's lists).
 #pragma once
 
+#include "model/HitReach.h"
 #include "model/PotentialColor.h"
 #include "platform/core/CPoint.h"
 
@@ -14,7 +15,8 @@
 
 class CQuorvaneDoc;
 
-std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world);
+// The object is looked for with the view's reach, as the move tool looks for it.
+std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world, HitReach reach = {});
 
 // The band of a potential's colour on the map, by the shade the colour rule gives it: 0 white
 // (up to 1 V either way, and a value that is not a number), 1 to 4 ever deeper red for positive

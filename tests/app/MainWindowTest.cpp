@@ -168,23 +168,23 @@ TEST_F(MainWindowTest, TheViewMenuHidesAndShowsEachBarWithItsCheckMark) {
 }
 
 // "Ajustar el plano a la ventana" shows its key, answers to the menu and to the key, shows its
-// check mark, and the settings follow it.
+// check mark, and the settings follow it. Before the user chooses, the size of the view decides.
 TEST_F(MainWindowTest, TheViewMenuFitsThePlaneToTheWindowByItemOrKey) {
     auto item = [] { return MenuItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_FIT_PLANE); };
     EXPECT_EQ(item().text, "&Ajustar el plano a la ventana\tCtrl+F");
     EXPECT_TRUE(item().enabled);
-    ASSERT_FALSE(item().checked);
-    ASSERT_FALSE(View()->m_fitPlane);
+    const bool before = View()->m_fitPlane != FALSE;
+    ASSERT_EQ(item().checked, before);
 
     ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_VIEW_FIT_PLANE));
-    EXPECT_TRUE(View()->m_fitPlane);
-    EXPECT_TRUE(item().checked);
-    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", 0), 1);
+    EXPECT_EQ(View()->m_fitPlane != FALSE, !before);
+    EXPECT_EQ(item().checked, !before);
+    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", -1), before ? 0 : 1);
 
     AfxSimulateKey(View(), 'F', MK_CONTROL);
-    EXPECT_FALSE(View()->m_fitPlane);
-    EXPECT_FALSE(item().checked);
-    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", 1), 0);
+    EXPECT_EQ(View()->m_fitPlane != FALSE, before);
+    EXPECT_EQ(item().checked, before);
+    EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", -1), before ? 1 : 0);
 }
 
 TEST_F(MainWindowTest, TheAboutBoxOpensFromTheHelpMenuAndFromTheToolbarAndAceptarClosesIt) {

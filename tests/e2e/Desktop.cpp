@@ -88,9 +88,27 @@ const bool kWaitsArePaced = [] {
     return true;
 }();
 
+std::string SettingsFile(const std::string& folder) {
+    return folder + "/config/Aplicaciones generadas con el Asistente para aplicaciones local/" +
+           "Quorvane.ini";
+}
+
+bool ChooseFixedScale(const std::string& folder) {
+    const std::filesystem::path file = SettingsFile(folder);
+    std::error_code ec;
+    std::filesystem::create_directories(file.parent_path(), ec);
+    std::ofstream out(file);
+    out << "[Ver]\nAjustarPlano=0\n";
+    return static_cast<bool>(out.flush());
+}
+
 Desktop::Desktop(int width, int height, const std::string& windowManager, std::string folder)
     : m_width(width), m_height(height), m_folder(std::move(folder)) {
     std::filesystem::create_directories(m_folder);
+    if (!ChooseFixedScale(m_folder)) {
+        m_error = "cannot write the program's settings";
+        return;
+    }
     // Xvfb picks a free display and writes its number to the pipe.
     int fds[2];
     if (pipe(fds) != 0) {

@@ -57,9 +57,18 @@ struct Layout {
 // Reads a complete layout report; false while there is none.
 bool ReadLayoutFile(const std::string& path, Layout* layout);
 
+// The program's settings file when it runs with XDG_CONFIG_HOME at folder + "/config".
+std::string SettingsFile(const std::string& folder);
+// Writes the choice of the fixed scale into those settings, as a user who unticked Ver >
+// "Ajustar el plano a la ventana" leaves it: the tests that place things by the fixed scale's
+// pixels need it on a screen where the plane would not fit. False when it cannot be written.
+bool ChooseFixedScale(const std::string& folder);
+
 class Desktop {
 public:
     // windowManager: "" (none), "openbox" or "xfwm4". Check Ready() (and Error()) afterwards.
+    // The program starts at the fixed scale (ChooseFixedScale); remove SettingsFile(folder)
+    // before Launch to let the size of the view decide.
     Desktop(int width, int height, const std::string& windowManager, std::string folder);
     ~Desktop();
 

@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -498,6 +499,85 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop,
                                            DesktopCase{"openbox", 1366, 768},
                                            DesktopCase{"xfwm4", 1700, 1700},
                                            DesktopCase{"xfwm4", 1366, 768}),
+                         CaseName);
+
+// ---- The first start ---------------------------------------------------------------------------
+
+// Where the plane lies in the view: fitted to the view's smaller side and centred on the other, or
+// at the fixed scale from the view's top-left corner.
+CPoint PlanePoint(const Layout& l, bool fitted, int wx, int wy) {
+    if (!fitted)
+        return WorldPixel(wx, wy, CPoint(l.viewX, l.viewY));
+    const int side = std::min(l.viewW, l.viewH);
+    return WorldPixel(wx, wy,
+                      CPoint(l.viewX + (l.viewW - side) / 2, l.viewY + (l.viewH - side) / 2), side);
+}
+
+class FirstStart : public OnADesktop {};
+
+// With no choice of the user's in the settings, the program starts with the whole plane in view
+// exactly when the plane at the fixed scale does not fit the view: a charge near each corner of
+// the plane shows. Ctrl+F then makes the user's choice, which the next start keeps.
+TEST_P(FirstStart, TheWholePlaneIsInViewUnlessItFitsAtTheFixedScale) {
+    fs::remove(SettingsFile(m_folder));
+    const std::string scene = m_folder + "/esquinas.qvn";
+    {
+        std::ofstream out(scene);
+        out << "quorvane-escena 1\nmapa si\nflechas no\nlineas si\npuntos si\nfuerzas si\n"
+            << "rejilla no\nperiodo 10\ncarga 500 500 + 1\ncarga 9500 500 + 1\n"
+            << "carga 500 9500 + 1\ncarga 9500 9500 + 1\nfin\n";
+    }
+    ASSERT_TRUE(m_desktop->Launch({scene})) << "the program did not show its painted view";
+    ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
+    const Layout l = m_desktop->CurrentLayout();
+    const bool fits = l.viewW >= kPlanePixels && l.viewH >= kPlanePixels;
+    const CPoint corners[] = {{500, 500}, {9500, 500}, {500, 9500}, {9500, 9500}};
+    // A positive charge's disc: the white sign at its centre, on the red disc and map.
+    auto shows = [&](const XwdImage& i, bool fitted, const CPoint& world) {
+        const CPoint p = PlanePoint(l, fitted, world.x, world.y);
+        int white = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+                const Rgb c = i.at(p.x + dx, p.y + dy);
+                white += c.r == 255 && c.g == 255 && c.b == 255;
+            }
+        return white >= 3 && RedAround(i, p.x, p.y, 8) >= 20;
+    };
+    bool seen = false;
+    m_desktop->WaitForScreen(
+        "first",
+        [&](const XwdImage& i) {
+            return std::all_of(std::begin(corners), std::end(corners),
+                               [&](const CPoint& c) { return shows(i, !fits, c); });
+        },
+        15s, &seen);
+    EXPECT_TRUE(seen) << "the four charges near the plane's corners are not where the "
+                      << (fits ? "fixed scale" : "fitted view") << " puts them in the " << l.viewW
+                      << "x" << l.viewH << " view";
+
+    // The other scale, chosen with the item's key once the view has the keyboard: the charge near
+    // the top-left corner moves to where that scale puts it, at this start and at the next.
+    const CPoint topLeft(500, 9500);
+    auto chosen = [&](const XwdImage& i) {
+        return shows(i, fits, topLeft) && !shows(i, !fits, topLeft);
+    };
+    const CPoint middle = PlanePoint(l, !fits, 5000, 5000);
+    ASSERT_TRUE(m_desktop->Click(middle.x, middle.y));
+    ASSERT_TRUE(m_desktop->Xdotool("key ctrl+f"));
+    m_desktop->WaitForScreen("chosen", chosen, 10s, &seen);
+    EXPECT_TRUE(seen) << "Ctrl+F did not change the scale";
+    m_desktop->Quit();
+    ASSERT_TRUE(m_desktop->Launch({scene}));
+    ASSERT_TRUE(WaitForMaximized(*m_desktop));
+    ASSERT_EQ(m_desktop->CurrentLayout().viewW, l.viewW);
+    m_desktop->WaitForScreen("kept", chosen, 15s, &seen);
+    EXPECT_TRUE(seen) << "the next start did not keep the chosen scale";
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStart,
+                         ::testing::Values(DesktopCase{"openbox", 1366, 768},
+                                           DesktopCase{"openbox", 1920, 1080},
+                                           DesktopCase{"openbox", 1700, 1700}),
                          CaseName);
 
 } // namespace

@@ -85,6 +85,16 @@ WaylandDesktop::WaylandDesktop(int width, int height, std::string folder)
             return;
         }
     }
+    // The program starts at the fixed scale, and may write its settings as the test user.
+    if (!ChooseFixedScale(m_folder)) {
+        m_error = "cannot write the program's settings";
+        return;
+    }
+    for (fs::path p = SettingsFile(m_folder); p != fs::path(m_folder); p = p.parent_path())
+        if (chown(p.c_str(), m_user->uid, m_user->gid) != 0) {
+            m_error = "cannot give " + p.string() + " to the test user";
+            return;
+        }
     m_layoutFile = m_folder + "/layout.txt";
     m_errorFile = m_folder + "/program.err";
     const std::string config = m_folder + "/sway.config";

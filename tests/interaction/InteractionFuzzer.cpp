@@ -331,9 +331,9 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
     CElectricCharge* charge = nullptr;
     CMobileCharge* mobile = nullptr;
     if (view->m_toolMode == CQuorvaneView::kToolMove) {
-        charge = doc->ChargeAt(world);
+        charge = doc->ChargeAt(world, view->Reach());
         if (!charge)
-            mobile = doc->MobileChargeAt(world);
+            mobile = doc->MobileChargeAt(world, view->Reach());
     }
     const double chargeBefore = charge ? charge->m_charge : mobile ? mobile->m_charge : 0.0;
     const int signBefore = charge ? charge->m_sign : mobile ? mobile->m_sign : 0;

@@ -12,6 +12,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
 #include <string>
 
@@ -203,8 +204,131 @@ TEST_F(FitPlaneTest, GridLinesFallOnTheWorldsHundreds) {
     EXPECT_EQ(*verticals.rbegin(), 10000);
 }
 
+// With the plane fitted, each object is grabbed as far from its centre on the screen as at the
+// fixed scale (a charge of 1 nC 14 pixels, the mobile charge 11), and a seed point, two or three
+// pixels there, five. On the laptop's view one pixel is about 13 units.
+TEST_F(FitPlaneTest, ObjectsAreGrabbedAsFarOnTheScreenAsAtTheFixedScale) {
+    enum class Object { Charge, Seed, Mobile };
+    struct Case {
+        Object object;
+        int pixels; // to the right of the object's centre
+        bool grabbed;
+    };
+    const Case cases[] = {
+        {Object::Charge, 13, true}, {Object::Charge, 16, false}, {Object::Seed, 4, true},
+        {Object::Seed, 7, false},   {Object::Mobile, 10, true},  {Object::Mobile, 13, false},
+    };
+    FitTo(1366, 768);
+    const CFloatPoint centre(5000, 5000, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.object)) + " at " +
+                     std::to_string(c.pixels) + " px");
+        CElectricCharge* charge = nullptr;
+        CEquipotentiel* line = nullptr;
+        switch (c.object) {
+        case Object::Charge:
+            charge = doc->PlaceCharge(kPositiveSign, centre);
+            break;
+        case Object::Seed:
+            line = doc->PlaceEquipotential(centre);
+            break;
+        case Object::Mobile:
+            doc->NewMobileCharge();
+            doc->PlaceMobileCharge(centre);
+            break;
+        }
+        const CPoint at = FitPixel(5000, 5000);
+        AfxSimulateMouse(view, TestMouse::LeftDown, {at.x + c.pixels, at.y});
+        AfxSimulateMouse(view, TestMouse::Move, {at.x + c.pixels, at.y + 100});
+        AfxSimulateMouse(view, TestMouse::LeftUp, {at.x + c.pixels, at.y + 100});
+        const bool moved = charge ? charge->m_position.y < 5000
+                           : line ? line->m_seedY < 5000
+                                  : doc->m_mobileCharge->m_startPosition.y < 5000;
+        EXPECT_EQ(moved, c.grabbed);
+        if (charge)
+            doc->DeleteCharge(charge);
+        if (line)
+            doc->DeleteEquipotential(line);
+        if (doc->m_mobileCharge)
+            doc->DeleteMobile();
+    }
+}
+
+// In a fitted view one pixel high the plane is one pixel wide: a pixel of the view 300 to its
+// right lies three million units out. A charge placed there stops at the coordinates a scene file
+// holds, and the scene saved then opens again with it there.
+TEST_F(FitPlaneTest, AChargePlacedFarOutsideATinyPlaneStaysWithinWhatAFileHolds) {
+    FitTo(1000, 1);
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_EQ(client.Height(), 1);
+    ClickCharge(*frame, *view, CPoint(client.Width() / 2 + 300, 0));
+    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+    const CFloatPoint placed = doc->m_charges.GetHead()->m_position;
+    EXPECT_EQ(placed.x, kSceneMaxCoordinate);
+    const std::string file = ::testing::TempDir() + "lejos.qvn";
+    ASSERT_TRUE(doc->OnSaveDocument(file));
+    CQuorvaneDoc reopened;
+    EXPECT_TRUE(reopened.OnOpenDocument(file));
+    std::remove(file.c_str());
+    ASSERT_EQ(reopened.m_charges.GetCount(), 1u);
+    EXPECT_EQ(reopened.m_charges.GetHead()->m_position, placed);
+}
+
+// Until the user chooses, the plane is fitted exactly when it does not fit the plane's part of
+// the view at the fixed scale (the legend's strip takes its part of the width), whatever the
+// order of the sizes; once the item is chosen, the size no longer decides. With the whole plane in
+// view, Home takes the keyboard cursor to its centre.
+class AutoFitTest : public FitPlaneTest {
+protected:
+    void SetUp() override {
+        m_chooseFixedScale = false;
+        FitPlaneTest::SetUp();
+    }
+};
+
+TEST_F(AutoFitTest, ThePlaneIsFittedExactlyWhenItDoesNotFitAtTheFixedScale) {
+    struct Case {
+        int width, height;
+        bool legend;
+        bool fitted;
+    };
+    const Case cases[] = {
+        {1366, 661, false, true},  {1920, 973, false, true},  {1400, 1400, false, false},
+        {1399, 1400, false, true}, {1400, 1399, false, true}, {1700, 1600, false, false},
+        {1400, 1400, true, true},  {1700, 1600, true, false}, {300, 200, false, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
+                     (c.legend ? " with the legend" : ""));
+        if ((view->m_showLegend != FALSE) != c.legend)
+            Command(ID_VIEW_LEGEND);
+        AfxResizeClient(view, c.width, c.height);
+        Settle();
+        EXPECT_EQ(view->m_fitPlane != FALSE, c.fitted);
+        EXPECT_EQ(State(ID_VIEW_FIT_PLANE).GetCheck(), c.fitted ? 1 : 0);
+        // Fitted or not, each of these views shows the whole plane.
+        AfxSimulateKey(view, VK_HOME, 0);
+        EXPECT_EQ(view->m_keyCursor, CPoint(5000, 5000));
+    }
+    if (view->m_showLegend)
+        Command(ID_VIEW_LEGEND);
+
+    // The user's choice wins over the size, either way.
+    AfxResizeClient(view, 1366, 661);
+    ASSERT_TRUE(view->m_fitPlane);
+    Command(ID_VIEW_FIT_PLANE);
+    for (const CPoint size : {CPoint(1366, 661), CPoint(1700, 1700), CPoint(800, 600)}) {
+        AfxResizeClient(view, size.x, size.y);
+        EXPECT_FALSE(view->m_fitPlane) << size.x << " x " << size.y;
+    }
+    Command(ID_VIEW_FIT_PLANE);
+    AfxResizeClient(view, 1700, 1700);
+    EXPECT_TRUE(view->m_fitPlane);
+}
+
 // The choice is written to the application's settings when it changes, and a view made by a
-// later start of the application reads it back; without settings the fixed scale holds.
+// later start of the application reads it back.
 TEST_F(FitPlaneTest, TheChoiceSurvivesARestart) {
     EXPECT_FALSE(view->m_fitPlane);
     {

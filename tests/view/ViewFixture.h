@@ -69,6 +69,10 @@ protected:
         view = dynamic_cast<CQuorvaneView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
         view->m_painted = FALSE;
+        // The tests choose the fixed scale as a user would, so that a size they give the view
+        // does not fit the plane by itself; the tests of that rule leave the choice unmade.
+        if (m_chooseFixedScale)
+            view->SetFitPlane(false);
         AfxResizeClient(view, kClientSize, kClientSize);
         Settle();
         CRect client;
@@ -194,6 +198,8 @@ protected:
     CQuorvaneDoc* doc = nullptr;
     ViewTestFrame* frame = nullptr;
     CQuorvaneView* view = nullptr;
+    // False in the tests of the fitted view's own rule, which run without the user's choice.
+    bool m_chooseFixedScale = true;
 
 private:
     std::unique_ptr<CSingleDocTemplate> m_template;
