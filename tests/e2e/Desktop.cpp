@@ -1,6 +1,7 @@
 #include "Desktop.h"
 
 #include <algorithm>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
@@ -334,4 +335,39 @@ bool PlaneCorners::Coloured(const XwdImage& image) const {
                 return false;
     }
     return true;
+}
+
+std::string WriteCornerScene(const std::string& folder) {
+    const std::string path = folder + "/esquinas.qvn";
+    std::ofstream out(path);
+    out << "quorvane-escena 1\nmapa si\nflechas no\nlineas si\npuntos si\nfuerzas si\n"
+        << "rejilla no\nperiodo 10\n";
+    for (const auto& corner : kCornerWorld)
+        out << "carga " << corner[0] << ' ' << corner[1] << " + 1\n";
+    out << "fin\n";
+    return path;
+}
+
+bool PlaneFitsAtFixedScale(const Layout& l) {
+    return l.viewW >= kPlanePixels && l.viewH >= kPlanePixels;
+}
+
+std::pair<int, int> PlanePoint(const Layout& l, bool fitted, int wx, int wy) {
+    const int side = fitted ? std::min(l.viewW, l.viewH) : kPlanePixels;
+    const int x0 = l.viewX + (fitted ? (l.viewW - side) / 2 : 0);
+    const int y0 = l.viewY + (fitted ? (l.viewH - side) / 2 : 0);
+    const double scale = side / 10000.0;
+    return {x0 + static_cast<int>(std::lround(wx * scale)),
+            y0 + static_cast<int>(std::lround((10000 - wy) * scale))};
+}
+
+bool PositiveChargeAt(const XwdImage& image, std::pair<int, int> pixel) {
+    const auto [x, y] = pixel;
+    int white = 0;
+    for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+            const Rgb c = image.at(x + dx, y + dy);
+            white += c.r == 255 && c.g == 255 && c.b == 255;
+        }
+    return white >= 3 && RedAround(image, x, y, 8) >= 20;
 }

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <sys/types.h>
+#include <utility>
 #include <vector>
 
 // The user a child process runs as, when not the test's own.
@@ -125,6 +126,21 @@ bool IsReddened(Rgb c);
 
 // 10000 world units are 1400 pixels: the plane shown is the view's part of these.
 inline constexpr int kPlanePixels = 1400;
+
+// ---- The first start: the plane fitted to the view, or at the fixed scale ----
+
+// Writes a scene with a charge of +1 nC near each corner of the plane, at (500, 500), (9500, 500),
+// (500, 9500) and (9500, 9500), into the folder; returns its path.
+std::string WriteCornerScene(const std::string& folder);
+inline constexpr int kCornerWorld[4][2] = {{500, 500}, {9500, 500}, {500, 9500}, {9500, 9500}};
+// Whether the plane at the fixed scale fits the laid-out view (which the program then keeps
+// when the user has not chosen).
+bool PlaneFitsAtFixedScale(const Layout& l);
+// The screen pixel of a world point: the plane fitted to the view's smaller side and centred on
+// the other, or at the fixed scale from the view's top-left corner.
+std::pair<int, int> PlanePoint(const Layout& l, bool fitted, int wx, int wy);
+// A positive charge's disc centred on the pixel: the white sign at its centre, on red.
+bool PositiveChargeAt(const XwdImage& image, std::pair<int, int> pixel);
 
 // Red disc pixels of a charge in a square around a screen point.
 int RedAround(const XwdImage& image, int x, int y, int radius);

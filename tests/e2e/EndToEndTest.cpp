@@ -14,7 +14,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <unistd.h>
 
@@ -503,16 +502,6 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop,
 
 // ---- The first start ---------------------------------------------------------------------------
 
-// Where the plane lies in the view: fitted to the view's smaller side and centred on the other, or
-// at the fixed scale from the view's top-left corner.
-CPoint PlanePoint(const Layout& l, bool fitted, int wx, int wy) {
-    if (!fitted)
-        return WorldPixel(wx, wy, CPoint(l.viewX, l.viewY));
-    const int side = std::min(l.viewW, l.viewH);
-    return WorldPixel(wx, wy,
-                      CPoint(l.viewX + (l.viewW - side) / 2, l.viewY + (l.viewH - side) / 2), side);
-}
-
 class FirstStart : public OnADesktop {};
 
 // With no choice of the user's in the settings, the program starts with the whole plane in view
@@ -520,35 +509,20 @@ class FirstStart : public OnADesktop {};
 // the plane shows. Ctrl+F then makes the user's choice, which the next start keeps.
 TEST_P(FirstStart, TheWholePlaneIsInViewUnlessItFitsAtTheFixedScale) {
     fs::remove(SettingsFile(m_folder));
-    const std::string scene = m_folder + "/esquinas.qvn";
-    {
-        std::ofstream out(scene);
-        out << "quorvane-escena 1\nmapa si\nflechas no\nlineas si\npuntos si\nfuerzas si\n"
-            << "rejilla no\nperiodo 10\ncarga 500 500 + 1\ncarga 9500 500 + 1\n"
-            << "carga 500 9500 + 1\ncarga 9500 9500 + 1\nfin\n";
-    }
+    const std::string scene = WriteCornerScene(m_folder);
     ASSERT_TRUE(m_desktop->Launch({scene})) << "the program did not show its painted view";
     ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
     const Layout l = m_desktop->CurrentLayout();
-    const bool fits = l.viewW >= kPlanePixels && l.viewH >= kPlanePixels;
-    const CPoint corners[] = {{500, 500}, {9500, 500}, {500, 9500}, {9500, 9500}};
-    // A positive charge's disc: the white sign at its centre, on the red disc and map.
-    auto shows = [&](const XwdImage& i, bool fitted, const CPoint& world) {
-        const CPoint p = PlanePoint(l, fitted, world.x, world.y);
-        int white = 0;
-        for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
-                const Rgb c = i.at(p.x + dx, p.y + dy);
-                white += c.r == 255 && c.g == 255 && c.b == 255;
-            }
-        return white >= 3 && RedAround(i, p.x, p.y, 8) >= 20;
+    const bool fits = PlaneFitsAtFixedScale(l);
+    auto shows = [&](const XwdImage& i, bool fitted, int wx, int wy) {
+        return PositiveChargeAt(i, PlanePoint(l, fitted, wx, wy));
     };
     bool seen = false;
     m_desktop->WaitForScreen(
         "first",
         [&](const XwdImage& i) {
-            return std::all_of(std::begin(corners), std::end(corners),
-                               [&](const CPoint& c) { return shows(i, !fits, c); });
+            return std::all_of(std::begin(kCornerWorld), std::end(kCornerWorld),
+                               [&](const int(&c)[2]) { return shows(i, !fits, c[0], c[1]); });
         },
         15s, &seen);
     EXPECT_TRUE(seen) << "the four charges near the plane's corners are not where the "
@@ -557,12 +531,11 @@ TEST_P(FirstStart, TheWholePlaneIsInViewUnlessItFitsAtTheFixedScale) {
 
     // The other scale, chosen with the item's key once the view has the keyboard: the charge near
     // the top-left corner moves to where that scale puts it, at this start and at the next.
-    const CPoint topLeft(500, 9500);
     auto chosen = [&](const XwdImage& i) {
-        return shows(i, fits, topLeft) && !shows(i, !fits, topLeft);
+        return shows(i, fits, 500, 9500) && !shows(i, !fits, 500, 9500);
     };
-    const CPoint middle = PlanePoint(l, !fits, 5000, 5000);
-    ASSERT_TRUE(m_desktop->Click(middle.x, middle.y));
+    const auto [middleX, middleY] = PlanePoint(l, !fits, 5000, 5000);
+    ASSERT_TRUE(m_desktop->Click(middleX, middleY));
     ASSERT_TRUE(m_desktop->Xdotool("key ctrl+f"));
     m_desktop->WaitForScreen("chosen", chosen, 10s, &seen);
     EXPECT_TRUE(seen) << "Ctrl+F did not change the scale";

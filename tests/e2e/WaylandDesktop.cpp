@@ -215,7 +215,7 @@ bool WaylandDesktop::Run(const std::vector<std::string>& argv) {
     return tool.WaitForExit(20s) && WIFEXITED(tool.Status()) && WEXITSTATUS(tool.Status()) == 0;
 }
 
-bool WaylandDesktop::Launch() {
+bool WaylandDesktop::Launch(const std::vector<std::string>& arguments) {
     Quit();
     fs::remove(m_layoutFile);
     std::map<std::string, std::string> env = SessionEnvironment();
@@ -223,8 +223,9 @@ bool WaylandDesktop::Launch() {
     env["QUORVANE_LAYOUT_FILE"] = m_layoutFile;
     env["XDG_CONFIG_HOME"] = m_folder + "/config";
     const int errFd = ::open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    m_program = std::make_unique<Child>(std::vector<std::string>{m_programPath}, env, -1, errFd,
-                                        m_user ? &*m_user : nullptr);
+    std::vector<std::string> argv{m_programPath};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    m_program = std::make_unique<Child>(argv, env, -1, errFd, m_user ? &*m_user : nullptr);
     if (errFd >= 0)
         close(errFd);
     return WaitFor([this] { return ReadLayout(); }, 30s);

@@ -30,9 +30,11 @@ public:
     int Width() const { return m_width; }
     int Height() const { return m_height; }
 
-    // Starts the program and waits until its view has painted. The splash picture may still be
-    // up. False on timeout.
-    bool Launch();
+    // Starts the program (arguments after the program's name) and waits until its view has
+    // painted. The splash picture may still be up. False on timeout. The program starts at the
+    // fixed scale (ChooseFixedScale); remove SettingsFile of the folder before to let the size of
+    // the view decide.
+    bool Launch(const std::vector<std::string>& arguments = {});
     void Quit();
     // What the program wrote on its standard error so far.
     std::string ProgramErrors() const;

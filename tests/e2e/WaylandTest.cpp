@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -167,6 +168,37 @@ TEST_P(OnWayland, TheProgramRunsNatively) {
 
     m_desktop->Quit();
     EXPECT_EQ(m_desktop->ProgramErrors(), "") << "the program wrote on its standard error";
+}
+
+// With no choice of the user's in the settings, the program starts with the whole plane in view
+// exactly when the plane at the fixed scale does not fit the view: a charge near each corner of
+// the plane shows where that scale puts it.
+TEST_P(OnWayland, TheFirstStartShowsTheWholePlaneUnlessItFitsAtTheFixedScale) {
+    fs::remove(SettingsFile(m_folder));
+    ASSERT_TRUE(m_desktop->Launch({WriteCornerScene(m_folder)}))
+        << "the program did not show its painted view";
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m_desktop->ReadLayout() && L().space == "output" && L().popups == 0 &&
+                   L().frameW == GetParam().width;
+        },
+        15s))
+        << "the window does not cover the output";
+    const Layout l = L();
+    const bool fits = PlaneFitsAtFixedScale(l);
+    bool seen = false;
+    m_desktop->WaitForScreen(
+        "first",
+        [&](const XwdImage& i) {
+            return std::all_of(std::begin(kCornerWorld), std::end(kCornerWorld),
+                               [&](const int(&c)[2]) {
+                                   return PositiveChargeAt(i, PlanePoint(l, !fits, c[0], c[1]));
+                               });
+        },
+        15s, &seen);
+    EXPECT_TRUE(seen) << "the four charges near the plane's corners are not where the "
+                      << (fits ? "fixed scale" : "fitted view") << " puts them in the " << l.viewW
+                      << "x" << l.viewH << " view";
 }
 
 INSTANTIATE_TEST_SUITE_P(Outputs, OnWayland,
