@@ -136,6 +136,7 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
 }
 
 BOOL CDocument::OnSaveDocument(const std::string& path) {
+    m_couldNotWrite = false;
     std::error_code ec;
     if (std::filesystem::is_directory(path, ec)) {
         Report("No se puede guardar en «" + AfxEscapeText(path) + "»: es una carpeta.");
@@ -152,8 +153,10 @@ BOOL CDocument::OnSaveDocument(const std::string& path) {
         return FALSE;
     }
     if (const int err = AfxWriteFileAtomically(path, out.view()); err != 0) {
+        m_couldNotWrite = true;
         Report("No se puede guardar el archivo «" + AfxEscapeText(path) +
-               "»: " + Sentence(AfxSystemErrorReason(err, true)));
+               "»: " + Sentence(AfxSystemErrorReason(err, true)) +
+               (m_offerAnotherPlace ? " Elija otro lugar donde guardarlo." : ""));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -165,6 +168,15 @@ void CDocument::SetPathName(const std::string& path, BOOL addToRecentList) {
     SetTitle(std::filesystem::path(path).filename().string());
     if (addToRecentList)
         AfxAddToRecentFileList(path);
+}
+
+void CDocument::SetModifiedFlag(BOOL modified) {
+    const BOOL flag = modified ? TRUE : FALSE;
+    if (flag == m_modified)
+        return;
+    m_modified = flag;
+    if (m_titleChanged)
+        m_titleChanged();
 }
 
 void CDocument::SetTitle(const std::string& title) {
@@ -195,13 +207,28 @@ BOOL CDocument::DoFileSave() {
 
 BOOL CDocument::DoSave(const std::string& path) {
     std::string target = path;
-    if (target.empty()) {
+    const bool named = !target.empty();
+    if (!named) {
         target = m_pathName.empty() ? m_title : m_pathName;
         if (!AfxPromptForFileName(false, target))
             return FALSE;
     }
-    if (!OnSaveDocument(target))
-        return FALSE;
+    // A save to the document's own path that cannot write the file or its folder (an example
+    // opened from a read-only folder, a folder gone meanwhile) offers another place: after the
+    // message the Save As dialog opens, in the user's home folder, and the old file is untouched.
+    m_offerAnotherPlace = named;
+    const BOOL saved = OnSaveDocument(target);
+    m_offerAnotherPlace = false;
+    if (!saved) {
+        if (!named || !m_couldNotWrite)
+            return FALSE;
+        std::filesystem::path elsewhere = std::filesystem::path(target).filename();
+        if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
+            elsewhere = std::filesystem::path(home) / elsewhere;
+        target = elsewhere.string();
+        if (!AfxPromptForFileName(false, target) || !OnSaveDocument(target))
+            return FALSE;
+    }
     SetPathName(target);
     return TRUE;
 }

@@ -49,7 +49,8 @@ public:
     virtual void SetTitle(const std::string& title);
     const std::string& GetTitle() const { return m_title; }
     BOOL IsModified() const { return m_modified; }
-    void SetModifiedFlag(BOOL modified = TRUE) { m_modified = modified; }
+    // A change of the flag changes the caption too (it marks unsaved changes).
+    void SetModifiedFlag(BOOL modified = TRUE);
 
     // Before the contents would be lost (New, Open, a recent file, closing the program): when
     // the document is modified, asks "¿Desea guardar los cambios en «<título>»?" with Sí, No and
@@ -61,10 +62,12 @@ public:
     // cancelled or failed.
     BOOL DoFileSave();
     // path empty (Save As): asks for a name first. Saves there and takes it as the document's
-    // path.
+    // path. When a given path cannot be written, the message says so and the Save As dialog
+    // follows, once.
     BOOL DoSave(const std::string& path);
 
-    // Called whenever the title changes (the frame shows it in its caption).
+    // Called whenever the title or the modified flag changes (the frame shows both in its
+    // caption).
     void SetTitleChangedCallback(std::function<void()> callback) {
         m_titleChanged = std::move(callback);
     }
@@ -78,4 +81,8 @@ private:
     std::string m_title;
     BOOL m_modified = FALSE;
     std::function<void()> m_titleChanged;
+    // The last OnSaveDocument failed writing the file (not storing the contents); a save to a
+    // given path is under way, whose message then tells that another place will be asked.
+    bool m_couldNotWrite = false;
+    bool m_offerAnotherPlace = false;
 };

@@ -231,8 +231,10 @@ void CFrameWnd::UpdateFrameTitle() {
     if (appTitle.empty())
         appTitle = AfxLoadString(AFX_IDS_APP_TITLE);
     std::string caption = appTitle;
-    if (m_view && m_view->GetDocument())
-        caption = m_view->GetDocument()->GetTitle() + " - " + appTitle;
+    // Unsaved changes are marked as desktops mark them: an asterisk before the name. The window's
+    // name, which screen readers tell, is the caption.
+    if (const CDocument* doc = m_view ? m_view->GetDocument() : nullptr)
+        caption = (doc->IsModified() ? "*" : "") + doc->GetTitle() + " - " + appTitle;
     window->setWindowTitle(QString::fromStdString(caption));
 }
 

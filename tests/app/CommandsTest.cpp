@@ -99,8 +99,11 @@ TEST_F(CommandsTest, FileNewEmptiesTheSceneAndMakesTheOpenedDocumentUntitled) {
 
     ClickCharge(400, 250);
     ASSERT_EQ(ChargeCount(), 1u);
+    // Unsaved changes are marked before the name until the scene is saved.
+    EXPECT_EQ(Frame()->GetWindowText(), "*campo.qvn - Quorvane");
     // The scene is kept by saving it, so that New asks nothing.
     ASSERT_EQ(doc->DoFileSave(), TRUE);
+    EXPECT_EQ(Frame()->GetWindowText(), "campo.qvn - Quorvane");
 
     ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_FILE_NEW));
     EXPECT_EQ(Doc(), doc);

@@ -394,4 +394,44 @@ TEST_F(SceneFilesTest, ASaveThatCannotBeWrittenKeepsTheSceneModifiedAndTheOldFil
     }
 }
 
+// Guardar to the scene's own path, whose folder can no longer be written (here it is gone, which
+// also stops root), says why and that another place will be asked, then opens the Save As
+// dialog: a name chosen there keeps the scene; a cancelled dialog keeps it modified and unsaved.
+TEST_F(SceneFilesTest, ASaveThatCannotWriteItsFileOffersAnotherPlace) {
+    for (const bool chosen : {true, false}) {
+        SCOPED_TRACE(chosen ? "a place chosen" : "the dialog cancelled");
+        const fs::path folder = m_folder / "clase";
+        fs::create_directories(folder);
+        const fs::path saved = folder / "a.qvn";
+        WriteFileBytes(saved, WriteSceneFile(Row(1)));
+        ASSERT_NE(theApp.OpenDocumentFile(saved.string()), nullptr);
+        ClickCharge(600, 300);
+        const CSceneData scene = Doc()->SceneData();
+        fs::rename(folder, m_folder / "clase-movida");
+        const fs::path elsewhere = m_folder / "otro.qvn";
+
+        MessageBoxAnswer answer(IDOK);
+        FileDialogAnswer chooser(chosen ? elsewhere.string() : "");
+        Frame()->SendCommand(ID_FILE_SAVE);
+        AfxPumpMessages();
+        ASSERT_EQ(answer.Boxes().size(), 1u);
+        EXPECT_THAT(answer.Boxes()[0].text, HasSubstr("«" + saved.string() + "»"));
+        EXPECT_THAT(answer.Boxes()[0].text, HasSubstr("Elija otro lugar donde guardarlo."));
+        ASSERT_EQ(chooser.Dialogs().size(), 1u);
+        EXPECT_FALSE(chooser.Dialogs()[0].open);
+        EXPECT_EQ(ReadFileBytes(m_folder / "clase-movida" / "a.qvn"), WriteSceneFile(Row(1)));
+        if (chosen) {
+            EXPECT_FALSE(Doc()->IsModified());
+            EXPECT_EQ(Doc()->GetPathName(), elsewhere.string());
+            EXPECT_EQ(ReadFileBytes(elsewhere), WriteSceneFile(scene));
+        } else {
+            EXPECT_TRUE(Doc()->IsModified());
+            EXPECT_EQ(Doc()->GetPathName(), saved.string());
+        }
+        fs::remove_all(m_folder / "clase-movida");
+        fs::remove(elsewhere);
+        Doc()->SetModifiedFlag(FALSE);
+    }
+}
+
 } // namespace

@@ -43,10 +43,16 @@ protected:
             return IDOK;
         });
         AfxSetRecentFileHandler([this](const std::string& path) { m_recent.push_back(path); });
+        // Every file dialog is cancelled; what it was offered is kept.
+        AfxSetFilePromptHandler([this](bool, std::string& path) {
+            m_prompts.push_back(path);
+            return false;
+        });
     }
     void TearDown() override {
         AfxSetMessageBoxHandler(nullptr);
         AfxSetRecentFileHandler(nullptr);
+        AfxSetFilePromptHandler(nullptr);
         std::error_code ec;
         fs::remove_all(m_dir, ec);
     }
@@ -54,6 +60,7 @@ protected:
     fs::path m_dir;
     std::vector<std::string> m_messages;
     std::vector<std::string> m_recent;
+    std::vector<std::string> m_prompts;
 };
 
 TEST_F(DocumentTest, SaveThenOpenGivesTheSameContentsUnmodifiedUpToTheSizeLimit) {
@@ -209,10 +216,18 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileLeavesNoTemporaryFileAndKeepsTheD
         doc.line = std::string(1000, 'n');
         doc.SetModifiedFlag();
         m_messages.clear();
+        m_prompts.clear();
         EXPECT_FALSE(c.save(doc, target));
         ASSERT_EQ(m_messages.size(), 1u);
-        EXPECT_EQ(m_messages[0],
-                  "No se puede guardar el archivo «" + target.string() + "»: " + c.reason);
+        // The path was the document's to save to: another place is offered (and cancelled here),
+        // in the user's home folder.
+        EXPECT_EQ(m_messages[0], "No se puede guardar el archivo «" + target.string() +
+                                     "»: " + c.reason + " Elija otro lugar donde guardarlo.");
+        ASSERT_EQ(m_prompts.size(), 1u);
+        EXPECT_EQ(fs::path(m_prompts[0]).filename(), "escena.prb");
+        if (const char* home = std::getenv("HOME")) {
+            EXPECT_EQ(fs::path(m_prompts[0]).parent_path(), fs::path(home));
+        }
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.GetPathName(), "");
         EXPECT_EQ(doc.GetTitle(), CDocument::UntitledName());
