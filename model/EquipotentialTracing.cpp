@@ -431,12 +431,6 @@ void CandidatePoints(const CFloatPoint& previous, const CFloatPoint& current,
     Candidates(TraceContext(CChargeSnapshots(), 0.0), previous, current, candidates);
 }
 
-bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentiel& line,
-                            const CFloatPoint& previous, const CFloatPoint& current,
-                            CFloatPoint& next) {
-    return NextPoint(TraceContext(charges, line.m_potential), previous, current, next);
-}
-
 namespace {
 
 // Points of a branch, back from the last, that a step is compared with to tell whether it runs
@@ -635,12 +629,6 @@ bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint p
 }
 
 } // namespace
-
-void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                           CFloatPoint previous, CFloatPoint current) {
-    const TraceContext context(charges, line.m_potential);
-    WalkBranch(context, line.m_points.GetData(), line.m_count, previous, current);
-}
 
 bool TraceFirstBranch(const CChargeSnapshots& charges, CEquipotentiel& line,
                       const CFloatPoint& start) {

@@ -39,18 +39,6 @@ CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, b
 void CandidatePoints(const CFloatPoint& previous, const CFloatPoint& current,
                      CFloatPoint candidates[5]);
 
-// Chooses the candidate whose potential differs least from line.m_potential, strictly less than
-// 1000 V away; the earlier candidate wins a tie. Returns false, leaving next unchanged, when no
-// candidate qualifies (an infinite potential never does).
-bool NextEquipotentialPoint(const CChargeSnapshots& charges, const CEquipotentiel& line,
-                            const CFloatPoint& previous, const CFloatPoint& current,
-                            CFloatPoint& next);
-
-// Continues the first branch from (previous, current), storing each chosen point truncated
-// toward zero, until the branch closes, holds 2000 points or reaches a charge.
-void ContinueEquipotential(const CChargeSnapshots& charges, CEquipotentiel& line,
-                           CFloatPoint previous, CFloatPoint current);
-
 // Traces the line from start: the first branch from (start, start), so its first step faces
 // east. When that branch does not close, the line is open and a second branch is walked from
 // start with its first step facing west, by the same rules into m_reversePoints; otherwise
