@@ -32,6 +32,11 @@ public:
         QPointer<QAction> action;
         std::string tooltip;
         std::string prompt;
+        // The picture, and the same greyed: an unavailable button keeps the focus it may have
+        // (a screen reader tells it is unavailable), so it is drawn greyed rather than disabled.
+        QIcon icon;
+        QIcon greyed;
+        bool available = true;
     };
 
     using CWnd::Impl::Impl;
