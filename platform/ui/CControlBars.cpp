@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -68,6 +71,22 @@ bool RunsButton(const QEvent* e) {
     default:
         return false;
     }
+}
+
+// Paints a tool button as the toolkit paints it disabled (greyed picture, no frame under the
+// pointer), keeping only its focus frame.
+void PaintAsDisabled(QToolButton* button) {
+    struct Options : QToolButton {
+        static void Of(const QToolButton* b, QStyleOptionToolButton* option) {
+            (b->*&Options::initStyleOption)(option);
+        }
+    };
+    QStyleOptionToolButton option;
+    Options::Of(button, &option);
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken);
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+    QStylePainter painter(button);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 // A key for a toolbar button that has the focus. The arrows, Home and End move the focus along
@@ -198,9 +217,7 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
                                                      resource.buttonWidth, resource.buttonHeight));
         ++image;
         QString tooltip = QString::fromStdString(entry.tooltip);
-        entry.icon = QIcon(icon);
-        entry.greyed = QIcon(entry.icon.pixmap(icon.size(), QIcon::Disabled));
-        auto* action = new QAction(entry.icon, tooltip, bar);
+        auto* action = new QAction(QIcon(icon), tooltip, bar);
         action->setToolTip(tooltip);
         // The update rules decide whether the button is a switch or tool (checkable, so that
         // its pressed state shows) and its state, after every click.
@@ -226,8 +243,14 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
             button->setFocusPolicy(Qt::TabFocus);
             // Leaving a button brings back the idle text of the status bar.
             button->installEventFilter(new CEventFilter(button, [guard](QObject* o, QEvent* e) {
-                if (AfxIsAccessibleUnavailable(static_cast<QWidget*>(o)) && RunsButton(e))
-                    return true;
+                if (AfxIsAccessibleUnavailable(static_cast<QWidget*>(o))) {
+                    if (RunsButton(e))
+                        return true;
+                    if (e->type() == QEvent::Paint && qobject_cast<QToolButton*>(o)) {
+                        PaintAsDisabled(static_cast<QToolButton*>(o));
+                        return true;
+                    }
+                }
                 if (e->type() == QEvent::KeyPress && guard)
                     return ToolbarButtonKey(guard.data(), static_cast<QWidget*>(o),
                                             static_cast<QKeyEvent*>(e));
@@ -295,11 +318,13 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target) {
             continue;
         CCmdUI ui(entry.id);
         target->UpdateCommandUI(&ui);
-        // A disabled command's button stays in the keyboard's path along the bar, drawn greyed,
-        // so that a screen reader reaches it and tells it unavailable; it runs nothing.
+        // A disabled command's button stays in the keyboard's path along the bar, drawn as a
+        // disabled one, so that a screen reader reaches it and tells it unavailable; it runs
+        // nothing.
         if (entry.available != ui.IsEnabled()) {
             entry.available = ui.IsEnabled();
-            entry.action->setIcon(entry.available ? entry.icon : entry.greyed);
+            if (QWidget* button = impl->Bar()->widgetForAction(entry.action))
+                button->update();
         }
         entry.action->setCheckable(ui.IsToggle());
         entry.action->setChecked(ui.GetCheck() != 0);

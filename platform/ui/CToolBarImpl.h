@@ -32,10 +32,8 @@ public:
         QPointer<QAction> action;
         std::string tooltip;
         std::string prompt;
-        // The picture, and the same greyed: an unavailable button keeps the focus it may have
-        // (a screen reader tells it is unavailable), so it is drawn greyed rather than disabled.
-        QIcon icon;
-        QIcon greyed;
+        // The command can run now. An unavailable button keeps its focus (a screen reader
+        // tells it is unavailable): it is painted as a disabled one rather than disabled.
         bool available = true;
     };
 
