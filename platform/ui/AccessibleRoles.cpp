@@ -21,6 +21,7 @@ const char* const kChildClickProperty = "quorvane_accessible_child_click";
 const char* const kQuietTextProperty = "quorvane_accessible_quiet_text";
 const char* const kToggleProperty = "quorvane_accessible_toggle";
 const char* const kOnProperty = "quorvane_accessible_on";
+const char* const kDrawnProperty = "quorvane_accessible_drawn";
 const char* const kUnavailableProperty = "quorvane_accessible_unavailable";
 
 // The role of a switch or tool button. Qt 6.4 has no role of its own for a toggle button: its
@@ -229,18 +230,20 @@ void AfxAnnounceAccessible(QWidget* widget, const QString& message) {
     }
 }
 
-void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on) {
-    const QVariant wasToggle = button->property(kToggleProperty);
+void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn) {
     const bool wasOn = button->property(kOnProperty).toBool();
+    const bool wasDrawn = button->property(kDrawnProperty).toBool();
+    const bool nowOn = toggle && on;
+    const bool nowDrawn = toggle && drawn;
     button->setProperty(kToggleProperty, toggle);
-    button->setProperty(kOnProperty, toggle && on);
-    if (!QAccessible::isActive() ||
-        (wasToggle.isValid() && wasToggle.toBool() == toggle && wasOn == (toggle && on)))
+    button->setProperty(kOnProperty, nowOn);
+    button->setProperty(kDrawnProperty, nowDrawn);
+    // The button tells the readers itself when what it draws changes (after this, so that
+    // they read the new state); a tool drawn never pressed is told here.
+    if (!QAccessible::isActive() || wasOn == nowOn || wasDrawn != nowDrawn)
         return;
-    // The button's own event tells only of a change of what it draws.
     QAccessible::State changed;
     changed.checked = true;
-    changed.checkable = true;
     QAccessibleStateChangeEvent event(button, changed);
     QAccessible::updateAccessibility(&event);
 }

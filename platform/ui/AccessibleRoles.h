@@ -27,8 +27,10 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role);
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
 // A toolbar button made clickable above is a switch or tool (toggle, told on or off) or a plain
 // command (a push button), whatever it draws: a tool drawn never pressed is still told in use.
-// A change of on tells the readers.
-void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on);
+// drawn: whether the button is about to be drawn pressed; call before checking it, so that the
+// button's own event of a drawn change reads the new state. A change of on that the drawing
+// does not tell is told here.
+void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn);
 // A widget that keeps its focus and its picture but does nothing now: readers are told it is
 // not available (a button's action then does nothing either). A change tells the readers.
 void AfxSetAccessibleUnavailable(QWidget* widget, bool unavailable);

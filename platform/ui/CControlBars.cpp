@@ -321,18 +321,18 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target) {
         // A disabled command's button stays in the keyboard's path along the bar, drawn as a
         // disabled one, so that a screen reader reaches it and tells it unavailable; it runs
         // nothing.
+        auto* button = qobject_cast<QAbstractButton*>(impl->Bar()->widgetForAction(entry.action));
         if (entry.available != ui.IsEnabled()) {
             entry.available = ui.IsEnabled();
-            if (QWidget* button = impl->Bar()->widgetForAction(entry.action))
+            if (button)
                 button->update();
+        }
+        if (button) {
+            AfxSetAccessibleUnavailable(button, !entry.available);
+            AfxSetAccessibleToggle(button, ui.IsToggle(), ui.IsOn(), ui.GetCheck() != 0);
         }
         entry.action->setCheckable(ui.IsToggle());
         entry.action->setChecked(ui.GetCheck() != 0);
-        if (auto* button =
-                qobject_cast<QAbstractButton*>(impl->Bar()->widgetForAction(entry.action))) {
-            AfxSetAccessibleUnavailable(button, !entry.available);
-            AfxSetAccessibleToggle(button, ui.IsToggle(), ui.IsOn());
-        }
     }
 }
 

@@ -538,8 +538,18 @@ class ScreenReaderView(unittest.TestCase):
                                      "potencial positivo muy fuerte, campo indefinido sobre la "
                                      "carga")])
 
-        # The delete tool at the negative charge.
-        self.choose("Suprime Objetos")
+        # The delete tool at the negative charge. Its button is drawn never pressed, yet a
+        # reader is told that it is now the tool in use, and that the move tool is not, each
+        # with the state it now has.
+        toggled = []
+        listener = lambda e: toggled.append((e.source.name, e.detail1))
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:checked")
+        try:
+            self.choose("Suprime Objetos")
+            wait_for("the tools' changes told", lambda: ("Suprime Objetos", 1) in toggled and
+                     ("Mueve Objetos", 0) in toggled)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:checked")
         self.keys(*["Right"] * 9, *["Up"] * 10)
         heard.wait_said(19)
         heard.clear()
