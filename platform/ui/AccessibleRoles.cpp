@@ -20,8 +20,7 @@ const char* const kRoleProperty = "quorvane_accessible_role";
 const char* const kChildClickProperty = "quorvane_accessible_child_click";
 const char* const kQuietTextProperty = "quorvane_accessible_quiet_text";
 const char* const kToggleProperty = "quorvane_accessible_toggle";
-const char* const kOnProperty = "quorvane_accessible_on";
-const char* const kDrawnProperty = "quorvane_accessible_drawn";
+const char* const kUndrawnOnProperty = "quorvane_accessible_undrawn_on";
 const char* const kUnavailableProperty = "quorvane_accessible_unavailable";
 
 // The role of a switch or tool button. Qt 6.4 has no role of its own for a toggle button: its
@@ -59,8 +58,10 @@ public:
         const QAbstractButton* b = Button();
         if (IsToolbarButton() ? IsToggle() : b->isCheckable()) {
             s.checkable = true;
+            // A button's own check is read as it changes (a click checks it before the
+            // rules run); a tool drawn never pressed adds the state it is told in.
             s.checked =
-                IsToolbarButton() ? Button()->property(kOnProperty).toBool() : b->isChecked();
+                b->isChecked() || (IsToolbarButton() && b->property(kUndrawnOnProperty).toBool());
         }
         if (b->isDown())
             s.pressed = true;
@@ -231,16 +232,13 @@ void AfxAnnounceAccessible(QWidget* widget, const QString& message) {
 }
 
 void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn) {
-    const bool wasOn = button->property(kOnProperty).toBool();
-    const bool wasDrawn = button->property(kDrawnProperty).toBool();
-    const bool nowOn = toggle && on;
-    const bool nowDrawn = toggle && drawn;
+    const bool undrawnOn = toggle && on && !drawn;
+    const bool wasUndrawnOn = button->property(kUndrawnOnProperty).toBool();
     button->setProperty(kToggleProperty, toggle);
-    button->setProperty(kOnProperty, nowOn);
-    button->setProperty(kDrawnProperty, nowDrawn);
-    // The button tells the readers itself when what it draws changes (after this, so that
-    // they read the new state); a tool drawn never pressed is told here.
-    if (!QAccessible::isActive() || wasOn == nowOn || wasDrawn != nowDrawn)
+    button->setProperty(kUndrawnOnProperty, undrawnOn);
+    // The button tells the readers itself when its check changes; the state of a tool drawn
+    // never pressed is told here.
+    if (!QAccessible::isActive() || wasUndrawnOn == undrawnOn)
         return;
     QAccessible::State changed;
     changed.checked = true;

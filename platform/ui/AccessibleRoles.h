@@ -27,9 +27,8 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role);
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
 // A toolbar button made clickable above is a switch or tool (toggle, told on or off) or a plain
 // command (a push button), whatever it draws: a tool drawn never pressed is still told in use.
-// drawn: whether the button is about to be drawn pressed; call before checking it, so that the
-// button's own event of a drawn change reads the new state. A change of on that the drawing
-// does not tell is told here.
+// drawn: whether the button is drawn pressed (checked) while on. A change of on that the
+// button's check does not tell is told here.
 void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn);
 // A widget that keeps its focus and its picture but does nothing now: readers are told it is
 // not available (a button's action then does nothing either). A change tells the readers.

@@ -222,6 +222,22 @@ class ScreenReaderView(unittest.TestCase):
         wait_for("the tool " + tool,
                  lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
 
+    def choose_told(self, tool, leaving):
+        """Chooses a tool and checks what a reader is told of the change: the tool's button
+        checked and the one of the tool it replaces, leaving, not, and never the other way
+        round (an event read before the program has settled the state would say so)."""
+        toggled = []
+        listener = lambda e: toggled.append((e.source.name, e.detail1))
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:checked")
+        try:
+            self.choose(tool)
+            wait_for("the tools' changes told",
+                     lambda: (tool, 1) in toggled and (leaving, 0) in toggled)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:checked")
+        self.assertNotIn((tool, 0), toggled)
+        self.assertNotIn((leaving, 1), toggled)
+
     def focused_button(self):
         return next((b for b in self.toolbar_buttons()
                      if states(b).contains(pyatspi.STATE_FOCUSED)), None)
@@ -512,7 +528,7 @@ class ScreenReaderView(unittest.TestCase):
         # With a negative charge there, the point 1 m north of the positive charge and 1 m west
         # of the negative one is on their dipole's neutral line: 0 V, and 9 V/m north plus
         # 9 V/m east.
-        self.choose("Crea Cargas Negativas")
+        self.choose_told("Crea Cargas Negativas", "Crea Cargas Positivas")
         self.keys("Return")
         self.expect_told(heard, [act("carga negativa colocada", at(10, -10) + ", carga "
                                      "negativa de 1 nC, potencial negativo muy fuerte, campo "
@@ -539,17 +555,8 @@ class ScreenReaderView(unittest.TestCase):
                                      "carga")])
 
         # The delete tool at the negative charge. Its button is drawn never pressed, yet a
-        # reader is told that it is now the tool in use, and that the move tool is not, each
-        # with the state it now has.
-        toggled = []
-        listener = lambda e: toggled.append((e.source.name, e.detail1))
-        pyatspi.Registry.registerEventListener(listener, "object:state-changed:checked")
-        try:
-            self.choose("Suprime Objetos")
-            wait_for("the tools' changes told", lambda: ("Suprime Objetos", 1) in toggled and
-                     ("Mueve Objetos", 0) in toggled)
-        finally:
-            pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:checked")
+        # reader is told that it is now the tool in use, and that the move tool is not.
+        self.choose_told("Suprime Objetos", "Mueve Objetos")
         self.keys(*["Right"] * 9, *["Up"] * 10)
         heard.wait_said(19)
         heard.clear()
