@@ -88,7 +88,7 @@ public:
         if (!button->isEnabled() || button->property(kUnavailableProperty).toBool())
             return;
         QTimer::singleShot(0, button, [button] {
-            if (button && button->isEnabled())
+            if (button && button->isEnabled() && !AfxIsAccessibleUnavailable(button))
                 button->click();
         });
     }

@@ -30,8 +30,8 @@ void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
 // drawn: whether the button is drawn pressed (checked) while on. A change of on that the
 // button's check does not tell is told here.
 void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn);
-// A widget that keeps its focus and its picture but does nothing now: readers are told it is
-// not available (a button's action then does nothing either). A change tells the readers.
+// A widget that keeps its place in the keyboard's path but does nothing now: readers are told it
+// is not available, and a button's accessible action does nothing. A change tells the readers.
 void AfxSetAccessibleUnavailable(QWidget* widget, bool unavailable);
 bool AfxIsAccessibleUnavailable(const QWidget* widget);
 // The label's text is read as its name, and a new text raises no accessibility event. Call once,
