@@ -39,9 +39,11 @@ BOOL CSourceProperty::OnInitDialog() {
             weight->EnableWindow(FALSE);
     }
     DescribePreview();
-    // TRUE: the focus goes to the first control in tab order, "Aceptar", so that Enter accepts
-    // the values as shown.
-    return TRUE;
+    // The focus starts on the charge's value, the first thing to edit (selected, so that typing
+    // replaces it); Enter still accepts the values as shown, through the default button.
+    if (CWnd* charge = GetDlgItem(IDC_NANOCOULOMBS))
+        GotoDlgCtrl(charge);
+    return FALSE;
 }
 
 void CSourceProperty::OnPaint() {

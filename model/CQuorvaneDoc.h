@@ -230,6 +230,13 @@ public:
             kEnded,          // the walk ended: stop the animation and repaint everything
         };
         Outcome outcome = kNoMobileCharge;
+        // kEnded: why the walk ended.
+        enum Ending {
+            kNotEnded,
+            kLeftThePlane, // through the bottom edge: the charge went back to its start
+            kHitACharge,   // into a fixed charge's hit square: it stays on that charge
+        };
+        Ending ending = kNotEnded;
         // kGoesOn: the world area (top holds the larger y) that covers the charge and its
         // vectors before and after the step. Empty otherwise.
         CRect area;

@@ -128,11 +128,13 @@ CQuorvaneDoc::MobileStep CQuorvaneDoc::StepMobileCharge() {
         ComputeMobileForces();
         m_trajectory.RemoveAll();
         result.outcome = MobileStep::kEnded;
+        result.ending = MobileStep::kLeftThePlane;
         return result;
     }
     if (hit) {
         mobile->m_position = hit->m_position;
         result.outcome = MobileStep::kEnded;
+        result.ending = MobileStep::kHitACharge;
         return result;
     }
 

@@ -310,8 +310,12 @@ void CQuorvaneView::OnSize(UINT type, int cx, int cy) {
     UpdateVisibleBlock();
     ClampKeyCursor();
     // A size change stops a running animation completely: the flag and the timer always agree.
-    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
+    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID)) {
+        const bool wasAnimating = m_animating != FALSE;
         StopAnimationTimer();
+        if (wasAnimating)
+            AnnounceAccessible(kAnimationStopped);
+    }
     InvalidateAll();
 }
 
@@ -625,6 +629,7 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
         m_animating = TRUE;
         UpdateSceneDescription();
+        TellAnimationStarted(kAnimationRestarted);
     } else if (virtualKey == VK_ESCAPE && doc) {
         if (m_dragging && m_keyDrag) {
             // The object goes back as after a drag of the pointer; with no button held, the
@@ -703,6 +708,7 @@ bool CQuorvaneView::CursorKey(CQuorvaneDoc* doc, UINT virtualKey) {
 
     const bool inside = MoveKeyCursor(to);
     std::string words;
+    bool carryStep = false;
     switch (virtualKey) {
     case VK_SPACE:
     case VK_RETURN:
@@ -720,26 +726,28 @@ bool CQuorvaneView::CursorKey(CQuorvaneDoc* doc, UINT virtualKey) {
             m_keyDrag = TRUE;
         break;
     case VK_F10:
-    case VK_APPS:
-        if (m_toolMode == kToolMove) {
-            const bool mobile =
-                !doc->ChargeAt(m_keyCursor, Reach()) && doc->MobileChargeAt(m_keyCursor, Reach());
-            if (RightPress(doc, m_keyCursor))
-                words = mobile ? "carga móvil modificada" : "carga modificada";
-        }
+    case VK_APPS: {
+        const bool charge = doc->ChargeAt(m_keyCursor, Reach()) != nullptr;
+        const bool mobile = !charge && doc->MobileChargeAt(m_keyCursor, Reach());
+        if (!charge && !mobile)
+            words = "nada que editar aquí";
+        else if (m_toolMode == kToolMove && RightPress(doc, m_keyCursor))
+            words = mobile ? "carga móvil modificada" : "carga modificada";
         break;
+    }
     default:
         // An arrow or Home: a drag begun with Space follows the cursor.
         if (keyDrag && m_toolMode == kToolMove) {
             ValidateDragObjects(doc);
             words = DragWords(DragWord::Moved);
             DragTo(doc, m_keyCursor);
+            carryStep = !words.empty();
         }
         if (!inside)
             words += words.empty() ? "borde del plano" : ", borde del plano";
         break;
     }
-    TellAtCursor(words);
+    TellAtCursor(words, carryStep);
     return true;
 }
 
@@ -842,11 +850,15 @@ void CQuorvaneView::DrawKeyCursor(CDC* dc) {
     dc->PatBlt(c.x, c.y - arm, 1, 2 * arm + 1, BLACKNESS);
 }
 
-void CQuorvaneView::TellAtCursor(const std::string& action) {
+void CQuorvaneView::TellAtCursor(const std::string& action, bool carryStep) {
     const CQuorvaneDoc* doc = GetDocument();
     if (!doc)
         return;
-    std::string where = DescribePoint(*doc, m_keyCursor, Reach());
+    // A step of a carried object: the object, its potential and its field go along with it, and
+    // are told again only when they change.
+    const PointParts parts = DescribePointParts(*doc, m_keyCursor, Reach());
+    std::string where = DescribeChange(carryStep ? m_toldPoint : PointParts{}, parts);
+    m_toldPoint = parts;
     if (m_showValues) {
         // The numbers too, while they are shown, and the readout follows the keyboard cursor.
         if (const std::string values = ValueWords(*doc, m_keyCursor); !values.empty())
@@ -889,10 +901,13 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
     }
     if (previousTool == kToolMove) {
         // The move tool with no drag: stop the animation and put everything back at the start.
+        const bool wasAnimating = m_animating != FALSE;
         doc->RestartMobileWalk();
         doc->ComputeMobileForces();
         StopAnimationTimer();
         InvalidateAll();
+        if (wasAnimating)
+            AnnounceAccessible(kAnimationStopped);
     }
 }
 
@@ -917,6 +932,9 @@ void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc) {
     if (step.outcome == CQuorvaneDoc::MobileStep::kEnded) {
         StopAnimationTimer();
         InvalidateAll();
+        AnnounceAccessible(step.ending == CQuorvaneDoc::MobileStep::kHitACharge
+                               ? kAnimationHitACharge
+                               : kAnimationLeftThePlane);
         return;
     }
 
@@ -952,6 +970,7 @@ void CQuorvaneView::OnAnimation() {
             doc->BeginMobileWalk();
         SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
         UpdateSceneDescription();
+        TellAnimationStarted(kAnimationStarted);
         return;
     }
     if (doc) {
@@ -960,6 +979,16 @@ void CQuorvaneView::OnAnimation() {
     }
     StopAnimationTimer();
     InvalidateAll();
+    AnnounceAccessible(kAnimationStopped);
+}
+
+void CQuorvaneView::TellAnimationStarted(const char* words) {
+    const CQuorvaneDoc* doc = GetDocument();
+    // Without a mobile charge the timer runs but nothing moves: the listener is told why.
+    if (doc && !doc->m_mobileCharge)
+        AnnounceAccessible(std::string(words) + ", sin carga móvil");
+    else
+        AnnounceAccessible(words);
 }
 
 // A speed command while the animation is stopped only stores the new period: the timer runs
@@ -1142,9 +1171,16 @@ void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
     ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargeNegative);
 }
 
+// The delete and mobile charge tools are drawn never pressed; screen readers are still told
+// which tool is in use.
 void CQuorvaneView::OnUpdateToolDelete(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
     ui->Enable(doc && (!doc->m_charges.IsEmpty() || !doc->m_equipotentials.IsEmpty()));
+    ui->SetCheckUndrawn(m_toolMode == kToolDelete);
+}
+
+void CQuorvaneView::OnUpdateToolMobile(CCmdUI* ui) {
+    ui->SetCheckUndrawn(m_toolMode == kToolMobile);
 }
 
 void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
@@ -1233,6 +1269,7 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_TOOL_NEGATIVE, [this](CCmdUI* ui) { OnUpdateToolNegative(ui); });
     AddUpdateRule(ID_TOOL_DELETE, [this](CCmdUI* ui) { OnUpdateToolDelete(ui); });
     AddUpdateRule(ID_TOOL_EQUIPOTENTIAL, [this](CCmdUI* ui) { OnUpdateToolEquipotential(ui); });
+    AddUpdateRule(ID_TOOL_MOBILE, [this](CCmdUI* ui) { OnUpdateToolMobile(ui); });
     AddUpdateRule(ID_DELETE_EQUIPOTENTIALS,
                   [this](CCmdUI* ui) { OnUpdateDeleteEquipotentials(ui); });
     AddUpdateRule(ID_SHOW_GRID_LINES, [this](CCmdUI* ui) { OnUpdateShowGridLines(ui); });

@@ -27,6 +27,7 @@
 #include "model/HitReach.h"
 #include "model/IInvalidateTarget.h"
 #include "model/PotentialColor.h"
+#include "view/PointWords.h"
 
 #include <memory>
 #include <string>
@@ -148,6 +149,7 @@ public:
     void OnUpdateToolPositive(CCmdUI* ui);
     void OnUpdateToolNegative(CCmdUI* ui);
     void OnUpdateToolDelete(CCmdUI* ui);
+    void OnUpdateToolMobile(CCmdUI* ui);
     void OnUpdateToolEquipotential(CCmdUI* ui);
     void OnUpdateDeleteEquipotentials(CCmdUI* ui);
     void OnUpdateShowGridLines(CCmdUI* ui);
@@ -167,6 +169,16 @@ public:
     static constexpr const char* kSettingsSection = "Ver";
     static constexpr const char* kFitPlaneEntry = "AjustarPlano";
     static constexpr const char* kLegendEntry = "LeyendaColores";
+
+    // What screen readers are told when the animation starts (the Animación command), starts
+    // again from the start (F5), is stopped, and ends by itself, with the reason.
+    static constexpr const char* kAnimationStarted = "Animación en marcha";
+    static constexpr const char* kAnimationRestarted = "Animación en marcha desde el inicio";
+    static constexpr const char* kAnimationStopped = "Animación detenida";
+    static constexpr const char* kAnimationLeftThePlane =
+        "Animación terminada, la carga móvil salió del plano";
+    static constexpr const char* kAnimationHitACharge =
+        "Animación terminada, la carga móvil chocó con una carga fija";
 
     // Interaction state, in declaration order.
     CRect m_worldRect;
@@ -269,8 +281,9 @@ private:
     enum class DragWord { Moved, Dropped, Returned };
     std::string DragWords(DragWord word) const;
     // Tells, after a key: the action's words (if any), then what lies under the keyboard
-    // cursor, once to screen readers and in the status bar's point pane.
-    void TellAtCursor(const std::string& action);
+    // cursor, once to screen readers and in the status bar's point pane. After a step of a
+    // carried object, only where the cursor is and what changed since the words told last.
+    void TellAtCursor(const std::string& action, bool carryStep = false);
     // Marks a world area for the next partial paint (merged with an area not painted yet; left
     // out when a full repaint is pending) and invalidates it, grown by margin pixels.
     void InvalidatePartial(CRect area, int margin);
@@ -288,6 +301,9 @@ private:
     void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
+    // Tells screen readers that the animation runs (words), adding that nothing will move
+    // when there is no mobile charge.
+    void TellAnimationStarted(const char* words);
     // Tells screen readers what the scene holds now (counts of charges and lines, the mobile
     // charge and whether it moves); called after every change of those.
     void UpdateSceneDescription();
@@ -299,6 +315,8 @@ private:
     void PushDisplay();
     void PullDisplay(const CQuorvaneDoc* doc);
 
+    // The parts of the point's words told last, against which a carry step tells what changed.
+    PointParts m_toldPoint;
     // The keyboard cursor has been placed: before that, the first cursor key starts from the
     // centre of the visible plane.
     bool m_keyCursorPlaced = false;

@@ -91,21 +91,56 @@ std::string FieldWords(double ex, double ey) {
     return std::string("campo ") + strength + " hacia el " + directions[sector];
 }
 
-std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
-    if (world.x < 0 || world.x > g_worldSize || world.y < 0 || world.y > g_worldSize)
-        return "fuera del plano";
-    std::string words = Percent(world.x) + " % desde la izquierda, " +
-                        Percent(g_worldSize - world.y) + " % desde arriba";
-    const std::string object = ObjectWords(doc, world, reach);
-    if (!object.empty())
-        words += ", " + object;
-    if (doc.m_charges.IsEmpty())
-        return words + ", sin cargas, sin campo";
+PointParts DescribePointParts(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
+    PointParts parts;
+    if (world.x < 0 || world.x > g_worldSize || world.y < 0 || world.y > g_worldSize) {
+        parts.where = "fuera del plano";
+        return parts;
+    }
+    parts.where = Percent(world.x) + " % desde la izquierda, " + Percent(g_worldSize - world.y) +
+                  " % desde arriba";
+    parts.object = ObjectWords(doc, world, reach);
+    if (doc.m_charges.IsEmpty()) {
+        parts.potential = "sin cargas";
+        parts.field = "sin campo";
+        return parts;
+    }
     const CFloatPoint point(world);
-    words += ", " + PotentialWords(doc.PotentialAt(point), doc.GetDisplay().colorScale);
+    parts.potential = PotentialWords(doc.PotentialAt(point), doc.GetDisplay().colorScale);
     bool onCharge = false;
     const CFloatPoint field = doc.FieldAt(point, &onCharge);
-    if (onCharge)
-        return words + ", campo indefinido sobre la carga";
-    return words + ", " + FieldWords(field.x, field.y);
+    parts.field = onCharge ? "campo indefinido sobre la carga" : FieldWords(field.x, field.y);
+    return parts;
+}
+
+namespace {
+
+void Append(std::string& words, const std::string& part) {
+    if (part.empty())
+        return;
+    if (!words.empty())
+        words += ", ";
+    words += part;
+}
+
+} // namespace
+
+std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
+    const PointParts parts = DescribePointParts(doc, world, reach);
+    std::string words = parts.where;
+    Append(words, parts.object);
+    Append(words, parts.potential);
+    Append(words, parts.field);
+    return words;
+}
+
+std::string DescribeChange(const PointParts& before, const PointParts& now) {
+    std::string words = now.where;
+    if (now.object != before.object)
+        Append(words, now.object);
+    if (now.potential != before.potential)
+        Append(words, now.potential);
+    if (now.field != before.field)
+        Append(words, now.field);
+    return words;
 }

@@ -18,6 +18,21 @@ class CQuorvaneDoc;
 // The object is looked for with the view's reach, as the move tool looks for it.
 std::string DescribePoint(const CQuorvaneDoc& doc, CPoint world, HitReach reach = {});
 
+// The parts of those words, each empty where there is nothing to say: where ("fuera del plano"
+// outside it), the object, the potential ("sin cargas" without charges) and the field ("sin
+// campo" without charges).
+struct PointParts {
+    std::string where;
+    std::string object;
+    std::string potential;
+    std::string field;
+};
+PointParts DescribePointParts(const CQuorvaneDoc& doc, CPoint world, HitReach reach = {});
+// The words for a point reached from another, when what lies there is known already (a carried
+// object's step): where, always, then each of the other parts that is not as it was before (a
+// part now empty is left out).
+std::string DescribeChange(const PointParts& before, const PointParts& now);
+
 // The band of a potential's colour on the map, by the shade the colour rule gives it: 0 white
 // (up to 1 V either way, and a value that is not a number), 1 to 4 ever deeper red for positive
 // potentials (each a quarter of the shade's range; under the normal rule from 1, about 2, 3.4

@@ -12,14 +12,12 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, CCmdUI* updateUI) {
     }
     auto rule = m_rules.find(id);
     if (rule != m_rules.end()) {
-        updateUI->Enable(TRUE);
-        updateUI->SetCheck(0);
+        updateUI->Reset();
         rule->second(updateUI);
         return TRUE;
     }
     if (m_handlers.count(id)) {
-        updateUI->Enable(TRUE);
-        updateUI->SetCheck(0);
+        updateUI->Reset();
         return TRUE;
     }
     return FALSE;

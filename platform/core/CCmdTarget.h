@@ -15,17 +15,42 @@ public:
     virtual ~CCmdUI() = default;
 
     virtual void Enable(BOOL on = TRUE) { m_enabled = on != FALSE; }
-    // 0 not pressed, 1 pressed (a check mark in a menu).
-    virtual void SetCheck(int check = 1) { m_check = check; }
+    // 0 not pressed, 1 pressed (a check mark in a menu). A command whose rule sets its check is
+    // a switch or a tool, on or off: screen readers know its button as a toggle.
+    virtual void SetCheck(int check = 1) {
+        m_check = check;
+        m_toggle = true;
+        m_on = check != 0;
+    }
+    // A tool whose button and menu item are always drawn not pressed: only screen readers are
+    // told whether it is the one in use.
+    void SetCheckUndrawn(BOOL on) {
+        m_check = 0;
+        m_toggle = true;
+        m_on = on != FALSE;
+    }
+    // Enabled, not pressed, a plain command: the state before a rule runs.
+    void Reset() {
+        m_enabled = true;
+        m_check = 0;
+        m_toggle = false;
+        m_on = false;
+    }
 
     bool IsEnabled() const { return m_enabled; }
+    // The pressed state drawn.
     int GetCheck() const { return m_check; }
+    // A switch or a tool (the rule set a check), and whether screen readers hear it on.
+    bool IsToggle() const { return m_toggle; }
+    bool IsOn() const { return m_on; }
 
     UINT m_nID;
 
 private:
     bool m_enabled = true;
     int m_check = 0;
+    bool m_toggle = false;
+    bool m_on = false;
 };
 
 class CCmdTarget {

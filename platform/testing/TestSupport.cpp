@@ -56,6 +56,20 @@ TestAccessible Describe(QObject* object) {
     if (a == nullptr)
         return result;
     result.found = true;
+    switch (a->role()) {
+    case QAccessible::Button:
+        result.role = "push button";
+        break;
+    case QAccessible::CheckBox:
+        result.role = "check box";
+        break;
+    case QAccessible::RadioButton:
+        result.role = "radio button";
+        break;
+    default:
+        result.role = "other";
+        break;
+    }
     result.name = a->text(QAccessible::Name).toStdString();
     result.description = a->text(QAccessible::Description).toStdString();
     QAccessible::State state = a->state();
@@ -400,6 +414,7 @@ std::vector<TestDialogStatic> AfxGetDialogStatics(CWnd* dialog) {
                                 static_cast<int>(std::ceil(size.height())));
         } else {
             item.text = label->text().toStdString();
+            item.accessibleName = Describe(label).name;
             const QFontMetrics metrics(label->font());
             const QMargins margins = label->contentsMargins();
             item.needed =

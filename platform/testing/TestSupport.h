@@ -75,6 +75,8 @@ void AfxClickToolbarButton(CToolBar* bar, int index);
 // What the desktop accessibility interface reports of an element.
 struct TestAccessible {
     bool found = false;
+    // "push button", "check box", "radio button", or "other".
+    std::string role;
     std::string name;
     std::string description;
     bool enabled = false;
@@ -91,11 +93,12 @@ struct TestCursor {
 TestCursor AfxGetWindowCursor(CWnd* wnd);
 TestAccessible AfxAccessibleStatusPane(CStatusBar* bar, int index);
 
-// A static text or picture of an open dialog: its text (empty for a picture), its box in the
-// dialog's client pixels and the size it needs to show whole (the font's line height for a
-// text, the picture's size).
+// A static text or picture of an open dialog: its text (empty for a picture), the name a screen
+// reader reads, its box in the dialog's client pixels and the size it needs to show whole (the
+// font's line height for a text, the picture's size).
 struct TestDialogStatic {
     std::string text;
+    std::string accessibleName;
     bool picture = false;
     CRect box;
     CSize needed;

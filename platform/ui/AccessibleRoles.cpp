@@ -19,6 +19,15 @@ namespace {
 const char* const kRoleProperty = "quorvane_accessible_role";
 const char* const kChildClickProperty = "quorvane_accessible_child_click";
 const char* const kQuietTextProperty = "quorvane_accessible_quiet_text";
+const char* const kToggleProperty = "quorvane_accessible_toggle";
+const char* const kUndrawnOnProperty = "quorvane_accessible_undrawn_on";
+const char* const kUnavailableProperty = "quorvane_accessible_unavailable";
+
+// The role of a switch or tool button. Qt 6.4 has no role of its own for a toggle button: its
+// bridge gives the desktop a push button for QAccessible::Button whatever its state, and a
+// screen reader says nothing of a push button's checked state. A check box is told on
+// ("marcada") or off.
+constexpr QAccessible::Role kToggleRole = QAccessible::CheckBox;
 
 QString WithoutAmpersands(QString text) {
     text.replace(QLatin1String("&&"), QLatin1String("\x01"));
@@ -27,28 +36,37 @@ QString WithoutAmpersands(QString text) {
     return text;
 }
 
-// A button as screen readers know it (push button, check box or radio button, with its checked
-// state), whose action is a real click.
+// A button as screen readers know it, whose action is a real click: a radio button, a check box
+// with its checked state, or a button. A toolbar button is a plain command (a push button) or a
+// switch or tool (a toggle, on or off) as AfxSetAccessibleToggle last said, whatever it draws;
+// and it may be unavailable while it still takes the focus (AfxSetAccessibleUnavailable).
 class ClickableButton : public QAccessibleWidget {
 public:
     explicit ClickableButton(QAbstractButton* button) : QAccessibleWidget(button) {}
 
-    // Asked every time: a tool button becomes checkable after it is made.
+    // Asked every time: a button's kind may change after it is made.
     QAccessible::Role role() const override {
         if (qobject_cast<const QRadioButton*>(Button()))
             return QAccessible::RadioButton;
+        if (IsToolbarButton())
+            return IsToggle() ? kToggleRole : QAccessible::Button;
         return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::Button;
     }
 
     QAccessible::State state() const override {
         QAccessible::State s = QAccessibleWidget::state();
         const QAbstractButton* b = Button();
-        if (b->isCheckable()) {
+        if (IsToolbarButton() ? IsToggle() : b->isCheckable()) {
             s.checkable = true;
-            s.checked = b->isChecked();
+            // A button's own check is read as it changes (a click checks it before the
+            // rules run); a tool drawn never pressed adds the state it is told in.
+            s.checked =
+                b->isChecked() || (IsToolbarButton() && b->property(kUndrawnOnProperty).toBool());
         }
         if (b->isDown())
             s.pressed = true;
+        if (Button()->property(kUnavailableProperty).toBool())
+            s.disabled = true;
         return s;
     }
 
@@ -59,23 +77,26 @@ public:
     }
 
     QStringList actionNames() const override {
-        return {Button()->isCheckable() ? toggleAction() : pressAction()};
+        const bool toggle = IsToolbarButton() ? IsToggle() : Button()->isCheckable();
+        return {toggle ? toggleAction() : pressAction()};
     }
 
     void doAction(const QString& name) override {
         if (name != toggleAction() && name != pressAction())
             return QAccessibleWidget::doAction(name);
         QPointer<QAbstractButton> button(Button());
-        if (!button->isEnabled())
+        if (!button->isEnabled() || button->property(kUnavailableProperty).toBool())
             return;
         QTimer::singleShot(0, button, [button] {
-            if (button && button->isEnabled())
+            if (button && button->isEnabled() && !AfxIsAccessibleUnavailable(button))
                 button->click();
         });
     }
 
 private:
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+    bool IsToolbarButton() const { return Button()->property(kToggleProperty).isValid(); }
+    bool IsToggle() const { return Button()->property(kToggleProperty).toBool(); }
 };
 
 // A label read by its text, as the toolkit reads it, but whose accessible name is set once and
@@ -208,4 +229,35 @@ void AfxAnnounceAccessible(QWidget* widget, const QString& message) {
         QAccessible::deleteAccessibleInterface(told.front());
         told.pop_front();
     }
+}
+
+void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn) {
+    const bool undrawnOn = toggle && on && !drawn;
+    const bool wasUndrawnOn = button->property(kUndrawnOnProperty).toBool();
+    button->setProperty(kToggleProperty, toggle);
+    button->setProperty(kUndrawnOnProperty, undrawnOn);
+    // The button tells the readers itself when its check changes; the state of a tool drawn
+    // never pressed is told here.
+    if (!QAccessible::isActive() || wasUndrawnOn == undrawnOn)
+        return;
+    QAccessible::State changed;
+    changed.checked = true;
+    QAccessibleStateChangeEvent event(button, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+void AfxSetAccessibleUnavailable(QWidget* widget, bool unavailable) {
+    if (widget->property(kUnavailableProperty).toBool() == unavailable)
+        return;
+    widget->setProperty(kUnavailableProperty, unavailable);
+    if (!QAccessible::isActive())
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    QAccessibleStateChangeEvent event(widget, changed);
+    QAccessible::updateAccessibility(&event);
+}
+
+bool AfxIsAccessibleUnavailable(const QWidget* widget) {
+    return widget->property(kUnavailableProperty).toBool();
 }

@@ -14,6 +14,7 @@
 
 #include <QAccessible>
 
+class QAbstractButton;
 class QLabel;
 class QString;
 class QWidget;
@@ -24,6 +25,15 @@ void AfxSetAccessibleRole(QWidget* widget, QAccessible::Role role);
 // toolbar's buttons, a dialog's controls) clicks when its accessible action is used. Set before
 // the children are made: the toolkit answers for a button as soon as it has a text.
 void AfxMakeChildButtonsAccessibleClick(QWidget* parent);
+// A toolbar button made clickable above is a switch or tool (toggle, told on or off) or a plain
+// command (a push button), whatever it draws: a tool drawn never pressed is still told in use.
+// drawn: whether the button is drawn pressed (checked) while on. A change of on that the
+// button's check does not tell is told here.
+void AfxSetAccessibleToggle(QAbstractButton* button, bool toggle, bool on, bool drawn);
+// A widget that keeps its place in the keyboard's path but does nothing now: readers are told it
+// is not available, and a button's accessible action does nothing. A change tells the readers.
+void AfxSetAccessibleUnavailable(QWidget* widget, bool unavailable);
+bool AfxIsAccessibleUnavailable(const QWidget* widget);
 // The label's text is read as its name, and a new text raises no accessibility event. Call once,
 // before the label is first shown.
 void AfxMakeLabelTextQuiet(QLabel* label);

@@ -16,6 +16,9 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
+#include <QToolButton>
 #include <algorithm>
 #include <vector>
 
@@ -50,6 +53,40 @@ void SplitCommandString(const std::string& text, std::string& prompt, std::strin
     auto newline = text.find('\n');
     prompt = text.substr(0, newline);
     tooltip = newline == std::string::npos ? std::string() : text.substr(newline + 1);
+}
+
+// A mouse button or a key that would run a toolbar button: an unavailable one takes none.
+bool RunsButton(const QEvent* e) {
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return true;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        const int key = static_cast<const QKeyEvent*>(e)->key();
+        return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter ||
+               key == Qt::Key_Select;
+    }
+    default:
+        return false;
+    }
+}
+
+// Paints a tool button as the toolkit paints it disabled (greyed picture, no frame under the
+// pointer), keeping only its focus frame.
+void PaintAsDisabled(QToolButton* button) {
+    struct Options : QToolButton {
+        static void Of(const QToolButton* b, QStyleOptionToolButton* option) {
+            (b->*&Options::initStyleOption)(option);
+        }
+    };
+    QStyleOptionToolButton option;
+    Options::Of(button, &option);
+    option.state &= ~(QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken);
+    option.palette.setCurrentColorGroup(QPalette::Disabled);
+    QStylePainter painter(button);
+    painter.drawComplexControl(QStyle::CC_ToolButton, option);
 }
 
 // A key for a toolbar button that has the focus. The arrows, Home and End move the focus along
@@ -182,9 +219,8 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
         QString tooltip = QString::fromStdString(entry.tooltip);
         auto* action = new QAction(QIcon(icon), tooltip, bar);
         action->setToolTip(tooltip);
-        // Checkable, so that the pressed state of the update rules shows and is exposed to the
-        // accessibility interface; the rules decide the state after every click.
-        action->setCheckable(true);
+        // The update rules decide whether the button is a switch or tool (checkable, so that
+        // its pressed state shows) and its state, after every click.
         bar->addAction(action);
         entry.action = action;
         QObject::connect(action, &QAction::triggered, bar, [guard, id] {
@@ -207,6 +243,14 @@ BOOL CToolBar::LoadToolBar(UINT resourceId) {
             button->setFocusPolicy(Qt::TabFocus);
             // Leaving a button brings back the idle text of the status bar.
             button->installEventFilter(new CEventFilter(button, [guard](QObject* o, QEvent* e) {
+                if (AfxIsAccessibleUnavailable(static_cast<QWidget*>(o))) {
+                    if (RunsButton(e))
+                        return true;
+                    if (e->type() == QEvent::Paint && qobject_cast<QToolButton*>(o)) {
+                        PaintAsDisabled(static_cast<QToolButton*>(o));
+                        return true;
+                    }
+                }
                 if (e->type() == QEvent::KeyPress && guard)
                     return ToolbarButtonKey(guard.data(), static_cast<QWidget*>(o),
                                             static_cast<QKeyEvent*>(e));
@@ -255,7 +299,7 @@ bool CToolBar::IsButtonEnabled(int index) const {
     CToolBarImpl* impl = ToolImpl(this);
     if (impl == nullptr || index < 0 || index >= GetCount() || !impl->entries[index].action)
         return false;
-    return impl->entries[index].action->isEnabled();
+    return impl->entries[index].available;
 }
 
 bool CToolBar::IsButtonChecked(int index) const {
@@ -269,12 +313,25 @@ void CToolBar::OnUpdateCmdUI(CFrameWnd* target) {
     CToolBarImpl* impl = ToolImpl(this);
     if (impl == nullptr || target == nullptr)
         return;
-    for (const CToolBarImpl::Entry& entry : impl->entries) {
+    for (CToolBarImpl::Entry& entry : impl->entries) {
         if (!entry.action)
             continue;
         CCmdUI ui(entry.id);
         target->UpdateCommandUI(&ui);
-        entry.action->setEnabled(ui.IsEnabled());
+        // A disabled command's button stays in the keyboard's path along the bar, drawn as a
+        // disabled one, so that a screen reader reaches it and tells it unavailable; it runs
+        // nothing.
+        auto* button = qobject_cast<QAbstractButton*>(impl->Bar()->widgetForAction(entry.action));
+        if (entry.available != ui.IsEnabled()) {
+            entry.available = ui.IsEnabled();
+            if (button)
+                button->update();
+        }
+        if (button) {
+            AfxSetAccessibleUnavailable(button, !entry.available);
+            AfxSetAccessibleToggle(button, ui.IsToggle(), ui.IsOn(), ui.GetCheck() != 0);
+        }
+        entry.action->setCheckable(ui.IsToggle());
         entry.action->setChecked(ui.GetCheck() != 0);
     }
 }

@@ -219,6 +219,11 @@ int CDialog::DoModal() {
             auto* label = new QLabel(dialog);
             label->setTextFormat(Qt::PlainText);
             label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+            // A trailing colon is for the eye: a screen reader would say it as a word of its
+            // own.
+            const QString shown = item.noPrefix ? text : WithoutMnemonic(text);
+            if (const QString name = LabelName(item); name != shown.trimmed())
+                label->setAccessibleName(name);
             if (item.noPrefix || !text.contains(QLatin1Char('&'))) {
                 label->setText(text);
             } else {
@@ -337,6 +342,11 @@ int CDialog::DoModal() {
     int result = m_result;
     AttachImpl(nullptr);
     return result;
+}
+
+void CDialog::GotoDlgCtrl(CWnd* control) {
+    if (QWidget* w = control && control->GetImpl() ? control->GetImpl()->widget.data() : nullptr)
+        w->setFocus(Qt::TabFocusReason);
 }
 
 BOOL CDialog::OnInitDialog() {

@@ -34,6 +34,9 @@ public:
 
     // A control of the dialog, or null.
     CWnd* GetDlgItem(int id) const;
+    // Gives the focus to a control as Tab gives it (an edit field's text is selected, so that
+    // typing replaces it). OnInitDialog that calls it returns FALSE.
+    void GotoDlgCtrl(CWnd* control);
     void CheckRadioButton(int firstId, int lastId, int checkId);
     UINT IsDlgButtonChecked(int id) const;
     void SetDlgItemText(int id, const std::string& text);

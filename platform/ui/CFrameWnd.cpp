@@ -131,8 +131,7 @@ BOOL CFrameWnd::SendCommand(UINT id) {
 }
 
 void CFrameWnd::UpdateCommandUI(CCmdUI* ui) {
-    ui->Enable(TRUE);
-    ui->SetCheck(0);
+    ui->Reset();
     // A command that nobody handles is shown disabled.
     if (!OnCmdMsg(ui->m_nID, ui))
         ui->Enable(FALSE);

@@ -32,6 +32,9 @@ public:
         QPointer<QAction> action;
         std::string tooltip;
         std::string prompt;
+        // The command can run now. An unavailable button keeps its focus (a screen reader
+        // tells it is unavailable): it is painted as a disabled one rather than disabled.
+        bool available = true;
     };
 
     using CWnd::Impl::Impl;

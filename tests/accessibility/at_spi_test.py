@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
 """Reads the running program the way a screen reader does, through the desktop accessibility bus
-(AT-SPI): the toolbar's button names and states, the view's name and its description of the
+(AT-SPI): the toolbar's button names, roles and states (commands, tools and switches, the tool in
+use, unavailable buttons in the keyboard's path), the view's name and its description of the
 scene before and after charges and lines are placed, the properties dialog's roles and names,
 every toolbar command reached and run from the keyboard alone, the events a screen reader
 presents (no news from the status bar's repaint words, the scene's description told once per
 change), and the words told after each move of the keyboard cursor and each action at it, for
 scenes whose potential and field are known: each told once, in order, as a notification in the
-status bar, which Orca speaks whatever has the focus.
+status bar, which Orca speaks whatever has the focus; and the animation's start, stop and end
+with its reason, told the same way.
 
 Run it inside its own session bus:
     dbus-run-session -- python3 at_spi_test.py PROGRAM DESKTOP_ENTRY
@@ -198,9 +200,11 @@ class ScreenReaderView(unittest.TestCase):
             (b for b in self.toolbar_buttons() if b.name == name), None))
 
     def toolbar_buttons(self):
-        # Every button can show pressed: the toolkit reports them as check boxes.
+        # Commands are push buttons, tools and switches check boxes (on or off); the bar's own
+        # extension button has no name.
         bar = find(self.app, pyatspi.ROLE_TOOL_BAR)
-        return [b for b in bar if b is not None and b.getRole() == pyatspi.ROLE_CHECK_BOX and
+        return [b for b in bar if b is not None and b.name and
+                b.getRole() in (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_CHECK_BOX) and
                 states(b).contains(pyatspi.STATE_SHOWING)]
 
     def press(self, name):
@@ -208,19 +212,31 @@ class ScreenReaderView(unittest.TestCase):
         action = self.button(name).queryAction()
         action.doAction(0)
 
-    def choose(self, tool, leaving=None):
+    def choose(self, tool):
         """Chooses a tool and waits until the program has taken it: the action travels on the
         accessibility bus, the clicks that follow through the X server, and on a busy machine a
-        click may otherwise reach the view before the tool does. The buttons of the mobile charge
-        and of the delete tool never show pressed: such a tool is taken when the button of the
-        tool it replaces, leaving, is released."""
+        click may otherwise reach the view before the tool does. Every tool's button is told
+        checked while the tool is in use, the delete and mobile charge tools' too, which are
+        drawn never pressed."""
         self.press(tool)
-        if leaving is None:
-            wait_for("the tool " + tool,
-                     lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
-        else:
-            wait_for("the tool " + tool,
-                     lambda: not states(self.button(leaving)).contains(pyatspi.STATE_CHECKED))
+        wait_for("the tool " + tool,
+                 lambda: states(self.button(tool)).contains(pyatspi.STATE_CHECKED))
+
+    def choose_told(self, tool, leaving):
+        """Chooses a tool and checks what a reader is told of the change: the tool's button
+        checked and the one of the tool it replaces, leaving, not, and never the other way
+        round (an event read before the program has settled the state would say so)."""
+        toggled = []
+        listener = lambda e: toggled.append((e.source.name, e.detail1))
+        pyatspi.Registry.registerEventListener(listener, "object:state-changed:checked")
+        try:
+            self.choose(tool)
+            wait_for("the tools' changes told",
+                     lambda: (tool, 1) in toggled and (leaving, 0) in toggled)
+        finally:
+            pyatspi.Registry.deregisterEventListener(listener, "object:state-changed:checked")
+        self.assertNotIn((tool, 0), toggled)
+        self.assertNotIn((leaving, 1), toggled)
 
     def focused_button(self):
         return next((b for b in self.toolbar_buttons()
@@ -243,17 +259,31 @@ class ScreenReaderView(unittest.TestCase):
             "Dibuja Puntos de Control", "Dibuja Vectores", "Dibuja Líneas de Medición",
             "Muestra Valores", "Animación", "Aumenta Velocidad", "Disminuye Velocidad",
             "Acerca de"])
-        checked = lambda n: states(self.button(n)).contains(pyatspi.STATE_CHECKED)
-        enabled = lambda n: states(self.button(n)).contains(pyatspi.STATE_ENABLED)
-        self.assertTrue(checked("Mueve Objetos"))
-        self.assertTrue(checked("Dibuja Voltajes"))
-        self.assertFalse(checked("Dibuja Campos Eléctricos"))
-        # Without charges there is nothing to delete nor to trace lines around.
-        self.assertFalse(enabled("Suprime Objetos"))
-        self.assertFalse(enabled("Crea Líneas Equipotenciales"))
-        self.assertTrue(enabled("Muestra Valores"))
-        self.assertFalse(checked("Muestra Valores"))
-        self.assertTrue(enabled("Crea Cargas Positivas"))
+        # Each button: a command (a push button) or a tool or switch (a check box, on or off),
+        # and on the empty plane, whether it can run. Without charges there is nothing to delete
+        # nor to trace lines around, and no line to delete.
+        COMMAND, OFF, ON = "command", "off", "on"
+        expected = {
+            "Mueve Objetos": (ON, True), "Crea Cargas Positivas": (OFF, True),
+            "Crea Cargas Negativas": (OFF, True), "Suprime Objetos": (OFF, False),
+            "Crea Carga Movil": (OFF, True), "Crea Líneas Equipotenciales": (OFF, False),
+            "Suprime Equipotenciales": (COMMAND, False), "Dibuja Voltajes": (ON, True),
+            "Dibuja Campos Eléctricos": (OFF, True), "Dibuja Equipotenciales": (ON, True),
+            "Dibuja Puntos de Control": (ON, True), "Dibuja Vectores": (ON, True),
+            "Dibuja Líneas de Medición": (OFF, True), "Muestra Valores": (OFF, True),
+            "Animación": (OFF, True), "Aumenta Velocidad": (COMMAND, True),
+            "Disminuye Velocidad": (COMMAND, True), "Acerca de": (COMMAND, True)}
+        for name, (kind, available) in expected.items():
+            with self.subTest(button=name):
+                button = self.button(name)
+                state = states(button)
+                self.assertEqual(button.getRole(), pyatspi.ROLE_PUSH_BUTTON if kind == COMMAND
+                                 else pyatspi.ROLE_CHECK_BOX)
+                self.assertEqual(state.contains(pyatspi.STATE_CHECKED), kind == ON)
+                self.assertEqual(state.contains(pyatspi.STATE_ENABLED), available)
+                self.assertEqual(state.contains(pyatspi.STATE_SENSITIVE), available)
+                # An unavailable button stays in the keyboard's path, to be heard.
+                self.assertTrue(state.contains(pyatspi.STATE_FOCUSABLE))
 
     def test_2_view_describes_the_scene(self):
         self.assertEqual(self.view.name, "Plano de trabajo")
@@ -279,7 +309,7 @@ class ScreenReaderView(unittest.TestCase):
                 self.click_world(x, 9300)
             self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
                                     "equipotenciales, sin carga móvil")
-            self.choose("Crea Carga Movil", leaving="Crea Líneas Equipotenciales")
+            self.choose("Crea Carga Movil")
             self.click_world(8600, 9500)
             self.expect_description("2 cargas positivas, 1 carga negativa, 3 líneas "
                                     "equipotenciales, carga móvil detenida")
@@ -295,6 +325,13 @@ class ScreenReaderView(unittest.TestCase):
         self.click_world(2400, 8300, button=3)
         dialog = wait_for("the dialog", lambda: find(self.app, pyatspi.ROLE_DIALOG,
                                                      "Propiedades de la Fuente"))
+        # The focus starts on the charge's value; the labels read without their colon.
+        wait_for("the focus on the charge's value", lambda: (lambda focused: focused is not None
+                 and focused.name == "Nano Coulombs")(find(dialog, pyatspi.ROLE_TEXT) and next(
+                     (e for e in find_all(dialog, pyatspi.ROLE_TEXT)
+                      if states(e).contains(pyatspi.STATE_FOCUSED)), None)))
+        self.assertEqual(sorted(label.name for label in find_all(dialog, pyatspi.ROLE_LABEL)
+                                if label.name), ["Nano Coulombs", "Peso en gramos"])
         positive = find(dialog, pyatspi.ROLE_RADIO_BUTTON, "Positivo")
         negative = find(dialog, pyatspi.ROLE_RADIO_BUTTON, "Negativo")
         self.assertIsNotNone(positive)
@@ -407,7 +444,10 @@ class ScreenReaderView(unittest.TestCase):
         self.assertEqual(heard.descriptions, [
             "1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil en "
             "movimiento", stopped])
-        self.assertEqual(heard.said, [])
+        # The start and the stop are told once each (the walk may have ended by itself first).
+        self.assertEqual(len(heard.said), 2, heard.said)
+        self.assertEqual(heard.said[0], "Animación en marcha")
+        self.assertRegex(heard.said[1], "^Animación (detenida|terminada, la carga móvil .*)$")
 
     # ---- the keyboard cursor ------------------------------------------------------------------
     # The arrows move the cursor 100 world units (1 % of the plane), Home brings it to the
@@ -423,9 +463,11 @@ class ScreenReaderView(unittest.TestCase):
     def new_scene(self):
         """An empty scene, the old one not saved, and the keyboard focus on the plane."""
         self.xdotool("key", "ctrl+n")
+        # An empty scene never changed asks nothing.
         box = wait_for("the question", lambda: find(self.app, pyatspi.ROLE_ALERT) or
-                       find(self.app, pyatspi.ROLE_DIALOG))
-        find(box, pyatspi.ROLE_PUSH_BUTTON, "No").queryAction().doAction(0)
+                       find(self.app, pyatspi.ROLE_DIALOG) or self.view.description == EMPTY)
+        if box is not True:
+            find(box, pyatspi.ROLE_PUSH_BUTTON, "No").queryAction().doAction(0)
         self.expect_description(EMPTY)
         self.choose("Mueve Objetos")
         self.click_world(9000, 9000)  # empty space: the move tool takes nothing
@@ -486,7 +528,7 @@ class ScreenReaderView(unittest.TestCase):
         # With a negative charge there, the point 1 m north of the positive charge and 1 m west
         # of the negative one is on their dipole's neutral line: 0 V, and 9 V/m north plus
         # 9 V/m east.
-        self.choose("Crea Cargas Negativas")
+        self.choose_told("Crea Cargas Negativas", "Crea Cargas Positivas")
         self.keys("Return")
         self.expect_told(heard, [act("carga negativa colocada", at(10, -10) + ", carga "
                                      "negativa de 1 nC, potencial negativo muy fuerte, campo "
@@ -504,15 +546,17 @@ class ScreenReaderView(unittest.TestCase):
         heard.clear()
         self.keys("space")
         self.expect_told(heard, [act("carga tomada", at(0, 0)) + ", .*"])
+        # A carry step tells where the charge is; the rest is as the words before said.
         self.keys("Right")
-        self.expect_told(heard, [act("carga movida", at(1, 0)) + ", .*"])
+        self.expect_told(heard, [act("carga movida", at(1, 0))])
         self.keys("space")
         self.expect_told(heard, [act("carga soltada", at(1, 0) + ", carga positiva de 1 nC, "
                                      "potencial positivo muy fuerte, campo indefinido sobre la "
                                      "carga")])
 
-        # The delete tool at the negative charge.
-        self.choose("Suprime Objetos", leaving="Mueve Objetos")
+        # The delete tool at the negative charge. Its button is drawn never pressed, yet a
+        # reader is told that it is now the tool in use, and that the move tool is not.
+        self.choose_told("Suprime Objetos", "Mueve Objetos")
         self.keys(*["Right"] * 9, *["Up"] * 10)
         heard.wait_said(19)
         heard.clear()
@@ -520,8 +564,67 @@ class ScreenReaderView(unittest.TestCase):
         self.expect_told(heard, [act("carga borrada", at(10, -10)) + ", .*"])
         self.expect_description("1 carga positiva, ninguna carga negativa, ninguna línea "
                                 "equipotencial, sin carga móvil")
+        # Shift+F10 where there is nothing to edit says so.
+        self.keys("shift+F10")
+        self.expect_told(heard, [act("nada que editar aquí", at(10, -10)) + ", .*"])
         # The cursor's words in the status bar change with every step; none is news.
         self.assertEqual(heard.status_events, [])
+
+    def test_8_unavailable_buttons_are_heard(self):
+        # On the empty plane the delete tool cannot run: the arrows stop on it all the same, and
+        # a reader hears it unavailable; Space there changes no tool.
+        self.new_scene()
+        self.xdotool("key", "Tab")
+        first = self.button("Mueve Objetos")
+        wait_for("the first button's focus", lambda: states(first).contains(pyatspi.STATE_FOCUSED))
+        delete = self.button("Suprime Objetos")
+        for name in ("Crea Cargas Positivas", "Crea Cargas Negativas", "Suprime Objetos"):
+            self.xdotool("key", "Right")
+            wait_for("the focus on " + name,
+                     lambda: states(self.button(name)).contains(pyatspi.STATE_FOCUSED))
+        self.assertFalse(states(delete).contains(pyatspi.STATE_SENSITIVE))
+        self.xdotool("key", "space")
+        self.xdotool("key", "Right")
+        wait_for("the focus past the delete tool",
+                 lambda: states(self.button("Crea Carga Movil")).contains(pyatspi.STATE_FOCUSED))
+        self.assertTrue(states(first).contains(pyatspi.STATE_CHECKED))
+        self.assertFalse(states(delete).contains(pyatspi.STATE_CHECKED))
+        self.xdotool("key", "Escape")
+        wait_for("the view's focus", lambda: states(self.view).contains(pyatspi.STATE_FOCUSED))
+
+    def test_9_animation_start_and_end_told_with_the_reason(self):
+        # A mobile charge alone falls out through the bottom edge; one above a negative charge
+        # falls onto it. F5 starts again from the start.
+        heard = Heard(self)
+        self.addCleanup(heard.close)
+        cases = [
+            ("the plane's bottom edge", [], "Animación terminada, la carga móvil salió del plano"),
+            ("a fixed charge", [(5000, 4000)],
+             "Animación terminada, la carga móvil chocó con una carga fija"),
+        ]
+        for what, negatives, end in cases:
+            with self.subTest(what):
+                self.new_scene()
+                if negatives:
+                    self.choose("Crea Cargas Negativas")
+                    for x, y in negatives:
+                        self.click_world(x, y)
+                self.choose("Crea Carga Movil")
+                self.click_world(5000, 5000)
+                self.expect_description("Ninguna carga positiva, %s, ninguna línea "
+                                        "equipotencial, carga móvil detenida" %
+                                        ("1 carga negativa" if negatives else
+                                         "ninguna carga negativa"))
+                heard.clear()
+                self.press("Animación")
+                self.expect_told(heard, ["Animación en marcha", re.escape(end)])
+                self.choose("Mueve Objetos")
+                self.click_world(9000, 9000)
+                wait_for("the view's focus",
+                         lambda: states(self.view).contains(pyatspi.STATE_FOCUSED))
+                heard.clear()
+                self.keys("F5")
+                self.expect_told(heard, ["Animación en marcha desde el inicio", re.escape(end)])
 
 if __name__ == "__main__":
     PROGRAM = sys.argv.pop(1)

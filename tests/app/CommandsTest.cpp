@@ -12,9 +12,11 @@
 #include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -72,6 +74,70 @@ TEST_F(CommandsTest, TheValuesButtonTogglesAndShowsItsState) {
         EXPECT_EQ(Doc()->m_showValues != FALSE, shown);
         EXPECT_EQ(ToolBar().IsButtonChecked(values), shown);
         EXPECT_EQ(AfxAccessibleToolbarButton(&ToolBar(), values).checked, shown);
+    }
+}
+
+// Screen readers know each toolbar button by its kind: a plain command is a push button; a
+// switch or a tool is told on or off, the delete and mobile charge tools too, although their
+// buttons are drawn never pressed. A button that cannot run now is told unavailable, keeps its
+// place in the keyboard's path and runs nothing.
+TEST_F(CommandsTest, ScreenReadersHearEachButtonAsACommandOrAToolWithItsState) {
+    struct Button {
+        UINT id;
+        bool toggle;
+        bool drawnPressed; // a toggle's on state shows on the button
+    };
+    const Button buttons[] = {
+        {ID_TOOL_MOVE, true, true},
+        {ID_TOOL_POSITIVE, true, true},
+        {ID_TOOL_NEGATIVE, true, true},
+        {ID_TOOL_DELETE, true, false},
+        {ID_TOOL_MOBILE, true, false},
+        {ID_TOOL_EQUIPOTENTIAL, true, true},
+        {ID_DELETE_EQUIPOTENTIALS, false, false},
+        {ID_SHOW_VOLTAGE, true, true},
+        {ID_SHOW_FIELD, true, true},
+        {ID_SHOW_EQUIPOTENTIALS, true, true},
+        {ID_SHOW_CONTROL_POINTS, true, true},
+        {ID_SHOW_FORCES, true, true},
+        {ID_SHOW_GRID_LINES, true, true},
+        {ID_SHOW_VALUES, true, true},
+        {ID_ANIMATION, true, true},
+        {ID_SPEED_UP, false, false},
+        {ID_SLOW_DOWN, false, false},
+        {ID_APP_ABOUT, false, false},
+    };
+    const UINT tools[] = {ID_TOOL_MOVE,   ID_TOOL_POSITIVE, ID_TOOL_NEGATIVE,
+                          ID_TOOL_DELETE, ID_TOOL_MOBILE,   ID_TOOL_EQUIPOTENTIAL};
+    const auto isTool = [&](UINT id) { return std::count(std::begin(tools), std::end(tools), id); };
+
+    // On the empty plane there is nothing to delete: told unavailable, drawn greyed, and a
+    // click changes no tool.
+    Frame()->UpdateAllCommandUI();
+    const int remove = ButtonIndex(ID_TOOL_DELETE);
+    EXPECT_FALSE(ToolBar().IsButtonEnabled(remove));
+    EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), remove).enabled);
+    AfxClickToolbarButton(&ToolBar(), remove);
+    Frame()->UpdateAllCommandUI();
+    EXPECT_EQ(View()->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), remove).checked);
+
+    ClickCharge(300, 300); // so that every tool can be chosen
+    for (UINT tool : tools) {
+        ASSERT_TRUE(Frame()->SendCommand(tool));
+        Frame()->UpdateAllCommandUI();
+        for (const Button& b : buttons) {
+            SCOPED_TRACE(testing::Message() << "tool " << tool << ", button " << b.id);
+            const int index = ButtonIndex(b.id);
+            const TestAccessible told = AfxAccessibleToolbarButton(&ToolBar(), index);
+            EXPECT_EQ(told.role, b.toggle ? "check box" : "push button");
+            EXPECT_EQ(told.checkable, b.toggle);
+            EXPECT_EQ(told.enabled, b.id != ID_DELETE_EQUIPOTENTIALS); // there is no line
+            if (!isTool(b.id))
+                continue;
+            EXPECT_EQ(told.checked, b.id == tool);
+            EXPECT_EQ(ToolBar().IsButtonChecked(index), b.id == tool && b.drawnPressed);
+        }
     }
 }
 

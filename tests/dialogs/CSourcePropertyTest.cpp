@@ -7,6 +7,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "platform/testing/DialogDriver.h"
+#include "platform/testing/TestSupport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/QuorvaneResources.h"
 #include "resources/Resource.h"
@@ -14,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -51,6 +53,21 @@ COLORREF PreviewPixel(const CSourceProperty& dlg, int x, int y) {
     return bitmap.GetPixel(x, y);
 }
 
+// The labels show a colon after their words, for the eye: a screen reader reads the words alone,
+// as the names of the edit fields they label.
+TEST_F(SourcePropertyTest, TheLabelsAreReadWithoutTheirColon) {
+    CSourceProperty dlg;
+    Run(dlg, [&](CDialog& d) {
+        std::map<std::string, std::string> names;
+        for (const TestDialogStatic& s : AfxGetDialogStatics(&d))
+            if (!s.picture)
+                names[s.text] = s.accessibleName;
+        const std::map<std::string, std::string> expected = {
+            {"Nano Coulombs :", "Nano Coulombs"}, {"Peso en gramos :", "Peso en gramos"}};
+        EXPECT_EQ(names, expected);
+    });
+}
+
 // Given nothing, the dialog shows its own starting values: 0 nC, 1 g with the weight enabled,
 // positive. 0 nC is out of range, so the user types a charge; the rest is given back as shown.
 TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
@@ -73,8 +90,9 @@ TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
 }
 
 // Opening shows the values and the sign it was given; the weight is enabled for the mobile
-// charge and shows 0, disabled, for a fixed one. Enter (the focus is on "Aceptar") or a click on
-// "Aceptar" takes what is shown, 0 g included since it is in range.
+// charge and shows 0, disabled, for a fixed one. The focus starts on the charge's value; Enter
+// (through the default button) or a click on "Aceptar" takes what is shown, 0 g included since
+// it is in range.
 TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
     struct Case {
         const char* what;
@@ -100,7 +118,7 @@ TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) 
             EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), c.sign == 2 ? 1u : 0u);
             ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
             EXPECT_EQ(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled() != FALSE, !c.weightDisabled);
-            EXPECT_EQ(FocusedDialogControl(d), IDOK);
+            EXPECT_EQ(FocusedDialogControl(d), IDC_NANOCOULOMBS);
             if (c.byEnter)
                 PressDialogKey(d, VK_RETURN);
             else

@@ -50,6 +50,7 @@ TEST_F(AnimationTest, FallsSixtyUnitsPerStepAndLeavesThroughTheBottom) {
 
     const Step last = m_doc.StepMobileCharge();
     EXPECT_EQ(last.outcome, Step::kEnded);
+    EXPECT_EQ(last.ending, Step::kLeftThePlane);
     EXPECT_TRUE(last.area.IsRectNull());
     EXPECT_TRUE(m_doc.m_trajectory.IsEmpty());
     EXPECT_EQ(mobile->m_position, CFloatPoint(5000, 5000));
@@ -98,6 +99,7 @@ TEST_F(AnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
         ++steps;
     EXPECT_EQ(steps, 32); // 5000 - 32 * 60 = 3080 lies inside the charge's box of half-side 100
     EXPECT_EQ(step.outcome, Step::kEnded);
+    EXPECT_EQ(step.ending, Step::kHitACharge);
     EXPECT_TRUE(step.area.IsRectNull());
     EXPECT_EQ(mobile->m_position, CFloatPoint(5000, 3000));
     EXPECT_EQ(Trajectory().size(), 33u);

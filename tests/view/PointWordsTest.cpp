@@ -132,6 +132,36 @@ TEST_F(PointWordsTest, ObjectUnderThePointAsTheMoveToolFindsIt) {
 
 // The bands follow the map's shade: white is neutral, and every deeper shade is at least as
 // strong a band, up to the saturated colour.
+// A step of a carried object: where, always, then only the parts that are not as before.
+TEST(DescribeChangeTest, TellsWhereAndThePartsThatChanged) {
+    const PointParts carried{"30 % desde la izquierda, 50 % desde arriba", "carga positiva de 3 nC",
+                             "potencial positivo muy fuerte", "campo indefinido sobre la carga"};
+    PointParts moved = carried;
+    moved.where = "31 % desde la izquierda, 50 % desde arriba";
+    PointParts weaker = moved;
+    weaker.potential = "potencial positivo fuerte";
+    weaker.field = "campo fuerte hacia el este";
+    PointParts outside;
+    outside.where = "fuera del plano";
+    const struct {
+        const char* what;
+        PointParts before, now;
+        const char* words;
+    } cases[] = {
+        {"nothing but the place changed", carried, moved,
+         "31 % desde la izquierda, 50 % desde arriba"},
+        {"the potential and the field changed", moved, weaker,
+         "31 % desde la izquierda, 50 % desde arriba, potencial positivo fuerte, campo fuerte "
+         "hacia el este"},
+        {"nothing told before: everything", PointParts{}, carried,
+         "30 % desde la izquierda, 50 % desde arriba, carga positiva de 3 nC, potencial positivo "
+         "muy fuerte, campo indefinido sobre la carga"},
+        {"a part gone is not told", carried, outside, "fuera del plano"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DescribeChange(c.before, c.now), c.words) << c.what;
+}
+
 TEST(PotentialBandTest, FollowsTheMapsColour) {
     const double infinity = std::numeric_limits<double>::infinity();
     const struct {

@@ -4,6 +4,8 @@
 #include "StuckChargeCases.h"
 #include "ViewFixture.h"
 
+#include <functional>
+
 namespace {
 
 class ViewAnimationTest : public ViewTest {
@@ -198,6 +200,90 @@ TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(points[k], CPoint(5000, 9000 - 60 * (k + 1))) << k;
     EXPECT_LE(mobile->m_position.y, 9000.0 - 60 * 4);
+}
+
+// What a screen reader is told of the animation: each start, stop and end, once, the end with
+// its reason. Each case starts from a new scene with the move tool and ends with the last words.
+TEST_F(ViewAnimationTest, ScreenReadersHearItsStartStopAndEndWithTheReason) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        const char* told;
+    };
+    const auto runUntilItEnds = [this] {
+        Command(ID_ANIMATION);
+        for (int k = 0; k < 200 && view->m_animating; ++k)
+            Tick();
+    };
+    const Case cases[] = {
+        {"the command starts it",
+         [&] {
+             PlaceMobile(5000, 5000);
+             Command(ID_ANIMATION);
+         },
+         "Animación en marcha"},
+        {"the command with no mobile charge", [&] { Command(ID_ANIMATION); },
+         "Animación en marcha, sin carga móvil"},
+        {"the command again stops it",
+         [&] {
+             PlaceMobile(5000, 5000);
+             Command(ID_ANIMATION);
+             Command(ID_ANIMATION);
+         },
+         "Animación detenida"},
+        {"F5 starts it again from the start",
+         [&] {
+             PlaceMobile(5000, 5000);
+             Command(ID_ANIMATION);
+             Tick();
+             Key(VK_F5);
+         },
+         "Animación en marcha desde el inicio"},
+        {"Escape with the move tool stops it",
+         [&] {
+             PlaceMobile(5000, 5000);
+             Key(VK_F5);
+             Key(VK_ESCAPE);
+         },
+         "Animación detenida"},
+        {"the charge leaves the plane",
+         [&] {
+             PlaceMobile(5000, 5000);
+             runUntilItEnds();
+         },
+         "Animación terminada, la carga móvil salió del plano"},
+        {"the charge hits a fixed one",
+         [&] {
+             PlaceCharge(5000, 3000, false);
+             PlaceMobile(5000, 5000);
+             runUntilItEnds();
+         },
+         "Animación terminada, la carga móvil chocó con una carga fija"},
+        {"a resize stops it (last: the view stays smaller)",
+         [&] {
+             PlaceMobile(5000, 5000);
+             Command(ID_ANIMATION);
+             AfxResizeClient(view, 1000, 1000);
+         },
+         "Animación detenida"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FileNew();
+        QuietTimer();
+        Command(ID_TOOL_MOVE);
+        view->AnnounceAccessible("");
+        c.act();
+        EXPECT_EQ(view->GetLastAnnouncement(), c.told);
+        if (view->m_animating)
+            Command(ID_ANIMATION);
+    }
+
+    // Escape with nothing running stops nothing and says nothing.
+    FileNew();
+    view->AnnounceAccessible("");
+    Key(VK_ESCAPE);
+    EXPECT_EQ(view->GetLastAnnouncement(), "");
 }
 
 TEST_F(ViewAnimationTest, AResizeStopsTheAnimation) {

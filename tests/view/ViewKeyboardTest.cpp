@@ -253,6 +253,9 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
         UINT tool;
         std::vector<KeyPress> keys;
         const char* action; // the words before the point's, or empty
+        // A step of a carried charge: its object, potential and field are as they were, so only
+        // where the cursor is follows the action.
+        bool whereOnly = false;
     };
     const Case cases[] = {
         {ID_TOOL_POSITIVE, {kHome, kUp, kSpace}, "carga positiva colocada"},
@@ -263,7 +266,7 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
         {ID_TOOL_DELETE, {kHome, kFarDown, kFarDown, kSpace}, "carga móvil borrada"},
         {ID_TOOL_DELETE, {kHome, kSpace}, "nada que borrar aquí"},
         {ID_TOOL_MOVE, {kHome, kFarLeft, kFarLeft, kSpace}, "carga tomada"},
-        {ID_TOOL_MOVE, {kHome, kFarLeft, kFarLeft, kSpace, kUp}, "carga movida"},
+        {ID_TOOL_MOVE, {kHome, kFarLeft, kFarLeft, kSpace, kUp}, "carga movida", true},
         {ID_TOOL_MOVE, {kHome, kFarLeft, kFarLeft, kSpace, kUp, kSpace}, "carga soltada"},
         {ID_TOOL_MOVE,
          {kHome, kFarLeft, kFarLeft, kSpace, kUp, kEscape},
@@ -272,6 +275,8 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
         {ID_TOOL_MOVE, {kHome, kFarDown, kFarDown, kSpace, kLeft, kSpace}, "carga móvil soltada"},
         {ID_TOOL_MOVE, {kHome, kSpace}, "nada que tomar aquí"},
         {ID_TOOL_MOVE, {kHome, kRight}, ""},
+        {ID_TOOL_MOVE, {kHome, kShiftF10}, "nada que editar aquí"},
+        {ID_TOOL_POSITIVE, {kHome, kMenuKey}, "nada que editar aquí"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
@@ -280,7 +285,8 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
         Command(c.tool);
         for (const KeyPress& k : c.keys)
             Press(k);
-        const std::string point = DescribePoint(*doc, view->m_keyCursor);
+        const std::string point = c.whereOnly ? DescribePointParts(*doc, view->m_keyCursor).where
+                                              : DescribePoint(*doc, view->m_keyCursor);
         const std::string expected =
             std::string(c.action).empty() ? point : std::string(c.action) + ". " + point;
         EXPECT_EQ(view->GetLastAnnouncement(), expected);
@@ -299,6 +305,33 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
     EXPECT_EQ(view->GetLastAnnouncement(), told);
     EXPECT_EQ(PointPaneText(), told);
     EXPECT_TRUE(StatusText() == "PANTALLA" || StatusText() == "CHICO") << StatusText();
+}
+
+// Carrying the mobile charge across the plane: each step tells where the cursor is and, of the
+// rest, only what is not as the words before said; picking it up and dropping it tell all.
+TEST_F(ViewKeyboardTest, ACarryStepTellsWhereAndOnlyWhatChanged) {
+    BuildScene();
+    Keys({kHome, kFarDown, kFarDown, kSpace});
+    ASSERT_TRUE(view->m_dragging);
+    EXPECT_EQ(view->GetLastAnnouncement(),
+              "carga móvil tomada. " + DescribePoint(*doc, view->m_keyCursor));
+    int withChanges = 0;
+    for (int step = 0; step < 30; ++step) {
+        const PointParts before = DescribePointParts(*doc, view->m_keyCursor);
+        Press(kLeft);
+        const PointParts now = DescribePointParts(*doc, view->m_keyCursor);
+        EXPECT_EQ(now.object, "carga móvil");
+        const std::string told = view->GetLastAnnouncement();
+        EXPECT_EQ(told, "carga móvil movida. " + DescribeChange(before, now)) << step;
+        EXPECT_EQ(told.find("carga móvil,"), std::string::npos) << told;
+        if (told != "carga móvil movida. " + now.where)
+            ++withChanges;
+    }
+    // Towards the positive charge the potential and the field do change on the way.
+    EXPECT_GT(withChanges, 0);
+    Press(kSpace);
+    EXPECT_EQ(view->GetLastAnnouncement(),
+              "carga móvil soltada. " + DescribePoint(*doc, view->m_keyCursor));
 }
 
 TEST_F(ViewKeyboardTest, TheAccessibleHelpListsTheKeys) {
