@@ -202,7 +202,7 @@ void BM_RetraceAll20Lines20Charges(benchmark::State& state) {
             CFloatPoint(int(c->m_position.x) + offset(rng), int(c->m_position.y) + offset(rng)));
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials(nullptr);
+        doc.RetraceAllEquipotentials();
         doc.WaitForIdleForTesting();
     }
     int open = 0;
@@ -229,7 +229,7 @@ void BM_RetraceAll20OpenLines20Charges(benchmark::State& state) {
             doc.RemoveEquipotential(line);
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials(nullptr);
+        doc.RetraceAllEquipotentials();
         doc.WaitForIdleForTesting();
     }
     int points = 0;
@@ -259,7 +259,7 @@ void BM_SeedDragStep20Charges(benchmark::State& state) {
     int move = 0;
     for (auto _ : state) {
         line->m_seedX = seedX + (move++ % 2);
-        doc.RetraceEquipotential(nullptr, line);
+        doc.RetraceEquipotential(line);
     }
     state.counters["points"] = line->m_count + line->m_reverseCount;
 }

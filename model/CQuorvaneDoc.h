@@ -140,9 +140,9 @@ public:
     // ---- Background grid rebuild -------------------------------------------------------
 
     // Records request as the latest move request and asks the rebuild worker to rebuild the
-    // visible block from all charges in the grid; returns at once, after invalidating view
-    // (which may be null). A newer request makes a running rebuild give way.
-    void RequestGridRecompute(IInvalidateTarget* view, CFloatPoint request);
+    // visible block from all charges in the grid; returns at once. A newer request makes a
+    // running rebuild give way.
+    void RequestGridRecompute(CFloatPoint request);
     // The rebuild itself, as the worker runs it for the given request number: each visible
     // column, under the grid lock, is reset and re-summed from the tables of the listed charges
     // that are in the grid, in list order. Returns FALSE as soon as a newer request exists (the
@@ -177,15 +177,15 @@ public:
     // the exact point, appends it to m_equipotentials and traces it before returning. Does not
     // invalidate. Returns the new line.
     CEquipotentiel* CreateEquipotential(CFloatPoint point);
-    // Retraces one listed line from its current seed (m_seedX, m_seedY) before returning, then
-    // invalidates view (may be null). Does nothing for a line that is not listed.
-    void RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel* line);
-    // Asks the retrace worker to retrace every line from the charges and seeds as they are now,
-    // and invalidates view (may be null); returns at once. A newer request supersedes an older
+    // Retraces one listed line from its current seed (m_seedX, m_seedY) before returning. Does
+    // nothing for a line that is not listed.
+    void RetraceEquipotential(CEquipotentiel* line);
+    // Asks the retrace worker to retrace every line from the charges and seeds as they are now;
+    // returns at once. A newer request supersedes an older
     // one that has not finished. Each line is published whole, under m_traceLock. A job starts
     // at the line where the one it superseded stopped and wraps round, so that during a drag,
     // however fast the moves come, every line is refreshed about as often as the others.
-    void RetraceAllEquipotentials(IInvalidateTarget* view);
+    void RetraceAllEquipotentials();
     // The first line, oldest first, whose seed lies less than 20 units (widened by the reach)
     // from the point on both axes; null if none.
     CEquipotentiel* EquipotentialAt(const CPoint& point, HitReach reach = {}) const;

@@ -16,7 +16,7 @@ CElectricCharge* CQuorvaneDoc::PlaceCharge(int sign, CFloatPoint position) {
     auto* charge = new CElectricCharge(sign, position, 1.0);
     AddCharge(charge);
     AddToGrid(charge);
-    RetraceAllEquipotentials(nullptr);
+    RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
     return charge;
@@ -27,8 +27,8 @@ void CQuorvaneDoc::MoveCharge(CElectricCharge* charge, CFloatPoint position) {
         return;
     charge->m_position = position;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(nullptr, position);
-    RetraceAllEquipotentials(nullptr);
+    RequestGridRecompute(position);
+    RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
 }
@@ -40,7 +40,7 @@ void CQuorvaneDoc::ReturnCharge(CElectricCharge* charge, CFloatPoint position) {
     SubtractFromGrid(charge);
     RecomputeFieldTable(charge);
     AddToGrid(charge);
-    RetraceAllEquipotentials(nullptr);
+    RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
 }
@@ -51,8 +51,8 @@ void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoul
     charge->m_charge = nanoCoulombs;
     charge->m_sign = sign;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(nullptr, charge->m_position);
-    RetraceAllEquipotentials(nullptr);
+    RequestGridRecompute(charge->m_position);
+    RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
 }
@@ -61,7 +61,7 @@ void CQuorvaneDoc::DeleteCharge(CElectricCharge* charge) {
     if (!HasCharge(charge))
         return;
     RemoveCharge(charge);
-    RetraceAllEquipotentials(nullptr);
+    RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
 }
@@ -80,7 +80,7 @@ void CQuorvaneDoc::MoveSeed(CEquipotentiel* line, CPoint seed) {
         return;
     line->m_seedX = seed.x;
     line->m_seedY = seed.y;
-    RetraceEquipotential(nullptr, line);
+    RetraceEquipotential(line);
     SceneChanged();
 }
 

@@ -83,7 +83,7 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
     for (const CSceneLine& line : data.m_lines)
         AppendEquipotential(charges, CFloatPoint(double(line.m_seedX), double(line.m_seedY), 0.0));
     if (!data.m_lines.empty())
-        RetraceAllEquipotentials(nullptr);
+        RetraceAllEquipotentials();
     if (data.m_mobile) {
         CMobileCharge* mobile = CreateMobileCharge();
         mobile->m_sign = data.m_mobile->m_sign;

@@ -6,7 +6,6 @@
 #include "model/CElectricCharge.h"
 #include "model/CFieldNode.h"
 #include "model/CVisibleBlock.h"
-#include "model/IInvalidateTarget.h"
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 
@@ -146,11 +145,9 @@ void CQuorvaneDoc::RecomputeFieldTable(CElectricCharge* charge) {
 
 // ---- Background grid rebuild --------------------------------------------------------------
 
-void CQuorvaneDoc::RequestGridRecompute(IInvalidateTarget* view, CFloatPoint request) {
+void CQuorvaneDoc::RequestGridRecompute(CFloatPoint request) {
     m_moveRequest = request;
     m_rebuildWorker.Request();
-    if (view)
-        view->InvalidateAll();
 }
 
 BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {

@@ -5,7 +5,6 @@
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
-#include "model/IInvalidateTarget.h"
 
 #include <algorithm>
 
@@ -47,7 +46,7 @@ CEquipotentiel* CQuorvaneDoc::CreateEquipotential(CFloatPoint point) {
     return created;
 }
 
-void CQuorvaneDoc::RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel* line) {
+void CQuorvaneDoc::RetraceEquipotential(CEquipotentiel* line) {
     if (!HasEquipotential(line))
         return;
     const CChargeSnapshots charges = SnapshotCharges();
@@ -59,11 +58,9 @@ void CQuorvaneDoc::RetraceEquipotential(IInvalidateTarget* view, CEquipotentiel*
         line->m_potential = ::PotentialAt(charges, start);
         TraceEquipotential(charges, *line, start);
     }
-    if (view)
-        view->InvalidateAll();
 }
 
-void CQuorvaneDoc::RetraceAllEquipotentials(IInvalidateTarget* view) {
+void CQuorvaneDoc::RetraceAllEquipotentials() {
     auto job = std::make_unique<RetraceJob>();
     job->charges = SnapshotCharges();
     job->lines.reserve(m_equipotentials.GetCount());
@@ -78,8 +75,6 @@ void CQuorvaneDoc::RetraceAllEquipotentials(IInvalidateTarget* view) {
         job->request = m_retraceWorker.Request();
         m_pendingRetrace = std::move(job);
     }
-    if (view)
-        view->InvalidateAll();
 }
 
 void CQuorvaneDoc::RetraceJobRun(std::uint64_t) {

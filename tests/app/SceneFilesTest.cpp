@@ -138,7 +138,7 @@ TEST_F(SceneFilesTest, ASavedSceneOpensAgainBitForBitAndDrawsTheSamePicture) {
         ASSERT_TRUE(doc->IsModified());
         // Adding and subtracting tables as the scene was built leaves rounding in the grid that
         // the fresh sum an opened scene makes does not have: the grid is rebuilt whole first.
-        doc->RequestGridRecompute(nullptr, doc->m_moveRequest);
+        doc->RequestGridRecompute(doc->m_moveRequest);
         doc->WaitForIdleForTesting();
         const ModelImage saved = CaptureModel(*doc);
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*View());

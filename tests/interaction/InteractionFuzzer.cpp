@@ -521,7 +521,7 @@ void InteractionFuzzer::RoundTrip() {
         doc->RestartMobileWalk();
         if (doc->m_mobileCharge != nullptr)
             doc->PlaceMobileCharge(doc->m_mobileCharge->m_startPosition);
-        doc->RequestGridRecompute(nullptr, doc->m_moveRequest);
+        doc->RequestGridRecompute(doc->m_moveRequest);
         doc->WaitForIdleForTesting();
         // A view of no size has no picture: it is left out.
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*view);

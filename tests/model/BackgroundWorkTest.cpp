@@ -84,7 +84,7 @@ protected:
     void MoveDragged(int step) {
         m_dragged->m_position = CFloatPoint(5000 + 37 * step, 5000 - 23 * step);
         m_doc.RecomputeFieldTable(m_dragged);
-        m_doc.RetraceAllEquipotentials(nullptr);
+        m_doc.RetraceAllEquipotentials();
     }
 
     std::shared_ptr<CountingPost> m_post = std::make_shared<CountingPost>();
@@ -93,16 +93,16 @@ protected:
 
 TEST_F(BackgroundWorkTest, EachWorkerPostsOneRepaintWhenItsNewestRequestIsDone) {
     m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
-    m_doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
+    m_doc.RequestGridRecompute(CFloatPoint(5000, 5000));
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 1);
-    m_doc.RetraceAllEquipotentials(nullptr);
+    m_doc.RetraceAllEquipotentials();
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 2);
 
     // Without a post registered the workers raise nothing.
     m_doc.SetRepaintPost(nullptr);
-    m_doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
+    m_doc.RequestGridRecompute(CFloatPoint(5000, 5000));
     MoveDragged(1);
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 2);

@@ -92,7 +92,7 @@ Hashes BuildAndHash(const Scene& c) {
             continue;
         charge->m_position = anywhere();
         doc.RecomputeFieldTable(charge);
-        doc.RequestGridRecompute(nullptr, charge->m_position);
+        doc.RequestGridRecompute(charge->m_position);
         doc.WaitForIdleForTesting();
     }
     doc.GrowVisibleBlock(CVisibleBlock{kGridNodes, kGridNodes});

@@ -42,7 +42,7 @@ protected:
         display.animationPeriod = 12;
         m_doc.SetDisplay(display);
         // The grid rebuilt from scratch, as opening a file builds it.
-        m_doc.RequestGridRecompute(nullptr, CFloatPoint());
+        m_doc.RequestGridRecompute(CFloatPoint());
         m_doc.WaitForIdleForTesting();
     }
     void TearDown() override {

@@ -4,7 +4,6 @@
 
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
-#include "model/IInvalidateTarget.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <algorithm>
@@ -208,30 +207,22 @@ TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
     EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2000, 1980)), nullptr);
 }
 
-struct CountingTarget : IInvalidateTarget {
-    int calls = 0;
-    void InvalidateAll() override { ++calls; }
-};
-
 // Dragging a seed retraces that line at once; the array keeps its old contents past the count.
 TEST_F(EquipotentialTest, RetraceOneLineFromItsMovedSeed) {
     Place(1, 5000, 5000);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
     const int oldCount = line->m_count;
     const CPoint oldLast = line->m_points[oldCount - 1];
-    CountingTarget view;
     line->m_seedX = 5000;
     line->m_seedY = 5300;
-    m_doc.RetraceEquipotential(&view, line);
-    EXPECT_EQ(view.calls, 1);
+    m_doc.RetraceEquipotential(line);
     EXPECT_DOUBLE_EQ(line->m_potential, 30.0);
     EXPECT_LT(line->m_count, oldCount);
     EXPECT_EQ(line->m_points[oldCount - 1], oldLast);
     ExpectLinesAreFreshTraces(m_doc);
 
     CEquipotentiel stranger(0, 0, 0.0);
-    m_doc.RetraceEquipotential(&view, &stranger);
-    EXPECT_EQ(view.calls, 1);
+    m_doc.RetraceEquipotential(&stranger);
     EXPECT_EQ(stranger.m_count, 0);
 }
 
@@ -245,8 +236,8 @@ TEST_F(EquipotentialTest, RetraceAllFollowsTheCharges) {
     for (int step = 0; step < 10; ++step) {
         c->m_position = CFloatPoint(5000 + 31 * step, 5000 - 17 * step);
         m_doc.RecomputeFieldTable(c);
-        m_doc.RequestGridRecompute(nullptr, c->m_position);
-        m_doc.RetraceAllEquipotentials(nullptr);
+        m_doc.RequestGridRecompute(c->m_position);
+        m_doc.RetraceAllEquipotentials();
     }
     m_doc.WaitForIdleForTesting();
     ExpectLinesAreFreshTraces(m_doc);
@@ -263,7 +254,7 @@ TEST_F(EquipotentialTest, RemoveAndClearLines) {
     m_doc.RemoveEquipotential(a);
     EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 2u);
     EXPECT_FALSE(m_doc.HasEquipotential(a));
-    m_doc.RetraceAllEquipotentials(nullptr);
+    m_doc.RetraceAllEquipotentials();
     m_doc.ClearEquipotentials();
     EXPECT_TRUE(m_doc.m_equipotentials.IsEmpty());
     m_doc.WaitForIdleForTesting();

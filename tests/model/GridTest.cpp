@@ -68,7 +68,7 @@ TEST(GridTest, EmptyVisibleBlockChangesNothing) {
         ScopedVisibleBlock block(columns, rows);
         CQuorvaneDoc doc;
         PlaceCharge(doc, 1, 5000, 5000);
-        doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 5000));
+        doc.RequestGridRecompute(CFloatPoint(5000, 5000));
         doc.WaitForIdleForTesting();
         for (auto& column : doc.m_grid)
             for (CFieldNode* n : column)
@@ -91,7 +91,7 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
         clamped.RecomputeFieldTable(c);
-        clamped.RequestGridRecompute(nullptr, c->m_position);
+        clamped.RequestGridRecompute(c->m_position);
         clamped.WaitForIdleForTesting();
         clamped.SubtractFromGrid(c);
         c->m_position = CFloatPoint(6010, 30);
@@ -145,7 +145,7 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
     CElectricCharge* dragged = second(grown);
     dragged->m_position = CFloatPoint(4500, 1200);
     grown.RecomputeFieldTable(dragged);
-    grown.RequestGridRecompute(nullptr, dragged->m_position);
+    grown.RequestGridRecompute(dragged->m_position);
 
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.columns) + " x " + std::to_string(s.rows));
@@ -165,7 +165,7 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
     CElectricCharge* moved = second(fresh);
     moved->m_position = CFloatPoint(4500, 1200);
     fresh.RecomputeFieldTable(moved);
-    fresh.RequestGridRecompute(nullptr, moved->m_position);
+    fresh.RequestGridRecompute(moved->m_position);
     fresh.WaitForIdleForTesting();
 
     const std::vector<NodeValues> have = CopyGrid(grown);

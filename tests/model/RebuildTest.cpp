@@ -5,7 +5,6 @@
 
 #include "model/CCoalescingWorker.h"
 #include "model/CFieldNode.h"
-#include "model/IInvalidateTarget.h"
 
 #include <atomic>
 #include <mutex>
@@ -35,7 +34,7 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
         CFloatPoint p(4000 + step * 77, step % 2 ? 6500 : 9300);
         dragged->m_position = p;
         doc.RecomputeFieldTable(dragged);
-        doc.RequestGridRecompute(nullptr, p);
+        doc.RequestGridRecompute(p);
     }
     doc.WaitForIdleForTesting();
     EXPECT_EQ(doc.m_moveRequest, CFloatPoint(4000 + 39 * 77, 6500));
@@ -57,7 +56,7 @@ TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
     c->m_charge = 7.0;
     c->m_sign = 2;
     doc.RecomputeFieldTable(c);
-    doc.RequestGridRecompute(nullptr, CFloatPoint(5000, 8000));
+    doc.RequestGridRecompute(CFloatPoint(5000, 8000));
     doc.WaitForIdleForTesting();
     ExpectGridIsSuperposition(doc);
     EXPECT_LT(doc.m_grid[50][90]->m_potential, -50.0);
@@ -81,7 +80,7 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
     doc.RemoveCharge(c);
     const auto before = CopyGrid(doc);
     ASSERT_NE(doc.m_grid[30][20]->m_potential, 0.0); // below the block: still the charge's
-    doc.RequestGridRecompute(nullptr, CFloatPoint(1, 2));
+    doc.RequestGridRecompute(CFloatPoint(1, 2));
     doc.WaitForIdleForTesting();
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
@@ -97,7 +96,7 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
     c->m_position = CFloatPoint(2000, 9000);
     doc.RecomputeFieldTable(c);
     doc.RemoveCharge(c);
-    doc.RequestGridRecompute(nullptr, CFloatPoint(2000, 9000));
+    doc.RequestGridRecompute(CFloatPoint(2000, 9000));
     doc.WaitForIdleForTesting();
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 100; j >= 55; --j) {
@@ -110,17 +109,11 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
     ExpectGridIsSuperposition(doc);
 }
 
-struct CountingTarget : IInvalidateTarget {
-    int calls = 0;
-    void InvalidateAll() override { ++calls; }
-};
-
-// Both requests hand the work to a worker and invalidate the view before they return, without
-// waiting for the work: here the retrace cannot publish a single line while the test holds the
-// trace lock, yet the requests come back, and the lines are brought up to date once it is let go.
-TEST_F(RebuildTest, RequestsInvalidateTheViewAndReturnAtOnce) {
+// Both requests hand the work to a worker and return without waiting for it: here the retrace
+// cannot publish a single line while the test holds the trace lock, yet the requests come back,
+// and the lines are brought up to date once it is let go.
+TEST_F(RebuildTest, RequestsReturnAtOnce) {
     CQuorvaneDoc doc;
-    CountingTarget view;
     CElectricCharge* c = Place(doc, 1, 5000, 5000);
     doc.CreateEquipotential(CFloatPoint(5000, 6000));
     doc.CreateEquipotential(CFloatPoint(2000, 9000));
@@ -132,16 +125,15 @@ TEST_F(RebuildTest, RequestsInvalidateTheViewAndReturnAtOnce) {
     // The requests come from a thread of their own, so that this one can let the lock go if they
     // wait for the work after all.
     std::thread caller([&] {
-        doc.RequestGridRecompute(&view, c->m_position);
-        doc.RetraceAllEquipotentials(&view);
-        doc.RequestGridRecompute(nullptr, c->m_position);
+        doc.RequestGridRecompute(c->m_position);
+        doc.RetraceAllEquipotentials();
+        doc.RequestGridRecompute(c->m_position);
         returned = true;
     });
     EXPECT_TRUE(WaitFor([&] { return returned.load(); }))
         << "a request waited for a retrace that could not finish";
     hold.unlock();
     caller.join();
-    EXPECT_EQ(view.calls, 2);
     doc.WaitForIdleForTesting();
     ExpectModelSettled(doc);
 }

@@ -117,7 +117,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 }
                 break;
             case 8:
-                doc.RetraceAllEquipotentials(nullptr);
+                doc.RetraceAllEquipotentials();
                 break;
             case 9: { // paint, whole or around a point
                 CRect area;
@@ -130,7 +130,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 break;
             }
             case 10:
-                doc.RequestGridRecompute(nullptr, RandomPoint());
+                doc.RequestGridRecompute(RandomPoint());
                 break;
             case 11: // the mobile charge, placed and then animated for a while
                 if (Chance(30))
