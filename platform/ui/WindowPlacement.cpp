@@ -230,6 +230,10 @@ bool AfxWindowManagerRunning() {
 }
 
 void AfxShowMaximized(QWidget* window) {
+    // Already shown maximized, perhaps still on its way there: a size asked for now would reach
+    // the compositor after it configured the maximized state, as a frame of another size.
+    if (window->isVisible() && (window->windowState() & Qt::WindowMaximized))
+        return;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     if (area.isEmpty()) {
