@@ -153,8 +153,7 @@ TEST_F(OnWeston, AMaximizedDialogDoesNotEndTheProgram) {
                                        std::to_string(aboutY + 40)));
         ASSERT_TRUE(m_desktop->Click(aboutX, aboutY));
         opened = WaitFor(
-            [&] { return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1; },
-            10s);
+            [&] { return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 1; }, 10s);
     }
     ASSERT_TRUE(opened) << "the dialog Acerca de did not open";
 
