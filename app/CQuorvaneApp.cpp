@@ -196,12 +196,13 @@ BOOL CQuorvaneApp::InitInstance() {
 
     // A plain start creates the first, untitled document; a file name opens it instead. A file
     // that cannot be opened has been reported already and ends the program.
+    // The main window is shown maximized from its first show on.
+    m_nCmdShow = SW_SHOWMAXIMIZED;
     CCommandLineInfo cmdInfo;
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
 
-    m_pMainWnd->ShowWindow(SW_SHOWMAXIMIZED);
     m_pMainWnd->UpdateWindow();
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
         AfxScheduleLayoutReport(&frame->GetToolBar(), frame->GetActiveView());

@@ -18,7 +18,7 @@ headless_packages=(xvfb xauth)
 # package checks.
 test_packages=(libgtest-dev libgmock-dev libbenchmark-dev clang-format
                xdotool x11-apps x11-utils openbox xfwm4 dbus
-               sway grim wtype weston libwayland-dev wayland-protocols pkg-config
+               sway grim wtype weston mutter libwayland-dev wayland-protocols pkg-config
                at-spi2-core python3-pyatspi
                desktop-file-utils appstream man-db dpkg-dev lintian libfile-mimeinfo-perl)
 

@@ -54,19 +54,19 @@ BOOL CSplashWnd::Create(UINT bitmapId, CWnd* parent) {
     // A pop-up without style bits has neither frame nor caption.
     if (!CreateEx(0, CRect(0, 0, size.cx, size.cy), parent))
         return FALSE;
+    // Drawn inside its owner's window, centred in it: shown now, it comes up with the owner's
+    // first frame, at the middle of whatever size the owner has then.
+    CenterWindow();
+    ShowWindow(SW_SHOW);
     SetTimer(kFollowTimerId, kFollowMs);
     return TRUE;
 }
 
 void CSplashWnd::AppearWhenOwnerShown() {
-    CWnd* owner = GetParent();
-    if (owner != nullptr && !owner->IsWindowVisible())
+    // Not on the screen while its owner is not.
+    if (!IsWindowVisible())
         return;
-    CenterWindow();
-    if (IsWindowVisible())
-        return;
-    ShowWindow(SW_SHOW);
-    UpdateWindow();
+    KillTimer(kFollowTimerId);
     SetTimer(kCloseTimerId, kDisplayMs);
 }
 

@@ -1,6 +1,7 @@
 // CSplashWnd: the start-up picture. ShowSplashScreen puts one bitmap of the resources, in a
-// borderless pop-up owned by the main frame, over the middle of the frame as soon as the frame is
-// on the screen; it goes away by itself about two seconds later, or at the first key press or
+// borderless pop-up drawn inside the main frame's window, over the middle of the frame: it shows
+// with the frame's first frame on the screen and stays in the middle as the frame is maximized.
+// It goes away by itself about two seconds later, or at the first key press or
 // mouse click, which it swallows so that the click does not also act on the window below. A frame
 // that never appears (a start-up that fails) never shows the picture, so that nothing covers or
 // swallows the clicks of the message that reports the failure. The application passes every
@@ -16,8 +17,7 @@ class CSplashWnd : public CWnd {
 public:
     // How long the picture stays up when nobody touches the keyboard or the mouse.
     static constexpr UINT kDisplayMs = 2000;
-    // The picture waits for its owner to appear, then follows the middle of its owner, which may
-    // still be maximized or moved by the window manager.
+    // How often the picture looks whether its owner has appeared: its display time starts then.
     static constexpr UINT kFollowMs = 50;
     static constexpr UINT_PTR kCloseTimerId = 1;
     static constexpr UINT_PTR kFollowTimerId = 2;
@@ -43,7 +43,7 @@ public:
 private:
     CSplashWnd() = default;
     BOOL Create(UINT bitmapId, CWnd* parent);
-    // Puts the picture on the screen, over the middle of its owner, once the owner is there.
+    // Starts the display time once the picture is on the screen with its owner.
     void AppearWhenOwnerShown();
 
     CBitmap m_bitmap;

@@ -178,6 +178,15 @@ void AfxCloseWindowAsUser(CWnd* wnd) {
     AfxPumpMessages();
 }
 
+CRect AfxGetRectInTopLevel(CWnd* wnd) {
+    QWidget* widget = WidgetOf(wnd);
+    if (widget == nullptr)
+        return CRect();
+    const QPoint corner = widget->mapTo(widget->window(), QPoint(0, 0));
+    return CRect(corner.x(), corner.y(), corner.x() + widget->width(),
+                 corner.y() + widget->height());
+}
+
 void AfxResizeClient(CWnd* wnd, int width, int height) {
     QWidget* widget = WidgetOf(wnd);
     if (widget == nullptr)

@@ -38,6 +38,9 @@ void AfxSimulateKey(CWnd* wnd, UINT virtualKey, UINT modifiers = 0);
 void AfxCloseWindowAsUser(CWnd* wnd);
 // Resizes a window's client area now (size events delivered).
 void AfxResizeClient(CWnd* wnd, int width, int height);
+// Where a window lies in the client area of its top-level window (for a pop-up drawn inside its
+// owner's window: in the owner's).
+CRect AfxGetRectInTopLevel(CWnd* wnd);
 // What the screen shows of a window's client area, as the paints so far have left it: no paint
 // is made for it. FALSE when the platform keeps no picture of the window (it is not shown yet).
 BOOL AfxGrabClient(CWnd* wnd, CBitmap* into);

@@ -96,7 +96,13 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, BOOL ma
         app->m_pMainWnd = m_frame.get();
     view->OnInitialUpdate();
     m_frame->UpdateFrameTitle();
-    if (makeVisible)
-        m_frame->ShowWindow(SW_SHOW);
+    if (makeVisible) {
+        int show = SW_SHOW;
+        if (app && app->m_pMainWnd == m_frame.get() && app->m_nCmdShow != -1) {
+            show = app->m_nCmdShow;
+            app->m_nCmdShow = -1;
+        }
+        m_frame->ShowWindow(show);
+    }
     return m_document.get();
 }

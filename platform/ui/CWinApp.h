@@ -8,6 +8,7 @@
 
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CPoint.h"
+#include "platform/ui/VirtualKeys.h"
 
 #include <memory>
 #include <string>
@@ -136,6 +137,11 @@ public:
     static bool IsPlausibleRecentFile(const std::string& path);
 
     CWnd* m_pMainWnd = nullptr;
+    // How the main window is first shown (SW_SHOW, SW_SHOWMAXIMIZED, ...): the document template
+    // shows the first frame it creates with it, then sets it to -1. A window that starts
+    // maximized must be maximized in its very first show: a compositor that first maps it at its
+    // normal size and maximizes it later may keep a frame of the normal size.
+    int m_nCmdShow = SW_SHOW;
 
     // Command-line arguments as given to AfxWinMain.
     std::vector<std::string> m_arguments;

@@ -308,11 +308,8 @@ std::string CWnd::GetWindowText() const {
 
 void CWnd::CenterWindow() {
     QWidget* w = WidgetOf(this);
-    if (w != nullptr && AfxIsPopupInsideOwner(w) && w->parentWidget()) {
-        QRect g = w->geometry();
-        g.moveCenter(w->parentWidget()->rect().center());
-        w->move(g.topLeft());
-        w->raise();
+    if (w != nullptr && AfxIsPopupInsideOwner(w)) {
+        AfxCentreInOwner(w);
         return;
     }
     if (w == nullptr || !w->isWindow())

@@ -80,7 +80,8 @@ public:
     // (see AfxAnnounceAccessible). The last message is kept and can be read back.
     void AnnounceAccessible(const std::string& message);
     std::string GetLastAnnouncement() const;
-    // Moves a pop-up to the centre of its owner's window (or of the screen without owner).
+    // Moves a pop-up to the centre of its owner's window (or of the screen without owner). A
+    // pop-up drawn inside its owner's window stays centred as that window is shown and resized.
     void CenterWindow();
     // Places the window at rect (parent client pixels for a child, screen pixels otherwise).
     void MoveWindow(const CRect& rect);

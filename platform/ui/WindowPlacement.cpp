@@ -111,6 +111,35 @@ private:
     bool m_released = false;
 };
 
+const char* const kCentredProperty = "quorvane_centred_in_owner";
+
+void PlaceInMiddle(QWidget* popup) {
+    QRect g = popup->geometry();
+    g.moveCenter(popup->parentWidget()->rect().center());
+    popup->move(g.topLeft());
+    popup->raise();
+}
+
+// Follows the owner of a centred pop-up: its Show and Resize events come before it paints.
+class CentredInOwner : public QObject {
+public:
+    explicit CentredInOwner(QWidget* popup) : QObject(popup), m_popup(popup) {
+        popup->parentWidget()->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override {
+        QWidget* popup = m_popup.data();
+        if (popup != nullptr && object == popup->parentWidget() &&
+            (event->type() == QEvent::Show || event->type() == QEvent::Resize))
+            PlaceInMiddle(popup);
+        return false;
+    }
+
+private:
+    QPointer<QWidget> m_popup;
+};
+
 // The size a window goes back to when it is un-maximized: three quarters of the working area,
 // centred, which leaves room for any frame.
 QRect NormalGeometry(const QRect& area) {
@@ -196,7 +225,7 @@ bool AfxOnWayland() {
 }
 
 bool AfxPopupsInsideOwner() {
-    return AfxOnWayland();
+    return true;
 }
 
 void AfxMarkPopupInsideOwner(QWidget* popup) {
@@ -230,6 +259,10 @@ bool AfxWindowManagerRunning() {
 }
 
 void AfxShowMaximized(QWidget* window) {
+    // Already shown maximized, perhaps still on its way there: a size asked for now would reach
+    // the compositor after it configured the maximized state, as a frame of another size.
+    if (window->isVisible() && (window->windowState() & Qt::WindowMaximized))
+        return;
     QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     if (area.isEmpty()) {
@@ -255,6 +288,16 @@ void AfxShowMaximized(QWidget* window) {
     auto* watcher = new MaximizeWatcher(window);
     window->showMaximized();
     watcher->Watch();
+}
+
+void AfxCentreInOwner(QWidget* popup) {
+    if (popup == nullptr || popup->parentWidget() == nullptr)
+        return;
+    PlaceInMiddle(popup);
+    if (!popup->property(kCentredProperty).toBool()) {
+        popup->setProperty(kCentredProperty, true);
+        new CentredInOwner(popup);
+    }
 }
 
 QRect AfxFrameGeometry(const QWidget* window) {

@@ -25,12 +25,19 @@ bool AfxOnWayland();
 bool AfxWindowManagerRunning();
 
 // True when pop-ups without a caption (the splash picture) are drawn inside their owner's window
-// instead of as windows of their own: on Wayland, where a separate window would be placed wherever
-// the compositor likes, while a child of the owner sits where the program puts it.
+// instead of as windows of their own: on every window system. On Wayland a separate window would
+// be placed wherever the compositor likes; on X11 it is mapped before its first paint (a black
+// square for a moment), placed where the window manager likes until the program moves it, and
+// some window managers stack it below its owner. A child of the owner sits where the program puts
+// it and is part of the owner's frames from the first one on.
 bool AfxPopupsInsideOwner();
 // Marks a widget as such a pop-up, and tells whether it is one.
 void AfxMarkPopupInsideOwner(QWidget* popup);
 bool AfxIsPopupInsideOwner(const QWidget* widget);
+// Centres such a pop-up in its owner's window, above the owner's other children, and keeps it so
+// while the owner is shown and resized (a window manager or compositor maximizing it): the pop-up
+// moves before the owner paints at its new size, so that no frame shows it anywhere else.
+void AfxCentreInOwner(QWidget* popup);
 
 void AfxShowMaximized(QWidget* window);
 

@@ -14,6 +14,7 @@
 #include "view/CQuorvaneView.h"
 
 #include <chrono>
+#include <cstdlib>
 
 namespace {
 
@@ -96,10 +97,28 @@ TEST_F(SplashTest, WaitsForItsOwnerToAppearAndSwallowsNothingMeanwhile) {
     EXPECT_FALSE(theApp.PreTranslateMessage(&click));
     EXPECT_EQ(CSplashWnd::GetSplashWnd(), splash);
 
+    // It comes up with its owner, in the owner's first frame: no look of its own in between.
     Frame()->ShowWindow(SW_SHOWMAXIMIZED);
-    EXPECT_TRUE(WaitFor([&] { return splash->IsWindowVisible() != FALSE; }));
+    EXPECT_TRUE(splash->IsWindowVisible());
     EXPECT_TRUE(theApp.PreTranslateMessage(&click));
     EXPECT_EQ(CSplashWnd::GetSplashWnd(), nullptr);
+}
+
+// The window manager or the compositor may give the owner another size at any time while it comes
+// up: the picture is in the middle of the new size as soon as the owner has it, before the owner
+// paints at that size.
+TEST_F(SplashTest, StaysInTheMiddleOfItsOwnerAtEverySize) {
+    ShowSplash();
+    const CSize sizes[] = {{1000, 700}, {1440, 900}, {700, 560}, {1700, 1700}};
+    for (const CSize& size : sizes) {
+        AfxResizeClient(Frame(), size.cx, size.cy);
+        CRect owner;
+        Frame()->GetClientRect(&owner);
+        ASSERT_EQ(owner.Width(), size.cx);
+        const CRect picture = AfxGetRectInTopLevel(CSplashWnd::GetSplashWnd());
+        EXPECT_LE(std::abs(picture.CenterPoint().x - owner.CenterPoint().x), 1) << size.cx;
+        EXPECT_LE(std::abs(picture.CenterPoint().y - owner.CenterPoint().y), 1) << size.cy;
+    }
 }
 
 // It stays its display time, two seconds, and then goes by itself: not sooner (a busy machine

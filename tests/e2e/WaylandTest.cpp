@@ -78,13 +78,13 @@ TEST_P(OnWayland, TheProgramRunsNatively) {
         << "the window does not cover the output (report in '" << L().space << "' space, frame "
         << L().frameW << "x" << L().frameH << ")";
 
-    // The splash picture is drawn over the middle of the window, and a key takes it down.
-    // It follows the middle of the window, which may have grown a moment ago.
+    // The splash picture is drawn over the middle of the window, and a key takes it down. It is
+    // there from the window's first frame on: whenever the window is reported at its size, the
+    // picture is in its middle, without a wait.
     auto centred = [&] {
         return std::abs(L().popupX + L().popupW / 2 - width / 2) <= 1 &&
                std::abs(L().popupY + L().popupH / 2 - height / 2) <= 1;
     };
-    WaitFor([&] { return m_desktop->ReadLayout() && (L().popups == 0 || centred()); }, 10s);
     if (L().popups > 0) {
         const Layout withSplash = L();
         const int centreY = withSplash.popupY + withSplash.popupH / 2;

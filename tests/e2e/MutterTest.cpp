@@ -1,0 +1,153 @@
+// End to end on mutter: the built program running natively (Qt's wayland platform) in a headless
+// mutter of its own with one virtual monitor. mutter maps a window at whatever size its first
+// buffer after a configure has: a program that shows its window at the normal size and maximizes
+// it afterwards can answer the maximized configure with a buffer of the normal size, and then
+// stays at that size. Which of the two comes first changes from start to start, so the program is
+// started several times.
+#include "Desktop.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <unistd.h>
+
+#ifndef QUORVANE_PROGRAM
+#error "QUORVANE_PROGRAM must name the built program"
+#endif
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kWidth = 1440, kHeight = 900;
+constexpr int kStarts = 5;
+constexpr const char* kSocket = "quorvane-mutter";
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The sizes, other than the output's, that the protocol's messages (WAYLAND_DEBUG=client) show
+// for the main window: configured by the compositor, set as its window geometry, or of a buffer
+// the program made. Empty when every one is the output's size (or the compositor's 0 x 0, "the
+// client chooses").
+std::vector<std::string> OtherSizes(const std::string& log) {
+    static const std::regex sizes(R"((xdg_toplevel@\d+\.configure\((\d+), (\d+),)|)"
+                                  R"((set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\))|)"
+                                  R"((create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),))");
+    std::vector<std::string> found;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), sizes);
+         it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        for (int first : {2, 5, 8}) {
+            if (!m[first].matched)
+                continue;
+            const int w = std::stoi(m[first].str()), h = std::stoi(m[first + 1].str());
+            if (!(w == kWidth && h == kHeight) && !(w == 0 && h == 0))
+                found.push_back(m.str());
+        }
+    }
+    return found;
+}
+
+class OnMutter : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {"mutter", "dbus-run-session"})
+            if (!HaveCommand(tool))
+                GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
+        m_folder = (fs::temp_directory_path() / ("quorvane-e2e-mutter-" + std::to_string(getpid())))
+                       .string();
+        fs::create_directories(m_folder + "/run");
+        fs::permissions(m_folder + "/run", fs::perms::owner_all);
+        const int logFd = ::open((m_folder + "/mutter.log").c_str(), O_WRONLY | O_CREAT, 0644);
+        // mutter needs a session bus of its own.
+        m_mutter = std::make_unique<Child>(
+            std::vector<std::string>{"dbus-run-session", "--", "mutter", "--headless", "--wayland",
+                                     "--no-x11", "--virtual-monitor",
+                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
+                                     std::string("--wayland-display=") + kSocket},
+            std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", m_folder + "/run"},
+                                               {"HOME", m_folder}},
+            logFd, logFd);
+        if (logFd >= 0)
+            close(logFd);
+        ASSERT_TRUE(WaitFor([&] { return fs::exists(m_folder + "/run/" + kSocket); }, 30s))
+            << "mutter did not start:\n"
+            << ReadAll(m_folder + "/mutter.log");
+    }
+    void TearDown() override {
+        m_program.reset();
+        m_mutter.reset();
+        std::error_code ec;
+        if (!std::getenv("QUORVANE_E2E_KEEP"))
+            fs::remove_all(m_folder, ec);
+    }
+
+    // Starts the program and waits until the splash picture has gone by itself, two seconds after
+    // the window came up: by then mutter has long answered the window's first buffers.
+    bool StartAndSettle(int start, Layout* layout) {
+        m_program.reset();
+        m_errorFile = m_folder + "/program" + std::to_string(start) + ".err";
+        const std::string layoutFile = m_folder + "/layout" + std::to_string(start) + ".txt";
+        const int errFd = ::open(m_errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        m_program = std::make_unique<Child>(
+            std::vector<std::string>{QUORVANE_PROGRAM},
+            std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", m_folder + "/run"},
+                                               {"WAYLAND_DISPLAY", kSocket},
+                                               {"QT_QPA_PLATFORM", "wayland"},
+                                               {"WAYLAND_DEBUG", "client"},
+                                               {"QUORVANE_LAYOUT_FILE", layoutFile},
+                                               {"HOME", m_folder},
+                                               {"XDG_CONFIG_HOME", m_folder + "/config"}},
+            -1, errFd);
+        if (errFd >= 0)
+            close(errFd);
+        bool splashSeen = false;
+        return WaitFor(
+            [&] {
+                if (!ReadLayoutFile(layoutFile, layout))
+                    return false;
+                splashSeen = splashSeen || layout->popups > 0;
+                return splashSeen && layout->popups == 0;
+            },
+            60s);
+    }
+
+    std::string m_folder;
+    std::string m_errorFile;
+    std::unique_ptr<Child> m_mutter;
+    std::unique_ptr<Child> m_program;
+};
+
+// Every start covers the output, and neither mutter nor the program ever names another size for
+// the main window: no configure, window geometry or buffer at the normal size.
+TEST_F(OnMutter, EveryStartIsMaximizedFromItsFirstFrame) {
+    int maximized = 0;
+    for (int start = 1; start <= kStarts; ++start) {
+        Layout layout;
+        ASSERT_TRUE(StartAndSettle(start, &layout))
+            << "start " << start << ": the window did not come up with its splash picture";
+        const std::vector<std::string> other = OtherSizes(ReadAll(m_errorFile));
+        const bool covers =
+            layout.space == "output" && layout.frameW == kWidth && layout.frameH == kHeight;
+        EXPECT_TRUE(covers) << "start " << start << ": the window is " << layout.frameW << "x"
+                            << layout.frameH << " in '" << layout.space << "' space";
+        EXPECT_TRUE(other.empty())
+            << "start " << start
+            << ": the main window met another size: " << (other.empty() ? "" : other.front());
+        maximized += covers && other.empty();
+        EXPECT_TRUE(m_program->Running()) << ReadAll(m_errorFile);
+    }
+    EXPECT_EQ(maximized, kStarts);
+}
+
+} // namespace
