@@ -54,6 +54,8 @@ BOOL CSplashWnd::Create(UINT bitmapId, CWnd* parent) {
     // A pop-up without style bits has neither frame nor caption.
     if (!CreateEx(0, CRect(0, 0, size.cx, size.cy), parent))
         return FALSE;
+    // A screen reader tells the picture by this name while it covers the middle of the window.
+    SetAccessibleName(kAccessibleName);
     // Drawn inside its owner's window, centred in it: shown now, it comes up with the owner's
     // first frame, at the middle of whatever size the owner has then.
     CenterWindow();

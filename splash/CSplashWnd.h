@@ -21,6 +21,8 @@ public:
     static constexpr UINT kFollowMs = 50;
     static constexpr UINT_PTR kCloseTimerId = 1;
     static constexpr UINT_PTR kFollowTimerId = 2;
+    // The picture's name for screen readers.
+    static constexpr const char* kAccessibleName = "Presentación de Quorvane";
 
     ~CSplashWnd() override;
 

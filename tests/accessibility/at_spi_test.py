@@ -156,6 +156,13 @@ class ScreenReaderView(unittest.TestCase):
         os.close(write)
         with os.fdopen(read) as pipe:
             cls.display = ":" + pipe.readline().strip()
+        # The clicks are placed by the fixed scale's pixels: the user's choice of that scale is
+        # in the settings, so that the size of the screen does not fit the plane to the window.
+        settings = os.path.join(cls.work, "config",
+                                "Aplicaciones generadas con el Asistente para aplicaciones local")
+        os.makedirs(settings)
+        with open(os.path.join(settings, "Quorvane.ini"), "w") as ini:
+            ini.write("[Ver]\nAjustarPlano=0\n")
         env = dict(os.environ, DISPLAY=cls.display, QT_QPA_PLATFORM="xcb",
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1", HOME=cls.work,
                    XDG_CONFIG_HOME=os.path.join(cls.work, "config"))
@@ -171,9 +178,13 @@ class ScreenReaderView(unittest.TestCase):
             (a for a in desktop if a is not None and a.get_process_id() == cls.program.pid),
             None))
         cls.view = wait_for("the view", lambda: find(cls.app, pyatspi.ROLE_CANVAS))
-        # The start-up picture goes by itself; until then it takes the first click or key.
+        # The start-up picture, drawn inside the window, goes by itself; until then it takes the
+        # first click or key.
         wait_for("the main window alone", lambda: len(
             [w for w in cls.app if w is not None and states(w).contains(pyatspi.STATE_SHOWING)]) == 1)
+        wait_for("the start-up picture gone", lambda: pyatspi.findDescendant(
+            cls.app, lambda a: a is not None and a.name == "Presentación de Quorvane" and
+            states(a).contains(pyatspi.STATE_SHOWING)) is None)
 
     @staticmethod
     def stop(process):
