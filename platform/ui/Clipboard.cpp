@@ -2,6 +2,7 @@
 
 #include "platform/gdi/CBitmapPixels.h"
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -24,8 +25,17 @@ BOOL AfxSetClipboard(const CBitmap* picture, const std::vector<CClipboardText>& 
     if (clipboard == nullptr)
         return FALSE;
     auto* data = new QMimeData;
-    if (picture != nullptr && picture->IsValid())
-        data->setImageData(CBitmapPixels::Read(*picture));
+    if (picture != nullptr && picture->IsValid()) {
+        const QImage& image = CBitmapPixels::Read(*picture);
+        // The toolkit's picture, which a window system offers in every picture type it knows,
+        // and its PNG form under its own type, so that image/png is there on every platform
+        // (the offscreen one offers only the types set here).
+        data->setImageData(image);
+        QByteArray png;
+        QBuffer buffer(&png);
+        if (buffer.open(QIODevice::WriteOnly) && image.save(&buffer, "PNG"))
+            data->setData(QStringLiteral("image/png"), png);
+    }
     for (const CClipboardText& text : texts) {
         if (text.mimeType == kPlainText)
             data->setText(QString::fromStdString(text.bytes));

@@ -18,6 +18,7 @@
 #include "platform/testing/TestSupport.h"
 #include "platform/ui/Clipboard.h"
 #include "platform/ui/VirtualKeys.h"
+#include "resources/Resource.h"
 #include "view/CQuorvaneView.h"
 #include "view/PlanePicture.h"
 

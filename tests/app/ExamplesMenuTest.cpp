@@ -62,8 +62,9 @@ TEST_F(ExamplesMenuTest, TheSourceTreesExamplesAreListedByTitle) {
     EXPECT_THAT(Texts(items), ElementsAre("Carga desviada", "Condensador", "Cuadrupolo", "Dipolo",
                                           "Dos cargas positivas iguales"));
     for (const TestMenuItem& item : items) {
-        if (item.visible)
+        if (item.visible) {
             EXPECT_TRUE(item.enabled) << item.text;
+        }
     }
 }
 
