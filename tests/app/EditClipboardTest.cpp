@@ -49,6 +49,7 @@ class EditClipboardTest : public StartedApplication {
 protected:
     void SetUp() override {
         StartedApplication::SetUp();
+        m_recent = theApp.GetRecentFiles();
         m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "portapapeles";
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
@@ -56,13 +57,17 @@ protected:
         theApp.OnFileNew();
         AfxSetClipboard(nullptr, {{"text/plain", "nada que pegar"}});
     }
-    void TearDown() override { RunningApplication::QuestionAnswer() = IDCANCEL; }
+    void TearDown() override {
+        RunningApplication::QuestionAnswer() = IDCANCEL;
+        RunningApplication::SetRecentFiles(m_recent);
+    }
 
     static bool PasteOffered() {
         return MenuItemOf(AfxOpenMenu(Frame(), 1), ID_EDIT_PASTE).enabled;
     }
 
     fs::path m_folder;
+    std::vector<std::string> m_recent; // the recent files before the test, given back after it
 };
 
 TEST_F(EditClipboardTest, CopyPutsTheExportsPictureAndTheScenesTextOnTheClipboard) {

@@ -42,6 +42,7 @@ class ExamplesMenuTest : public StartedApplication {
 protected:
     void SetUp() override {
         StartedApplication::SetUp();
+        m_recent = theApp.GetRecentFiles();
         m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "ejemplos";
         fs::remove_all(m_folder);
         fs::create_directories(m_folder);
@@ -51,9 +52,11 @@ protected:
     void TearDown() override {
         AfxSetFilePromptHandler(nullptr);
         theApp.SetExampleScenes(ExampleScenesFolder());
+        RunningApplication::SetRecentFiles(m_recent);
     }
 
     fs::path m_folder;
+    std::vector<std::string> m_recent; // the recent files before the test, given back after it
 };
 
 TEST_F(ExamplesMenuTest, TheSourceTreesExamplesAreListedByTitle) {
