@@ -289,7 +289,5 @@ void CQuorvaneApp::OpenExampleScene(std::size_t index) {
     CSingleDocTemplate* docTemplate = GetDocTemplate();
     if (docTemplate == nullptr || index >= m_examples.size() || !SaveAllModified())
         return;
-    // Copied before the open: nothing may change the list meanwhile, but the path must outlive it.
-    const std::string path = m_examples[index].path;
-    docTemplate->OpenDocumentCopy(path);
+    docTemplate->OpenDocumentCopy(m_examples[index].path);
 }
