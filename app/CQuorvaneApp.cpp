@@ -3,11 +3,15 @@
 #include "app/CAboutDlg.h"
 #include "app/CMainFrame.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/SceneFile.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/StandardIds.h"
 #include "platform/core/TextEscape.h"
+#include "platform/gdi/CBitmap.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CSingleDocTemplate.h"
+#include "platform/ui/Clipboard.h"
 #include "platform/ui/LayoutReport.h"
 #include "platform/ui/VirtualKeys.h"
 #include "resources/QuorvaneResources.h"
@@ -22,6 +26,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,6 +36,7 @@ CQuorvaneApp theApp;
 namespace {
 
 constexpr std::string_view kExportOption = "--export-png";
+constexpr std::string_view kPlainTextType = "text/plain";
 constexpr std::string_view kPngExtension = ".png";
 constexpr std::string_view kPngSignature{"\x89PNG\r\n\x1a\n", 8};
 
@@ -107,6 +113,20 @@ CQuorvaneApp::CQuorvaneApp() {
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
     AddCommand(ID_FILE_NEW, [this] { OnFileNew(); });
     AddCommand(ID_FILE_OPEN, [this] { OnFileOpen(); });
+    AddCommand(ID_EDIT_COPY, [this] { OnEditCopy(); });
+    AddUpdateRule(ID_EDIT_COPY, [this](CCmdUI* ui) { ui->Enable(CurrentDocument() != nullptr); });
+    AddCommand(ID_EDIT_PASTE, [this] { OnEditPaste(); });
+    AddUpdateRule(ID_EDIT_PASTE, [](CCmdUI* ui) { ui->Enable(ClipboardHoldsScene()); });
+    for (UINT id = ID_FILE_EXAMPLE_FIRST; id <= ID_FILE_EXAMPLE_LAST; ++id) {
+        const std::size_t index = id - ID_FILE_EXAMPLE_FIRST;
+        AddCommand(id, [this, index] { OpenExampleScene(index); });
+        AddUpdateRule(id, [this, index](CCmdUI* ui) { ui->Enable(index < m_examples.size()); });
+    }
+}
+
+CQuorvaneDoc* CQuorvaneApp::CurrentDocument() const {
+    CSingleDocTemplate* docTemplate = GetDocTemplate();
+    return docTemplate ? dynamic_cast<CQuorvaneDoc*>(docTemplate->GetDocument()) : nullptr;
 }
 
 BOOL CQuorvaneApp::InitApplication() {
@@ -202,6 +222,7 @@ BOOL CQuorvaneApp::InitInstance() {
     ParseCommandLine(cmdInfo);
     if (!ProcessShellCommand(cmdInfo))
         return FALSE;
+    SetExampleScenes(ExampleScenesFolder());
 
     m_pMainWnd->UpdateWindow();
     if (auto* frame = dynamic_cast<CMainFrame*>(m_pMainWnd))
@@ -218,4 +239,56 @@ BOOL CQuorvaneApp::PreTranslateMessage(MSG* msg) {
 void CQuorvaneApp::OnAppAbout() {
     CAboutDlg aboutDlg;
     aboutDlg.DoModal();
+}
+
+void CQuorvaneApp::OnEditCopy() {
+    CQuorvaneDoc* doc = CurrentDocument();
+    if (doc == nullptr)
+        return;
+    const std::string text = WriteSceneFile(doc->SceneData());
+    CBitmap picture;
+    if (!DrawScenePicture(*doc, text, picture))
+        return;
+    AfxSetClipboard(&picture,
+                    {{std::string(kSceneMimeType), text}, {std::string(kPlainTextType), text}});
+}
+
+bool CQuorvaneApp::ClipboardHoldsScene() {
+    if (AfxGetClipboardData(std::string(kSceneMimeType)))
+        return true;
+    const std::optional<std::string> text = AfxGetClipboardData(std::string(kPlainTextType));
+    return text && StartsAsSceneFile(*text);
+}
+
+void CQuorvaneApp::OnEditPaste() {
+    std::optional<std::string> text = AfxGetClipboardData(std::string(kSceneMimeType));
+    if (!text) {
+        text = AfxGetClipboardData(std::string(kPlainTextType));
+        if (!text || !StartsAsSceneFile(*text))
+            return;
+    }
+    CSingleDocTemplate* docTemplate = GetDocTemplate();
+    if (docTemplate == nullptr || !SaveAllModified())
+        return;
+    docTemplate->OpenDocumentBytes(*text, "la escena del Portapapeles");
+}
+
+void CQuorvaneApp::SetExampleScenes(const std::string& folder) {
+    constexpr std::size_t kMostExamples = ID_FILE_EXAMPLE_LAST - ID_FILE_EXAMPLE_FIRST + 1;
+    m_examples =
+        folder.empty() ? std::vector<CExampleScene>() : FindExampleScenes(folder, kMostExamples);
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    if (frame == nullptr)
+        return;
+    std::vector<std::string> titles;
+    for (const CExampleScene& example : m_examples)
+        titles.push_back(example.title);
+    frame->SetMenuItems(ID_FILE_EXAMPLE_FIRST, titles);
+}
+
+void CQuorvaneApp::OpenExampleScene(std::size_t index) {
+    CSingleDocTemplate* docTemplate = GetDocTemplate();
+    if (docTemplate == nullptr || index >= m_examples.size() || !SaveAllModified())
+        return;
+    docTemplate->OpenDocumentCopy(m_examples[index].path);
 }

@@ -55,6 +55,14 @@ install(FILES ${PROJECT_SOURCE_DIR}/data/quorvane-mime.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME ${QUORVANE_APP_ID}.xml)
 file(GLOB QUORVANE_EXAMPLES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/data/examples/*.qvn)
 install(FILES ${QUORVANE_EXAMPLES} DESTINATION ${CMAKE_INSTALL_DATADIR}/quorvane/examples)
+# Where the program looks for them (Archivo > Ejemplos): beside its own folder as installed
+# (bin/../share/quorvane/examples, which follows a package or a DESTDIR to wherever it is
+# unpacked), else the install prefix's folder; run from this build tree, the source tree's.
+target_compile_definitions(quorvane_app PRIVATE
+  QUORVANE_EXAMPLES_RELATIVE="${CMAKE_INSTALL_DATADIR}/quorvane/examples"
+  QUORVANE_EXAMPLES_INSTALLED="${CMAKE_INSTALL_FULL_DATADIR}/quorvane/examples"
+  QUORVANE_EXAMPLES_SOURCE="${PROJECT_SOURCE_DIR}/data/examples"
+  QUORVANE_BUILD_TREE="${PROJECT_BINARY_DIR}")
 
 # Every square icon the picture generator drew goes into the hicolor theme at its size.
 file(GLOB QUORVANE_ICONS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/resources/images/icon_*.png)

@@ -541,3 +541,51 @@ std::optional<CSceneData> ReadSceneFile(std::string_view bytes, CSceneError* err
         return std::nullopt;
     }
 }
+
+bool StartsAsSceneFile(std::string_view text) {
+    return text.size() > kSceneFileMagic.size() && text.starts_with(kSceneFileMagic) &&
+           (text[kSceneFileMagic.size()] == ' ' || text[kSceneFileMagic.size()] == '\t');
+}
+
+namespace {
+
+std::string_view TrimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r";
+    const std::size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(kBlanks) - first + 1);
+}
+
+} // namespace
+
+std::string SceneFileTitle(std::string_view text) {
+    if (!StartsAsSceneFile(text))
+        return {};
+    std::size_t start = text.find('\n');
+    while (start != std::string_view::npos && start < text.size()) {
+        const std::size_t end = std::min(text.find('\n', start + 1), text.size());
+        std::string_view line = TrimBlanks(text.substr(start + 1, end - start - 1));
+        start = end;
+        if (line.empty())
+            continue;
+        if (line.front() != '#')
+            return {}; // the records have begun
+        line = TrimBlanks(line.substr(std::min(line.find_first_not_of('#'), line.size())));
+        line = TrimBlanks(line.substr(0, line.find(':')));
+        if (line.empty())
+            continue;
+        if (line.size() > kSceneTitleMaxBytes) {
+            // Cut at a whole character, then at the last word that fits.
+            std::size_t cut = kSceneTitleMaxBytes;
+            while (cut > 0 && (static_cast<unsigned char>(line[cut]) & 0xC0) == 0x80)
+                --cut;
+            const std::size_t space = line.substr(0, cut).find_last_of(" \t");
+            if (space != std::string_view::npos && space > 0)
+                cut = space;
+            line = TrimBlanks(line.substr(0, cut));
+        }
+        return std::string(line);
+    }
+    return {};
+}

@@ -19,6 +19,8 @@
 // The first word of every scene file and the version this program writes and reads.
 inline constexpr std::string_view kSceneFileMagic = "quorvane-escena";
 inline constexpr int kSceneFileVersion = 1;
+// The scene's media type, as the desktop's file type and the clipboard name it.
+inline constexpr std::string_view kSceneMimeType = "application/x-quorvane-scene";
 
 // Limits of what the reader accepts. The caller may read at most kSceneFileMaxBytes + 1 bytes of
 // a file and pass them on: more than kSceneFileMaxBytes is refused whatever follows.
@@ -107,3 +109,14 @@ struct CSceneError {
 // (CSceneData{}). Returns the scene, or nothing with *error filled (error may be null). Time and
 // memory grow with the size of the input only, which the reader bounds.
 std::optional<CSceneData> ReadSceneFile(std::string_view bytes, CSceneError* error);
+
+// Whether text starts as a scene file does: the magic word, then a space or a tab. A text that
+// does may still be refused by the reader; one that does not is not offered as a scene.
+bool StartsAsSceneFile(std::string_view text);
+
+// A short title for a scene file, from its first comment: the comment's words up to its first
+// colon (the whole comment without one), blanks trimmed, at most kSceneTitleMaxBytes bytes (cut
+// at a whole UTF-8 character and then at a word). Empty when the text has no comment with words
+// before its first record, or is not a scene file at all.
+inline constexpr std::size_t kSceneTitleMaxBytes = 60;
+std::string SceneFileTitle(std::string_view text);

@@ -18,11 +18,14 @@ constexpr UINT kCodePageUnicode = 1200;
 
 std::vector<MenuEntry> MainMenu() {
     return {
-        Popup("&Archivo",
-              {Item("&Nuevo\tCtrl+N", ID_FILE_NEW), Item("&Abrir...\tCtrl+O", ID_FILE_OPEN),
-               Item("&Guardar\tCtrl+S", ID_FILE_SAVE), Item("Guardar &como...", ID_FILE_SAVE_AS),
-               Separator(), Item("Archivo reciente", ID_FILE_MRU_FILE1, true), Separator(),
-               Item("&Salir", ID_APP_EXIT)}),
+        Popup(
+            "&Archivo",
+            {Item("&Nuevo\tCtrl+N", ID_FILE_NEW), Item("&Abrir...\tCtrl+O", ID_FILE_OPEN),
+             Item("&Guardar\tCtrl+S", ID_FILE_SAVE), Item("Guardar &como...", ID_FILE_SAVE_AS),
+             Separator(),
+             Popup("&Ejemplos", {Item("No hay ejemplos instalados", ID_FILE_EXAMPLE_FIRST, true)}),
+             Separator(), Item("Archivo reciente", ID_FILE_MRU_FILE1, true), Separator(),
+             Item("&Salir", ID_APP_EXIT)}),
         Popup("&Edición",
               {Item("&Deshacer\tCtrl+Z", ID_EDIT_UNDO), Separator(),
                Item("Cor&tar\tCtrl+X", ID_EDIT_CUT), Item("&Copiar\tCtrl+C", ID_EDIT_COPY),
@@ -126,11 +129,15 @@ void AddStrings(std::map<UINT, std::string>& strings) {
     strings[ID_FILE_SAVE_AS] = "Guardar el documento activo con un nombre nuevo\nGuardar como";
     for (UINT id = ID_FILE_MRU_FILE1; id <= ID_FILE_MRU_LAST; ++id)
         strings[id] = "Abrir este documento";
+    for (UINT id = ID_FILE_EXAMPLE_FIRST; id <= ID_FILE_EXAMPLE_LAST; ++id)
+        strings[id] = "Abrir una copia sin título de este ejemplo\nEjemplo";
     strings[ID_APP_EXIT] = "Salir de la aplicación; permite guardar documentos\nSalir";
     strings[ID_EDIT_UNDO] = "Deshacer la última acción\nDeshacer";
     strings[ID_EDIT_CUT] = "Cortar la selección y la coloca en el Portapapeles\nCortar";
-    strings[ID_EDIT_COPY] = "Copiar la selección y la coloca en el Portapapeles\nCopiar";
-    strings[ID_EDIT_PASTE] = "Insertar el contenido del Portapapeles\nPegar";
+    strings[ID_EDIT_COPY] =
+        "Copiar en el Portapapeles la imagen del plano y la escena como texto\nCopiar";
+    strings[ID_EDIT_PASTE] =
+        "Abrir como escena nueva, sin título, la escena del Portapapeles\nPegar";
     strings[ID_VIEW_TOOLBAR] =
         "Mostrar u ocultar la barra de herramientas\nAlternar barra de herramientas";
     strings[ID_VIEW_STATUS_BAR] = "Mostrar u ocultar la barra de estado\nAlternar barra de estado";

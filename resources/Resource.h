@@ -62,6 +62,11 @@ inline constexpr UINT ID_VIEW_SCALE_NORMAL = 32810;
 inline constexpr UINT ID_VIEW_SCALE_LOGARITHMIC = 32811;
 inline constexpr UINT ID_VIEW_LEGEND = 32812;
 
+// The Archivo menu's examples, answered by the application: one command per installed example
+// scene, in the menu's order (the first also marks the item shown when there is none).
+inline constexpr UINT ID_FILE_EXAMPLE_FIRST = 32820;
+inline constexpr UINT ID_FILE_EXAMPLE_LAST = 32859;
+
 // The status bar pane where the view tells what lies under its keyboard cursor.
 inline constexpr UINT ID_INDICATOR_POINT = 32802;
 // The status bar's pane for the values at the pointer while "Muestra Valores" is on.

@@ -1,6 +1,7 @@
 #include "view/PlanePicture.h"
 
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/AtomicFile.h"
@@ -19,6 +20,25 @@ namespace {
 // Pixels redrawn around the copied area in a partial paint, so that rounding of the copy's
 // corners through world units never reaches outside what was redrawn.
 constexpr int kRedrawMargin = 2;
+
+// The whole plane of a settled document whose grid covers the whole plane, kFixedPlanePixels
+// square, at the fixed scale.
+bool DrawWholePlane(CQuorvaneDoc& doc, CBitmap& picture) {
+    CMemoryDC memory;
+    memory.CreateCompatibleDC(nullptr);
+    if (!picture.CreateCompatibleBitmap(&memory, kFixedPlanePixels, kFixedPlanePixels))
+        return false;
+    CBitmap* previous = memory.SelectObject(&picture);
+    SetPlaneMapping(&memory, g_worldSize, kFixedPlanePixels, kFixedPlanePixels, false);
+    CRect client(0, 0, kFixedPlanePixels, kFixedPlanePixels);
+    memory.DPtoLP(&client);
+    memory.PatBlt(client.left, client.bottom, client.right - client.left,
+                  client.top - client.bottom, WHITENESS);
+    CRect everything; // empty: the whole scene
+    DrawPlane(&memory, doc, client, &everything, doc.m_showGridLines != FALSE);
+    memory.SelectObject(previous);
+    return true;
+}
 
 } // namespace
 
@@ -100,20 +120,9 @@ bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath
     if (std::filesystem::is_directory(pngPath, ec))
         return refuse("es una carpeta");
 
-    CMemoryDC memory;
-    memory.CreateCompatibleDC(nullptr);
     CBitmap picture;
-    if (!picture.CreateCompatibleBitmap(&memory, kFixedPlanePixels, kFixedPlanePixels))
+    if (!DrawWholePlane(doc, picture))
         return refuse("no hay memoria para la imagen");
-    CBitmap* previous = memory.SelectObject(&picture);
-    SetPlaneMapping(&memory, g_worldSize, kFixedPlanePixels, kFixedPlanePixels, false);
-    CRect client(0, 0, kFixedPlanePixels, kFixedPlanePixels);
-    memory.DPtoLP(&client);
-    memory.PatBlt(client.left, client.bottom, client.right - client.left,
-                  client.top - client.bottom, WHITENESS);
-    CRect everything; // empty: the whole scene
-    DrawPlane(&memory, doc, client, &everything, doc.m_showGridLines != FALSE);
-    memory.SelectObject(previous);
 
     std::string png;
     if (!picture.EncodePng(png))
@@ -121,4 +130,21 @@ bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath
     if (const int err = AfxWriteFileAtomically(pngPath, png); err != 0)
         return refuse(AfxSystemErrorReason(err, true));
     return true;
+}
+
+bool DrawScenePicture(CQuorvaneDoc& onScreen, std::string_view sceneText, CBitmap& picture) {
+    // The picture's document sums its grid over the visible block, which the document on screen
+    // shares: that one first gets the whole grid too, so that both stay complete over the block.
+    const CVisibleBlock shown = CVisibleBlock::Current();
+    onScreen.GrowVisibleBlock({kGridNodes, kGridNodes});
+    bool drawn = false;
+    {
+        CQuorvaneDoc doc;
+        if (doc.OnOpenBytes(sceneText, "la escena")) {
+            doc.WaitUntilSettled();
+            drawn = DrawWholePlane(doc, picture);
+        }
+    }
+    onScreen.SetVisibleBlock(shown);
+    return drawn;
 }

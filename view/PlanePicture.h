@@ -8,6 +8,7 @@
 #include "view/PlaneMapping.h"
 
 #include <string>
+#include <string_view>
 
 class CBitmap;
 class CDC;
@@ -49,3 +50,10 @@ PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clien
 // told through AfxMessageBox with the program's own message (on standard error when no window
 // has installed a message box) and returns false.
 bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath);
+
+// The picture ExportScenePicture writes, for the scene file text sceneText, drawn into picture
+// (kFixedPlanePixels square) inside a running program: onScreen, the document the view shows,
+// has its visible block of grid nodes widened to the whole grid while the picture's own document
+// is built and settled (the block is process-wide), and set back afterwards. False when the text
+// is refused (told through AfxMessageBox) or the picture cannot be made.
+bool DrawScenePicture(CQuorvaneDoc& onScreen, std::string_view sceneText, CBitmap& picture);

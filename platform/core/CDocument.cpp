@@ -124,11 +124,15 @@ BOOL CDocument::OnOpenDocument(const std::string& path) {
                AfxEscapeText(path) + "»: " + Sentence(refusal));
         return FALSE;
     }
+    return OnOpenBytes(bytes, "el archivo «" + AfxEscapeText(path) + "»");
+}
+
+BOOL CDocument::OnOpenBytes(std::string_view bytes, const std::string& source) {
     try {
-        CArchive ar{std::string_view(bytes)};
+        CArchive ar{bytes};
         Serialize(ar);
     } catch (const CArchiveException& e) {
-        Report("No se puede abrir el archivo «" + AfxEscapeText(path) + "»: " + Sentence(e.what()));
+        Report("No se puede abrir " + source + ": " + Sentence(e.what()));
         return FALSE;
     }
     SetModifiedFlag(FALSE);
@@ -177,6 +181,11 @@ void CDocument::SetModifiedFlag(BOOL modified) {
     m_modified = flag;
     if (m_titleChanged)
         m_titleChanged();
+}
+
+void CDocument::ClearPathName() {
+    m_pathName.clear();
+    SetTitle(UntitledName());
 }
 
 void CDocument::SetTitle(const std::string& title) {

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class CDocument : public CCmdTarget {
 public:
@@ -31,6 +32,11 @@ public:
     // document's contents itself (calling DeleteContents): a refusal must leave the document
     // exactly as it was. The base does not call DeleteContents before Serialize.
     virtual BOOL OnOpenDocument(const std::string& path);
+    // Hands bytes that come from no file (a copy on the clipboard) to Serialize(loading), as
+    // OnOpenDocument does with a file's: on success the document is not modified; a
+    // CArchiveException is reported as "No se puede abrir <source>: <reason>." and returns FALSE
+    // with the document as it was. Path and title are not touched here.
+    BOOL OnOpenBytes(std::string_view bytes, const std::string& source);
     // Serialize(storing) into memory, then written atomically: a new file in the same folder,
     // flushed to the disk, renamed over path. On any failure the new file is removed, the old
     // one stays as it was, the user is told the file and the reason, and FALSE comes back with
@@ -46,6 +52,9 @@ public:
     // Sets the path, makes the file name the title and adds the path to the recent-file list.
     virtual void SetPathName(const std::string& path, BOOL addToRecentList = TRUE);
     const std::string& GetPathName() const { return m_pathName; }
+    // No path and the title "Sin título": the contents came from somewhere that Save must never
+    // write to (a copy of another file, the clipboard), so that Save asks for a name.
+    void ClearPathName();
     virtual void SetTitle(const std::string& title);
     const std::string& GetTitle() const { return m_title; }
     BOOL IsModified() const { return m_modified; }

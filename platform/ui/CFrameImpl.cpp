@@ -170,6 +170,30 @@ void CFrameImpl::UpdateRecentFiles(QMenu* menu) {
     }
 }
 
+void CFrameImpl::SetMenuItems(UINT firstId, const std::vector<std::string>& texts) {
+    std::vector<QPointer<QAction>>& items = m_listItems[firstId];
+    for (const QPointer<QAction>& item : items) {
+        if (item) {
+            // The item may be the one whose command is running: it is freed later.
+            if (QMenu* menu = qobject_cast<QMenu*>(item->parent()))
+                menu->removeAction(item);
+            item->deleteLater();
+        }
+    }
+    items.clear();
+    for (QMenu* menu : Menus()) {
+        for (QAction* placeholder : menu->actions()) {
+            if (CommandOf(placeholder) != firstId)
+                continue;
+            placeholder->setVisible(texts.empty());
+            for (std::size_t i = 0; i < texts.size(); ++i)
+                items.emplace_back(AddCommandItem(menu, MenuPath(texts[i]),
+                                                  firstId + static_cast<UINT>(i), placeholder));
+            return;
+        }
+    }
+}
+
 void CFrameImpl::UpdateMenu(QMenu* menu) {
     if (m_recentPlaceholder && menu->actions().contains(m_recentPlaceholder.data()))
         UpdateRecentFiles(menu);

@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTimer>
+#include <map>
+#include <string>
 #include <vector>
 
 class CFrameImpl : public CWnd::Impl {
@@ -29,6 +31,8 @@ public:
     void UpdateMenu(QMenu* menu);
     // Every pop-up of the menu bar, depth first.
     std::vector<QMenu*> Menus() const;
+    // See CFrameWnd::SetMenuItems.
+    void SetMenuItems(UINT firstId, const std::vector<std::string>& texts);
     // The command of a menu item, or 0.
     static UINT CommandOf(const QAction* action);
 
@@ -49,6 +53,8 @@ private:
 
     QPointer<QAction> m_recentPlaceholder;
     std::vector<QPointer<QAction>> m_recentItems;
+    // The items SetMenuItems put in, by the command of their placeholder.
+    std::map<UINT, std::vector<QPointer<QAction>>> m_listItems;
     QTimer* m_idleTimer = nullptr;
     QTimer* m_periodicTimer = nullptr;
 };

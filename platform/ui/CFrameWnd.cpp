@@ -146,6 +146,11 @@ void CFrameWnd::UpdateAllCommandUI() {
         impl->UpdateMenu(menu);
 }
 
+void CFrameWnd::SetMenuItems(UINT firstId, const std::vector<std::string>& texts) {
+    if (CFrameImpl* impl = FrameImpl(this))
+        impl->SetMenuItems(firstId, texts);
+}
+
 BOOL CFrameWnd::PreTranslateMessage(MSG* msg) {
     CFrameImpl* impl = FrameImpl(this);
     if (impl == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))

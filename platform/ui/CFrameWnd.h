@@ -52,6 +52,10 @@ public:
     void UpdateCommandUI(CCmdUI* ui);
     // Refreshes the state of every toolbar button and menu item now.
     void UpdateAllCommandUI();
+    // Puts one menu item per text, with commands firstId, firstId + 1, ..., in place of the
+    // menu's item of command firstId (the placeholder, which shows again when texts is empty).
+    // Replaces the items a previous call put there. A '&' in a text is shown as it is.
+    void SetMenuItems(UINT firstId, const std::vector<std::string>& texts);
 
     void EnableDocking(DWORD alignment);
     void DockControlBar(CControlBar* bar);

@@ -54,11 +54,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, BOOL ma
                 return nullptr;
             doc->SetPathName(path);
         }
-        if (m_frame && m_frame->GetActiveView())
-            m_frame->GetActiveView()->OnInitialUpdate();
-        if (m_frame)
-            m_frame->UpdateFrameTitle();
-        return doc;
+        return ShowNewContents();
     }
 
     std::unique_ptr<CDocument> doc(m_newDocument ? m_newDocument() : nullptr);
@@ -104,5 +100,28 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(const std::string& path, BOOL ma
         }
         m_frame->ShowWindow(show);
     }
+    return m_document.get();
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentCopy(const std::string& path) {
+    if (!m_document || !m_document->OnOpenDocument(path))
+        return nullptr;
+    m_document->ClearPathName();
+    return ShowNewContents();
+}
+
+CDocument* CSingleDocTemplate::OpenDocumentBytes(std::string_view bytes,
+                                                 const std::string& source) {
+    if (!m_document || !m_document->OnOpenBytes(bytes, source))
+        return nullptr;
+    m_document->ClearPathName();
+    return ShowNewContents();
+}
+
+CDocument* CSingleDocTemplate::ShowNewContents() {
+    if (m_frame && m_frame->GetActiveView())
+        m_frame->GetActiveView()->OnInitialUpdate();
+    if (m_frame)
+        m_frame->UpdateFrameTitle();
     return m_document.get();
 }

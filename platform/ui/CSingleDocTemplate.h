@@ -13,6 +13,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class CDocument;
 class CFrameWnd;
@@ -33,6 +34,13 @@ public:
     // path empty: a new document. Returns null when creation or opening failed (a file that
     // cannot be opened has already been reported).
     CDocument* OpenDocumentFile(const std::string& path, BOOL makeVisible = TRUE);
+    // Opens the file at path (OnOpenDocument, same refusals) as an untitled copy: the document
+    // takes neither the path nor a recent-file entry, so that Save asks for a name and never
+    // writes the original. Only once the document exists; null when refused (already reported).
+    CDocument* OpenDocumentCopy(const std::string& path);
+    // Opens bytes that come from no file (OnOpenBytes, refusals naming source) as an untitled
+    // document. Only once the document exists; null when refused (already reported).
+    CDocument* OpenDocumentBytes(std::string_view bytes, const std::string& source);
     // The fields of the document template string (string resourceId), in order, one a line:
     // filterName is the file dialogs' filter ("Escenas de Quorvane (*.qvn)"), filterExt the
     // extension with its dot (".qvn"), which Save As adds to a name that has none.
@@ -53,6 +61,9 @@ public:
     UINT GetResourceId() const { return m_resourceId; }
 
 private:
+    // After the document was given new contents: the view starts over, the caption follows.
+    CDocument* ShowNewContents();
+
     UINT m_resourceId;
     std::function<CDocument*()> m_newDocument;
     std::function<CFrameWnd*()> m_newFrame;

@@ -724,4 +724,39 @@ TEST(SceneFileTest, MutatedFilesReadAsScenesOrAreRefused) {
     EXPECT_LT(accepted, kMutants - kMutants / 50);
 }
 
+// A scene's title for the examples menu: its first comment before the records, up to a colon,
+// cut to a whole character and word when long; nothing for a text that is not a scene file.
+TEST(SceneFileTest, TitleComesFromTheFirstComment) {
+    const std::string h = "quorvane-escena 1\n";
+    const std::string longWords(20, 'a');
+    const std::string accents = "Cargas eléctricas en un campo muy largo que no cabe entero ñññ";
+    const struct {
+        std::string text;
+        std::string title;
+    } cases[] = {
+        {h + "# Dipolo: una carga positiva y una negativa\nmapa si\n", "Dipolo"},
+        {h + "\n  \t\n#   Sin dos puntos   \r\nmapa si\n", "Sin dos puntos"},
+        {h + "#\n# : \n## Tras vacíos: sí\n", "Tras vacíos"},
+        {h + "mapa si\n# Después de un registro\n", ""},
+        {h, ""},
+        {"quorvane-escena 1", ""},
+        {"# Dipolo: no es una escena\n", ""},
+        {"quorvane-escenas 1\n# Dipolo\n", ""},
+        {h + "# " + longWords + " " + longWords + " " + longWords + "\n",
+         longWords + " " + longWords},
+        {h + "# " + accents + "\n", "Cargas eléctricas en un campo muy largo que no cabe entero"},
+        {h + "# " + std::string(59, 'x') + "ñ\n", std::string(59, 'x')},
+        {h + "# " + std::string(70, 'x') + "\n", std::string(kSceneTitleMaxBytes, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Escaped(c.text));
+        EXPECT_EQ(SceneFileTitle(c.text), c.title);
+        EXPECT_LE(SceneFileTitle(c.text).size(), kSceneTitleMaxBytes);
+    }
+    // The header's word must be followed by a blank to start a scene file.
+    EXPECT_TRUE(StartsAsSceneFile("quorvane-escena\t1\n"));
+    EXPECT_FALSE(StartsAsSceneFile("quorvane-escena"));
+    EXPECT_FALSE(StartsAsSceneFile(" quorvane-escena 1\n"));
+}
+
 } // namespace

@@ -102,6 +102,13 @@ std::string RunningApplication::PaneZeroAtStart() {
     return g_paneZeroAtStart;
 }
 
+void RunningApplication::SetRecentFiles(const std::vector<std::string>& files) {
+    for (std::size_t i = 0; i < 4; ++i)
+        theApp.WriteProfileString("Recent File List", "File" + std::to_string(i + 1),
+                                  i < files.size() ? files[i] : std::string());
+    theApp.LoadStdProfileSettings(4);
+}
+
 int RunningApplication::Finish() {
     const int code = theApp.ExitInstance();
     theApp.CloseAllDocuments();

@@ -47,6 +47,10 @@ public:
     // boxes shown.
     static void RecordMessageBoxes();
 
+    // Makes the recent-file list exactly files (at most four), in the settings too, so that a
+    // test that opened or saved files leaves the list as it found it.
+    static void SetRecentFiles(const std::vector<std::string>& files);
+
     // What the program does once the main window has closed and its message loop has ended:
     // the application's exit, then frame, view and document go while the toolkit still runs.
     // Returns the exit code the program would give back.
