@@ -24,7 +24,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kWidth = 1024, kHeight = 768;
+constexpr int kWidth = 1024, kHeight = 768, kOutside = 100;
 constexpr const char* kSocket = "quorvane-weston";
 
 std::string ReadAll(const std::string& path) {
@@ -44,7 +44,9 @@ protected:
                        .string();
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
-        m_desktop = std::make_unique<Desktop>(kWidth, kHeight, "", m_folder);
+        // The screen is larger than weston's window, so that the pointer can leave the window
+        // and come back into it: weston takes the pointer's place from that entry.
+        m_desktop = std::make_unique<Desktop>(kWidth + kOutside, kHeight + kOutside, "", m_folder);
         ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
         const int logFd = ::open((m_folder + "/weston.log").c_str(), O_WRONLY | O_CREAT, 0644);
         m_weston = std::make_unique<Child>(
@@ -135,20 +137,23 @@ TEST_F(OnWeston, AMaximizedDialogDoesNotEndTheProgram) {
     };
     bool seen = false;
     m_desktop->WaitForScreen(
-        "empty", [&](const XwdImage& i) { return whitePoints(i) == int(plane.size()); }, 10s,
+        "empty", [&](const XwdImage& i) { return whitePoints(i) == int(plane.size()); }, 20s,
         &seen);
     ASSERT_TRUE(seen) << "the empty plane does not show";
 
     auto about = main.buttons.find(ID_APP_ABOUT);
     ASSERT_NE(about, main.buttons.end());
-    // A click that reaches weston before the window takes pointer input is lost (seen on a
-    // loaded machine under the sanitizers), and a pointer already resting on the button sends
-    // no motion that would give the window pointer focus again: each try comes to the button
-    // from a point beside it, and the click is given again until the dialog opens. Once the
-    // modal dialog is open, a click on the toolbar behind it does nothing.
+    // weston's X11 window follows the pointer from the moment it enters the window: a pointer
+    // that was inside from the start leaves weston's own pointer at the corner, where a click
+    // lands on weston's panel. Each try brings the pointer in from outside the window and then to
+    // the button from beside it, and the click is given again until the dialog opens (a click can
+    // also be lost on a loaded machine). Once the modal dialog is open, a click on the toolbar
+    // behind it does nothing.
     const int aboutX = about->second.first, aboutY = top + about->second.second;
     bool opened = false;
     for (int attempt = 0; attempt < 5 && !opened; ++attempt) {
+        ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(kWidth + kOutside / 2) +
+                                       " " + std::to_string(kHeight + kOutside / 2)));
         ASSERT_TRUE(m_desktop->Xdotool("mousemove --sync " + std::to_string(aboutX) + " " +
                                        std::to_string(aboutY + 40)));
         ASSERT_TRUE(m_desktop->Click(aboutX, aboutY));
