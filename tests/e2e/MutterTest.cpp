@@ -8,10 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <unistd.h>
 
@@ -35,24 +36,60 @@ std::string ReadAll(const std::string& path) {
     return text.str();
 }
 
+// The integers that follow position at in the text, separated by ", " (as the protocol's
+// messages print arguments); it stops at the first thing that is not one.
+std::vector<long> NumbersAt(const std::string& text, std::size_t at) {
+    std::vector<long> numbers;
+    while (at < text.size()) {
+        std::size_t end = at + (text[at] == '-' ? 1 : 0);
+        const std::size_t digits = end;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+            ++end;
+        if (end == digits)
+            break;
+        numbers.push_back(std::stol(text.substr(at, end - at)));
+        if (text.compare(end, 2, ", ") != 0)
+            break;
+        at = end + 2;
+    }
+    return numbers;
+}
+
 // The sizes, other than the output's, that the protocol's messages (WAYLAND_DEBUG=client) show
 // for the main window: configured by the compositor, set as its window geometry, or of a buffer
 // the program made. Empty when every one is the output's size (or the compositor's 0 x 0, "the
 // client chooses").
 std::vector<std::string> OtherSizes(const std::string& log) {
-    static const std::regex sizes(R"((xdg_toplevel@\d+\.configure\((\d+), (\d+),)|)"
-                                  R"((set_window_geometry\(-?\d+, -?\d+, (\d+), (\d+)\))|)"
-                                  R"((create_buffer\(new id wl_buffer@\d+, \d+, (\d+), (\d+),))");
+    // Where each message's arguments start, and which of them are the width and the height.
+    struct Message {
+        const char* name;
+        const char* arguments; // after the name (and an object number), where the numbers start
+        std::size_t width;
+    };
+    const Message messages[] = {
+        {"xdg_toplevel@", ".configure(", 0},
+        {"set_window_geometry", "(", 2},
+        {"create_buffer(new id wl_buffer@", ", ", 1}, // the offset, then the width
+    };
     std::vector<std::string> found;
-    for (auto it = std::sregex_iterator(log.begin(), log.end(), sizes);
-         it != std::sregex_iterator(); ++it) {
-        const std::smatch& m = *it;
-        for (int first : {2, 5, 8}) {
-            if (!m[first].matched)
+    for (const Message& message : messages) {
+        const std::string name = message.name;
+        for (std::size_t at = log.find(name); at != std::string::npos;
+             at = log.find(name, at + 1)) {
+            std::size_t args = at + name.size();
+            // A numbered object: its number comes first, before the arguments.
+            if (name.back() == '@')
+                while (args < log.size() && std::isdigit(static_cast<unsigned char>(log[args])))
+                    ++args;
+            if (log.compare(args, std::strlen(message.arguments), message.arguments) != 0)
                 continue;
-            const int w = std::stoi(m[first].str()), h = std::stoi(m[first + 1].str());
+            args += std::strlen(message.arguments);
+            const std::vector<long> numbers = NumbersAt(log, args);
+            if (numbers.size() < message.width + 2)
+                continue;
+            const long w = numbers[message.width], h = numbers[message.width + 1];
             if (!(w == kWidth && h == kHeight) && !(w == 0 && h == 0))
-                found.push_back(m.str());
+                found.push_back(log.substr(at, log.find('\n', at) - at));
         }
     }
     return found;
