@@ -371,3 +371,20 @@ bool PositiveChargeAt(const XwdImage& image, std::pair<int, int> pixel) {
         }
     return white >= 3 && RedAround(image, x, y, 8) >= 20;
 }
+
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::unique_ptr<Child> StartLogged(const std::vector<std::string>& argv,
+                                   const std::map<std::string, std::string>& env,
+                                   const std::string& logPath) {
+    const int logFd = ::open(logPath.c_str(), O_WRONLY | O_CREAT, 0644);
+    auto child = std::make_unique<Child>(argv, env, logFd, logFd);
+    if (logFd >= 0)
+        close(logFd);
+    return child;
+}

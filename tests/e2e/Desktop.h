@@ -55,6 +55,14 @@ struct Layout {
     std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
 };
 
+// The whole text of a file; empty when it cannot be read.
+std::string ReadAll(const std::string& path);
+// Starts a process (a compositor, say) with its standard output and error written to the file at
+// logPath, which tells why when it does not come up.
+std::unique_ptr<Child> StartLogged(const std::vector<std::string>& argv,
+                                   const std::map<std::string, std::string>& env,
+                                   const std::string& logPath);
+
 // Reads a complete layout report; false while there is none.
 bool ReadLayoutFile(const std::string& path, Layout* layout);
 

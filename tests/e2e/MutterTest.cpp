@@ -29,13 +29,6 @@ constexpr int kWidth = 1440, kHeight = 900;
 constexpr int kStarts = 5;
 constexpr const char* kSocket = "quorvane-mutter";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // The integers that follow position at in the text, separated by ", " (as the protocol's
 // messages print arguments); it stops at the first thing that is not one.
 std::vector<long> NumbersAt(const std::string& text, std::size_t at) {
@@ -105,18 +98,12 @@ protected:
                        .string();
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
-        const int logFd = ::open((m_folder + "/mutter.log").c_str(), O_WRONLY | O_CREAT, 0644);
         // mutter needs a session bus of its own.
-        m_mutter = std::make_unique<Child>(
-            std::vector<std::string>{"dbus-run-session", "--", "mutter", "--headless", "--wayland",
-                                     "--no-x11", "--virtual-monitor",
-                                     std::to_string(kWidth) + "x" + std::to_string(kHeight),
-                                     std::string("--wayland-display=") + kSocket},
-            std::map<std::string, std::string>{{"XDG_RUNTIME_DIR", m_folder + "/run"},
-                                               {"HOME", m_folder}},
-            logFd, logFd);
-        if (logFd >= 0)
-            close(logFd);
+        m_mutter = StartLogged(
+            {"dbus-run-session", "--", "mutter", "--headless", "--wayland", "--no-x11",
+             "--virtual-monitor", std::to_string(kWidth) + "x" + std::to_string(kHeight),
+             std::string("--wayland-display=") + kSocket},
+            {{"XDG_RUNTIME_DIR", m_folder + "/run"}, {"HOME", m_folder}}, m_folder + "/mutter.log");
         ASSERT_TRUE(WaitFor([&] { return fs::exists(m_folder + "/run/" + kSocket); }, 30s))
             << "mutter did not start:\n"
             << ReadAll(m_folder + "/mutter.log");

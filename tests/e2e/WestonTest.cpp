@@ -27,13 +27,6 @@ namespace {
 constexpr int kWidth = 1024, kHeight = 768, kOutside = 100;
 constexpr const char* kSocket = "quorvane-weston";
 
-std::string ReadAll(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class OnWeston : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -48,18 +41,14 @@ protected:
         // and come back into it: weston takes the pointer's place from that entry.
         m_desktop = std::make_unique<Desktop>(kWidth + kOutside, kHeight + kOutside, "", m_folder);
         ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
-        const int logFd = ::open((m_folder + "/weston.log").c_str(), O_WRONLY | O_CREAT, 0644);
-        m_weston = std::make_unique<Child>(
-            std::vector<std::string>{"weston", "--backend=x11-backend.so",
-                                     "--width=" + std::to_string(kWidth),
-                                     "--height=" + std::to_string(kHeight), "--use-pixman",
-                                     "--idle-time=0", std::string("--socket=") + kSocket},
-            std::map<std::string, std::string>{{"DISPLAY", m_desktop->DisplayName()},
-                                               {"XDG_RUNTIME_DIR", m_folder + "/run"},
-                                               {"HOME", m_folder}},
-            logFd, logFd);
-        if (logFd >= 0)
-            close(logFd);
+        m_weston =
+            StartLogged({"weston", "--backend=x11-backend.so", "--width=" + std::to_string(kWidth),
+                         "--height=" + std::to_string(kHeight), "--use-pixman", "--idle-time=0",
+                         std::string("--socket=") + kSocket},
+                        {{"DISPLAY", m_desktop->DisplayName()},
+                         {"XDG_RUNTIME_DIR", m_folder + "/run"},
+                         {"HOME", m_folder}},
+                        m_folder + "/weston.log");
         ASSERT_TRUE(WaitFor([&] { return fs::exists(m_folder + "/run/" + kSocket); }, 20s))
             << "weston did not start:\n"
             << ReadAll(m_folder + "/weston.log");
