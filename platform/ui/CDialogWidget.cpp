@@ -46,17 +46,44 @@ void CDialogWidget::showEvent(QShowEvent* event) {
     if (m_watchingState || window == nullptr)
         return;
     m_watchingState = true;
-    // Any state but the normal one (a title bar button the toolkit draws, a compositor's key
-    // binding such as weston's Super+Shift+M) is undone. A compositor counts a state it
+    // Any state but the normal one (a title bar button, a window manager's or compositor's key
+    // binding or menu) is undone. A minimized dialog is brought back at once, as the modal dialog
+    // hidden would leave a main window that takes no input and nothing to show why. A maximized
+    // or full-screen one is asked back after the next paint: a compositor counts a state it
     // configured only once the surface has been committed at the configured size, and ignores a
-    // request for the normal state before that; the paint commits that surface, so the request
-    // follows the next paint.
+    // request for the normal state before that; the paint commits that surface.
     connect(window, &QWindow::windowStateChanged, this, [this](Qt::WindowState state) {
         if (state == Qt::WindowNoState)
             return;
+        if (state == Qt::WindowMinimized) {
+            // Queued: the request may come from inside the handling of a click on the title bar.
+            QTimer::singleShot(0, this, [this] { BringBackFromMinimized(); });
+            return;
+        }
         m_leaveState = true;
         update();
     });
+}
+
+void CDialogWidget::BringBackFromMinimized() {
+    QWindow* window = windowHandle();
+    if (window == nullptr || !isVisible())
+        return;
+    if (AfxOnWayland()) {
+        // xdg-shell has no request to leave a minimize, and the toolkit counts the window normal
+        // again as soon as it has asked for it: the compositor keeps the surface out of sight.
+        // The window is unmapped and mapped anew, which every compositor shows. The dialog's own
+        // hide would end its modal loop; the widget's hides and shows the window only.
+        QWidget::setVisible(false);
+        QWidget::setVisible(true);
+    } else {
+        // On X11 the window manager iconified the window (openbox takes the owner along, and
+        // offers the button whatever the window's hints): asking for the normal state maps the
+        // window again, and the window manager brings back the owner with it.
+        window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    }
+    raise();
+    activateWindow();
 }
 
 void CDialogWidget::AskForNormalStateAfterPaint() {

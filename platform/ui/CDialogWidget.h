@@ -7,9 +7,11 @@
 // decorations, such as weston) shows those buttons whatever the window's flags, and a compositor
 // may configure any window maximized or full screen: a surface that then keeps a size other than
 // the configured one is a protocol error that ends the program. So there the dialog takes any
-// size the compositor configures (its template size stays the minimum), and whatever state other
-// than the normal one it is put in, it asks for the normal state back right after its next
-// paint. Interface thread only.
+// size the compositor configures (its template size stays the minimum), and a maximized or
+// full-screen state it is put in is asked back to normal right after its next paint. A minimize,
+// which window managers such as openbox offer whatever the window's hints, and which Qt's own
+// title bar on Wayland asks for, is undone at once: the modal dialog out of sight would leave a
+// main window that takes no input. Interface thread only.
 #pragma once
 
 #include <QDialog>
@@ -29,6 +31,7 @@ protected:
 
 private:
     void AskForNormalStateAfterPaint();
+    void BringBackFromMinimized();
 
     bool m_watchingState = false;
     bool m_leaveState = false; // a state other than the normal one is to be undone

@@ -10,6 +10,7 @@
 #include <QCursor>
 #include <QKeyEvent>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTranslator>
@@ -64,7 +65,12 @@ public:
 CToolkitApplication::CToolkitApplication(int& argc, char** argv) : QApplication(argc, argv) {
     // The toolkit's own dialogs and buttons speak Spanish whatever the locale, as the program's
     // own texts do: Qt's Spanish catalogue, then the words it lacks (the last installed is asked
-    // first).
+    // first). The default locale is Spanish too: the file dialog's type column is the MIME
+    // database's comment in the default locale's language ("documento de texto sencillo", not
+    // "plain text document" under LANG=C), and its size and date columns are written in it (see
+    // CommonDialogs). Nothing the program reads or writes goes through the toolkit's locale: scene
+    // files and the dialogs' numbers use std::from_chars and the C library's formatting.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
     auto* catalogue = new QTranslator(this);
     if (catalogue->load(QStringLiteral("qtbase_es"),
                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))

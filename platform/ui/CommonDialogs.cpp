@@ -6,6 +6,9 @@
 #include "platform/ui/CWndImpl.h"
 
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
+#include <QLocale>
 #include <QMessageBox>
 #include <QPushButton>
 #include <filesystem>
@@ -16,6 +19,30 @@ QWidget* MainWidget() {
     CWnd* main = AfxGetMainWnd();
     return main && main->GetImpl() ? main->GetImpl()->widget.data() : nullptr;
 }
+
+// The file dialog's entries as Qt's file model gives them, but for the size and date columns,
+// which the model writes in the system's locale ("18 Dec 2025 08:40:58" under LANG=C, "12/18/25
+// 8:40 AM" under en_US): here they are written in the default locale, which the toolkit
+// application sets to Spanish ("18/12/25 8:40", "1,2 KiB"). Sorting stays the model's own, by
+// the real sizes and times.
+class CFileColumnsInProgramLocale : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        // The file model's columns: name, size, type, date of the last change.
+        constexpr int kSizeColumn = 1, kDateColumn = 3;
+        auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+        if (role == Qt::DisplayRole && files != nullptr && index.isValid()) {
+            const QModelIndex source = mapToSource(index);
+            if (index.column() == kSizeColumn && !files->isDir(source))
+                return QLocale().formattedDataSize(files->size(source));
+            if (index.column() == kDateColumn)
+                return QLocale().toString(files->lastModified(source), QLocale::ShortFormat);
+        }
+        return QIdentityProxyModel::data(index, role);
+    }
+};
 
 } // namespace
 
@@ -62,6 +89,7 @@ bool AfxToolkitPromptForFileName(bool open, std::string& path) {
     QFileDialog dialog(MainWidget(),
                        open ? QStringLiteral("Abrir") : QStringLiteral("Guardar como"),
                        QString::fromStdString(path));
+    dialog.setProxyModel(new CFileColumnsInProgramLocale(&dialog));
     dialog.setNameFilters(filters);
     dialog.setAcceptMode(open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(open ? QFileDialog::ExistingFile : QFileDialog::AnyFile);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
@@ -224,7 +225,8 @@ bool ReadLayoutFile(const std::string& path, Layout* out) {
             if (layout.popups++ == 0)
                 words >> layout.popupX >> layout.popupY >> layout.popupW >> layout.popupH;
         } else if (kind == "window") {
-            ++layout.windows;
+            if (layout.windows++ == 0)
+                words >> layout.windowW >> layout.windowH;
         } else if (kind == "button") {
             unsigned id;
             int x, y;
@@ -255,6 +257,19 @@ bool Desktop::ResizeMainWindow(int width, int height) {
 bool Desktop::Xdotool(const std::string& args) {
     std::string cmd = "DISPLAY=" + m_display + " xdotool " + args + " >/dev/null 2>&1";
     return std::system(cmd.c_str()) == 0;
+}
+
+std::string Desktop::Output(const std::string& command) {
+    const std::string cmd = "DISPLAY=" + m_display + " " + command + " 2>/dev/null";
+    std::string out;
+    if (FILE* pipe = popen(cmd.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            out.append(buffer, n);
+        if (pclose(pipe) != 0)
+            out.clear();
+    }
+    return out;
 }
 
 bool Desktop::Click(int x, int y, int button) {

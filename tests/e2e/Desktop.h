@@ -51,7 +51,8 @@ struct Layout {
     int frameX = 0, frameY = 0, frameW = 0, frameH = 0;
     int popups = 0;
     int popupX = 0, popupY = 0, popupW = 0, popupH = 0; // the first pop-up
-    int windows = 0; // other windows, whose place only the compositor knows (Wayland)
+    int windows = 0;              // other windows, whose place only the compositor knows (Wayland)
+    int windowW = 0, windowH = 0; // the first of them, its frame included
     std::map<unsigned, std::pair<int, int>> buttons; // command id -> centre on the screen
 };
 
@@ -103,6 +104,8 @@ public:
 
     // Runs xdotool with the given arguments on this display.
     bool Xdotool(const std::string& args);
+    // Runs a command line on this display and gives its standard output (empty when it fails).
+    std::string Output(const std::string& command);
     bool Click(int x, int y, int button = 1);
     bool ClickButton(unsigned command);
     XwdImage Screenshot(const std::string& name);

@@ -13,9 +13,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -497,6 +500,115 @@ INSTANTIATE_TEST_SUITE_P(Desktops, OnADesktop,
                                            DesktopCase{"openbox", 1700, 1700},
                                            DesktopCase{"openbox", 1366, 768},
                                            DesktopCase{"xfwm4", 1700, 1700},
+                                           DesktopCase{"xfwm4", 1366, 768}),
+                         CaseName);
+
+// ---- Dialogs under a window manager ------------------------------------------------------------
+
+// The numbers of a window property as xprop prints them ("NAME(TYPE) = 0x3, 0x26, 0x1e").
+std::vector<unsigned long> PropertyNumbers(const std::string& xprop) {
+    std::vector<unsigned long> numbers;
+    const auto equals = xprop.find('=');
+    if (equals == std::string::npos)
+        return numbers;
+    std::istringstream in(xprop.substr(equals + 1));
+    for (std::string word; std::getline(in, word, ',');)
+        numbers.push_back(std::stoul(word, nullptr, 0));
+    return numbers;
+}
+
+// The first window whose title matches, as xdotool names it; empty while there is none.
+std::string WindowNamed(Desktop& desktop, const std::string& title) {
+    std::istringstream ids(desktop.Output("xdotool search --name '" + title + "'"));
+    std::string id;
+    ids >> id;
+    return id;
+}
+
+class DialogOnADesktop : public OnADesktop {};
+
+// "Acerca de", a dialog of fixed size, asks the window manager for neither maximize nor minimize
+// (the Motif hints' functions and decorations), and the window manager allows no maximize. A
+// minimize that it still carries out (openbox offers one to every dialog, whatever its hints,
+// and iconifies the main window with it) is undone: the modal dialog and the main window come
+// back, and Escape then closes the dialog.
+TEST_P(DialogOnADesktop, AFixedSizeDialogIsNeverMaximizedNorLost) {
+    ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
+    ASSERT_TRUE(WaitForMaximized(*m_desktop)) << "the window is not maximized";
+    ASSERT_TRUE(m_desktop->ClickButton(ID_APP_ABOUT));
+    std::string dialog;
+    ASSERT_TRUE(WaitFor([&] { return !(dialog = WindowNamed(*m_desktop, "^Acerca de")).empty(); }))
+        << "the dialog Acerca de did not open";
+    // The window manager writes the actions it allows once it manages the window.
+    std::string actions;
+    ASSERT_TRUE(WaitFor([&] {
+        actions = m_desktop->Output("xprop -id " + dialog + " _NET_WM_ALLOWED_ACTIONS");
+        return actions.find("_NET_WM_ACTION_CLOSE") != std::string::npos;
+    })) << "the window manager does not manage the dialog: "
+        << actions;
+
+    constexpr unsigned long kHasFunctions = 1, kHasDecorations = 2;
+    constexpr unsigned long kAll = 1, kFunctionMinimize = 8, kFunctionMaximize = 16;
+    constexpr unsigned long kDecorationMinimize = 32, kDecorationMaximize = 64;
+    const std::vector<unsigned long> motif =
+        PropertyNumbers(m_desktop->Output("xprop -id " + dialog + " _MOTIF_WM_HINTS"));
+    ASSERT_GE(motif.size(), 3u) << "the dialog has no Motif hints";
+    EXPECT_EQ(motif[0] & (kHasFunctions | kHasDecorations), kHasFunctions | kHasDecorations);
+    EXPECT_EQ(motif[1] & (kAll | kFunctionMinimize | kFunctionMaximize), 0u)
+        << "functions 0x" << std::hex << motif[1];
+    EXPECT_EQ(motif[2] & (kAll | kDecorationMinimize | kDecorationMaximize), 0u)
+        << "decorations 0x" << std::hex << motif[2];
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    const bool offersMinimize = actions.find("_NET_WM_ACTION_MINIMIZE") != std::string::npos;
+    if (std::string(GetParam().windowManager) == "xfwm4") {
+        EXPECT_FALSE(offersMinimize) << "xfwm4 honours the hints: " << actions;
+    }
+
+    if (offersMinimize) {
+        // The dialog's state once at the start and again at each change of it: the program
+        // brings the dialog back faster than a poll would see it go. xprop reads the state when
+        // told of a change, by which time the dialog may be back: a minimize and its undoing
+        // print two states more, the last one normal; a dialog left minimized, one.
+        const std::string spyLog = m_folder + "/dialog-state.txt";
+        const int spyFd = ::open(spyLog.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        Child spy({"xprop", "-spy", "-id", dialog, "WM_STATE"},
+                  {{"DISPLAY", m_desktop->DisplayName()}}, spyFd);
+        if (spyFd >= 0)
+            close(spyFd);
+        auto states = [&] {
+            std::vector<std::string> seen;
+            std::istringstream log(ReadAll(spyLog));
+            for (std::string line; std::getline(log, line);)
+                if (auto at = line.find("window state: "); at != std::string::npos)
+                    seen.push_back(line.substr(at + 14));
+            return seen;
+        };
+        ASSERT_TRUE(WaitFor([&] { return !states().empty(); })) << "xprop -spy wrote nothing";
+        ASSERT_TRUE(m_desktop->Xdotool("windowminimize " + dialog));
+        std::vector<std::string> seen;
+        EXPECT_TRUE(WaitFor([&] {
+            seen = states();
+            return seen.size() >= 3 && seen.back() == "Normal";
+        })) << "the minimized dialog did not come back (its states: "
+            << ::testing::PrintToString(seen) << ")";
+        const std::string main = WindowNamed(*m_desktop, " - Quorvane$");
+        ASSERT_FALSE(main.empty());
+        std::string mainState;
+        EXPECT_TRUE(WaitFor([&] {
+            mainState = m_desktop->Output("xprop -id " + main + " WM_STATE _NET_WM_STATE");
+            return mainState.find("window state: Normal") != std::string::npos &&
+                   mainState.find("_NET_WM_STATE_HIDDEN") == std::string::npos;
+        })) << "the main window did not come back: "
+            << mainState;
+    }
+
+    ASSERT_TRUE(m_desktop->Xdotool("key Escape"));
+    EXPECT_TRUE(WaitFor([&] { return WindowNamed(*m_desktop, "^Acerca de").empty(); }))
+        << "Escape did not close the dialog";
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowManagers, DialogOnADesktop,
+                         ::testing::Values(DesktopCase{"openbox", 1366, 768},
                                            DesktopCase{"xfwm4", 1366, 768}),
                          CaseName);
 
