@@ -4,6 +4,7 @@
 // screenshots through xwd. Every wait has a deadline.
 #pragma once
 
+#include "ScratchFolder.h"
 #include "WaitFor.h"
 #include "XwdImage.h"
 
@@ -44,6 +45,10 @@ private:
 };
 
 bool HaveCommand(const char* name);
+
+// Set in the environment, it keeps each case's scratch folder (screenshots, logs, the program's
+// settings and standard error) for a look after a failure.
+inline constexpr const char* kKeepFoldersVariable = "QUORVANE_E2E_KEEP";
 
 struct Layout {
     std::string space; // what the positions are measured from: screen, output or window

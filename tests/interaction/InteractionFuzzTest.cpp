@@ -12,6 +12,7 @@
 #include "InteractionFuzzer.h"
 #include "ModelChecks.h"
 #include "RunningApplication.h"
+#include "ScratchFolder.h"
 #include "ViewStateChecks.h"
 
 #include "model/CQuorvaneDoc.h"
@@ -21,7 +22,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -70,25 +70,6 @@ RunSettings SettingsFor(unsigned part, bool& skip) {
     return settings;
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvane-interaction-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 class InteractionFuzzTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
@@ -97,10 +78,8 @@ TEST_P(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
     if (skip)
         GTEST_SKIP() << "the seeds of QUORVANE_FUZZ_SEEDS are run by part 0";
     ASSERT_TRUE(RunningApplication::Start());
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-
-    InteractionFuzzer fuzzer(folder.Path());
+    const ScratchFolder folder("interaction");
+    InteractionFuzzer fuzzer(folder.Path().string());
     std::vector<unsigned> failed;
     unsigned sequences = 0;
     unsigned seed = settings.firstSeed;

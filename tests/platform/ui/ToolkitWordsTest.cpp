@@ -1,11 +1,12 @@
 // The toolkit's own words (the file dialog's, the standard buttons') in Spanish whatever the
 // locale the program starts under: the toolkit application installs Qt's Spanish catalogue and
 // the words that catalogue lacks, whatever the locale (CTest runs the test under its caller's).
+#include "ScratchFolder.h"
+
 #include <QAbstractFileIconProvider>
 #include <QDialogButtonBox>
 #include <QFileInfo>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
@@ -15,11 +16,12 @@ QString WithoutMnemonic(QString text) {
 }
 
 TEST(ToolkitWords, TheFileDialogsTypeColumnIsSpanish) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    const ScratchFolder folder("palabras");
     // The file dialog's type column is the icon provider's type of each entry.
     QAbstractFileIconProvider provider;
-    EXPECT_EQ(provider.type(QFileInfo(folder.path())).toStdString(), "Carpeta");
+    EXPECT_EQ(
+        provider.type(QFileInfo(QString::fromStdString(folder.Path().string()))).toStdString(),
+        "Carpeta");
 }
 
 TEST(ToolkitWords, StandardButtonsAreSpanish) {
