@@ -21,7 +21,7 @@ ctest --test-dir build/asan --output-on-failure -j "$jobs" -E 'InteractionFuzzTe
 # The test command has run all 100 000 events of the randomized interaction run in Release; under
 # the sanitizers, a quarter of them (seeds 1 to 25) keeps this script's time in bounds.
 echo "== AddressSanitizer: the randomized interaction run, seeds 1 to 25"
-build/asan/tests/test_interaction --gtest_filter='Parts/InteractionFuzzTest.*/0'
+build/asan/tests/test_interaction --gtest_filter='Shards/InteractionFuzzTest.*/0'
 
 echo "== ThreadSanitizer: the model's tests and its randomized stress run"
 cmake -S . -B build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVANE_SANITIZE=thread \

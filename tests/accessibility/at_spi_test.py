@@ -253,6 +253,17 @@ class ScreenReaderView(unittest.TestCase):
         return next((b for b in self.toolbar_buttons()
                      if states(b).contains(pyatspi.STATE_FOCUSED)), None)
 
+    def catch_up(self):
+        """Takes in every event that the program raised up to now, with no time waited: it is
+        asked twice for the view's place on the screen, a question that it answers on its
+        interface thread between two pieces of its work, and the bus delivers one program's
+        messages in the order in which it sent them. The first answer comes once the work in
+        hand is done, the second once what that work left queued (its repaint, say) is done
+        too; every event raised before an answer arrives before it."""
+        for _ in range(2):
+            self.view.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        pump()
+
     def expect_description(self, text):
         try:
             wait_for("the description «%s»" % text, lambda: self.view.description == text)
@@ -447,10 +458,7 @@ class ScreenReaderView(unittest.TestCase):
         stopped = ("1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil "
                    "detenida")
         self.expect_description(stopped)
-        end = time.monotonic() + 1.0  # events still on their way
-        while time.monotonic() < end:
-            pump()
-            time.sleep(0.05)
+        self.catch_up()
         self.assertEqual(heard.status_events, [])
         self.assertEqual(heard.descriptions, [
             "1 carga positiva, 2 cargas negativas, 3 líneas equipotenciales, carga móvil en "
@@ -486,11 +494,8 @@ class ScreenReaderView(unittest.TestCase):
 
     def expect_told(self, heard, expected):
         """Each entry is told once, in order: a regular expression for a whole message."""
-        said = heard.wait_said(len(expected))
-        end = time.monotonic() + 0.5  # nothing more on its way
-        while time.monotonic() < end:
-            pump()
-            time.sleep(0.05)
+        heard.wait_said(len(expected))
+        self.catch_up()
         said = list(heard.said)
         self.assertEqual(len(said), len(expected), said)
         for message, pattern in zip(said, expected):

@@ -5,6 +5,7 @@
 // message a damaged file gets, changing nothing.
 #include "MenuItems.h"
 #include "RunningApplication.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 
 #include "app/CMainFrame.h"
@@ -24,7 +25,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -50,9 +50,6 @@ protected:
     void SetUp() override {
         StartedApplication::SetUp();
         m_recent = theApp.GetRecentFiles();
-        m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "portapapeles";
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         Doc()->SetModifiedFlag(FALSE);
         theApp.OnFileNew();
         AfxSetClipboard(nullptr, {{"text/plain", "nada que pegar"}});
@@ -66,7 +63,7 @@ protected:
         return MenuItemOf(AfxOpenMenu(Frame(), 1), ID_EDIT_PASTE).enabled;
     }
 
-    fs::path m_folder;
+    ScratchFolder m_folder{"portapapeles"};
     std::vector<std::string> m_recent; // the recent files before the test, given back after it
 };
 

@@ -3,6 +3,7 @@
 // asks for a name and never writes the example.
 #include "MenuItems.h"
 #include "RunningApplication.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 
 #include "app/CMainFrame.h"
@@ -17,7 +18,6 @@
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 
@@ -43,9 +43,6 @@ protected:
     void SetUp() override {
         StartedApplication::SetUp();
         m_recent = theApp.GetRecentFiles();
-        m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "ejemplos";
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         Doc()->SetModifiedFlag(FALSE);
         theApp.OnFileNew();
     }
@@ -55,7 +52,7 @@ protected:
         RunningApplication::SetRecentFiles(m_recent);
     }
 
-    fs::path m_folder;
+    ScratchFolder m_folder{"ejemplos"};
     std::vector<std::string> m_recent; // the recent files before the test, given back after it
 };
 
@@ -134,7 +131,7 @@ TEST_F(ExamplesMenuTest, TitlesFallBackToTheFileNameAndAnEmptyFolderShowsThePlac
     WriteFileBytes(m_folder / "zeta.qvn", "quorvane-escena 1\n# Alfa: la primera\nmapa si\n");
     WriteFileBytes(m_folder / "beta.qvn", "quorvane-escena 1\nmapa si\n# Tarde: no cuenta\n");
     WriteFileBytes(m_folder / "notas.txt", "quorvane-escena 1\n# No es una escena\n");
-    theApp.SetExampleScenes(m_folder.string());
+    theApp.SetExampleScenes(m_folder.Path().string());
     EXPECT_THAT(Texts(AfxOpenSubmenu(Frame(), 0, "&Ejemplos")), ElementsAre("Alfa", "beta"));
 
     const struct {

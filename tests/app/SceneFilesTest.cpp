@@ -7,6 +7,7 @@
 #include "ModelImage.h"
 #include "NamedPipe.h"
 #include "RunningApplication.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 #include "ViewInput.h"
 #include "ViewPicture.h"
@@ -64,9 +65,6 @@ class SceneFilesTest : public StartedApplication {
 protected:
     void SetUp() override {
         StartedApplication::SetUp();
-        m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "escenas";
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         Doc()->SetModifiedFlag(FALSE);
         theApp.OnFileNew();
         AfxSetMessageBoxHandler(AfxToolkitMessageBox);
@@ -92,7 +90,7 @@ protected:
         return path;
     }
 
-    fs::path m_folder;
+    ScratchFolder m_folder{"escenas"};
 };
 
 // A random scene made through the document's operations and the view's commands, the way the

@@ -45,8 +45,8 @@ struct CommandLine {
 TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
     if (!HaveCommand("Xvfb") || !HaveCommand("xdotool"))
         GTEST_SKIP() << "Xvfb or xdotool is missing (scripts/setup.sh installs them)";
-    const std::string folder =
-        (fs::temp_directory_path() / ("quorvane-cmdline-" + std::to_string(getpid()))).string();
+    const ScratchFolder scratch("cmdline");
+    const std::string folder = scratch.Path().string();
     Desktop desktop(1024, 768, "", folder);
     ASSERT_TRUE(desktop.Ready()) << desktop.Error();
 
@@ -135,8 +135,6 @@ TEST(CommandLineTest, NoCommandLineCrashesTheProgram) {
             EXPECT_LT(l.size(), 200u);
         program.Stop();
     }
-    std::error_code ec;
-    fs::remove_all(folder, ec);
 }
 
 struct WindowlessLine {
@@ -153,9 +151,9 @@ struct WindowlessLine {
 // Every message is plain text on one line per message, a file's odd bytes escaped, and no file
 // but the picture is ever written or changed.
 TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
-    const fs::path folder =
-        fs::temp_directory_path() / ("quorvane-windowless-" + std::to_string(getpid()));
-    fs::remove_all(folder);
+    // The program's home, whose files are checked, and its standard error beside it.
+    const ScratchFolder scratch("windowless");
+    const fs::path folder = scratch / "casa";
     fs::create_directories(folder);
     auto at = [&](const std::string& name) { return (folder / name).string(); };
     const std::string scene = at("dipolo.qvn");
@@ -270,9 +268,7 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
         {"toolkit option without a display", {"-style", "fusion"}, 1, noDisplay, ""},
     };
 
-    const std::string err =
-        (fs::temp_directory_path() / ("quorvane-windowless-" + std::to_string(getpid()) + ".err"))
-            .string();
+    const std::string err = (scratch / "program.err").string();
     for (const WindowlessLine& line : table) {
         SCOPED_TRACE(line.name);
         int errFd = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -322,8 +318,6 @@ TEST(CommandLineTest, WindowlessCommandLinesEndWithoutAnyDisplay) {
         EXPECT_TRUE(now == before);
         EXPECT_EQ(fs::read_symlink(at("enlace.png")), scene);
     }
-    fs::remove(err);
-    fs::remove_all(folder);
 }
 
 } // namespace

@@ -290,9 +290,9 @@ XwdImage Desktop::Screenshot(const std::string& name) {
     return XwdImage::Load(file);
 }
 
-XwdImage Desktop::WaitForScreen(const std::string& name,
-                                const std::function<bool(const XwdImage&)>& check,
-                                std::chrono::milliseconds deadline, bool* accepted) {
+XwdImage ScreenSource::WaitForScreen(const std::string& name,
+                                     const std::function<bool(const XwdImage&)>& check,
+                                     std::chrono::milliseconds deadline, bool* accepted) {
     XwdImage image;
     const bool ok = WaitFor(
         [&] {

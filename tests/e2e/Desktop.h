@@ -4,6 +4,7 @@
 // screenshots through xwd. Every wait has a deadline.
 #pragma once
 
+#include "ScratchFolder.h"
 #include "WaitFor.h"
 #include "XwdImage.h"
 
@@ -45,6 +46,10 @@ private:
 
 bool HaveCommand(const char* name);
 
+// Set in the environment, it keeps each case's scratch folder (screenshots, logs, the program's
+// settings and standard error) for a look after a failure.
+inline constexpr const char* kKeepFoldersVariable = "QUORVANE_E2E_KEEP";
+
 struct Layout {
     std::string space; // what the positions are measured from: screen, output or window
     int viewX = 0, viewY = 0, viewW = 0, viewH = 0;
@@ -74,13 +79,27 @@ std::string SettingsFile(const std::string& folder);
 // pixels need it on a screen where the plane would not fit. False when it cannot be written.
 bool ChooseFixedScale(const std::string& folder);
 
-class Desktop {
+// A desktop whose screen the tests look at: screenshots, and the wait for a screen that a check
+// accepts.
+class ScreenSource {
+public:
+    virtual ~ScreenSource() = default;
+    // A screenshot of the whole screen, written under name into the desktop's folder; not
+    // valid() when none could be taken.
+    virtual XwdImage Screenshot(const std::string& name) = 0;
+    // Takes screenshots until check accepts one, or the deadline passes; returns the last.
+    XwdImage WaitForScreen(const std::string& name,
+                           const std::function<bool(const XwdImage&)>& check,
+                           std::chrono::milliseconds deadline, bool* accepted = nullptr);
+};
+
+class Desktop : public ScreenSource {
 public:
     // windowManager: "" (none), "openbox" or "xfwm4". Check Ready() (and Error()) afterwards.
     // The program starts at the fixed scale (ChooseFixedScale); remove SettingsFile(folder)
     // before Launch to let the size of the view decide.
     Desktop(int width, int height, const std::string& windowManager, std::string folder);
-    ~Desktop();
+    ~Desktop() override;
 
     bool Ready() const { return m_ready; }
     const std::string& Error() const { return m_error; }
@@ -108,11 +127,7 @@ public:
     std::string Output(const std::string& command);
     bool Click(int x, int y, int button = 1);
     bool ClickButton(unsigned command);
-    XwdImage Screenshot(const std::string& name);
-    // Takes screenshots until check accepts one, or the deadline passes; returns the last.
-    XwdImage WaitForScreen(const std::string& name,
-                           const std::function<bool(const XwdImage&)>& check,
-                           std::chrono::milliseconds deadline, bool* accepted = nullptr);
+    XwdImage Screenshot(const std::string& name) override;
 
 private:
     int m_width, m_height;

@@ -25,21 +25,9 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string TestFolder(const std::string& name) {
-    return (fs::temp_directory_path() / ("quorvane-e2e-" + std::to_string(getpid()) + "-" + name))
-        .string();
-}
-
 bool HaveDesktopTools() {
     return HaveCommand("Xvfb") && HaveCommand("xdotool") && HaveCommand("xwd") &&
            HaveCommand("xprop");
-}
-
-// QUORVANE_E2E_KEEP keeps the screenshots for a look after a failure.
-void RemoveFolder(const std::string& folder) {
-    std::error_code ec;
-    if (!std::getenv("QUORVANE_E2E_KEEP"))
-        fs::remove_all(folder, ec);
 }
 
 // A world point's screen position: y up from the view's top-left corner at world (0, 10000).
@@ -63,14 +51,9 @@ protected:
         if (!HaveDesktopTools())
             GTEST_SKIP()
                 << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
-        m_folder = TestFolder("plain");
-        m_desktop = std::make_unique<Desktop>(1600, 1200, "", m_folder);
+        m_desktop = std::make_unique<Desktop>(1600, 1200, "", m_folder.Path().string());
         ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
         ASSERT_TRUE(m_desktop->Launch()) << "the program did not show its painted view";
-    }
-    void TearDown() override {
-        m_desktop.reset();
-        RemoveFolder(m_folder);
     }
 
     const Layout& L() const { return m_desktop->CurrentLayout(); }
@@ -83,7 +66,7 @@ protected:
         return image.at(x + dx, y + dy);
     }
 
-    std::string m_folder;
+    const ScratchFolder m_folder{"e2e-plain", kKeepFoldersVariable};
     std::unique_ptr<Desktop> m_desktop;
 };
 
@@ -279,7 +262,8 @@ TEST_F(EndToEnd, AChargePlacedAndMovedWithTheKeysShowsWhereTheKeysPutIt) {
 TEST(EndToEndGrowth, AWindowGrownAfterItsFirstPaintColoursTheWholePlane) {
     if (!HaveDesktopTools())
         GTEST_SKIP() << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
-    const std::string folder = TestFolder("grown");
+    const ScratchFolder scratch("e2e-grown", kKeepFoldersVariable);
+    const std::string folder = scratch.Path().string();
     {
         Desktop desktop(1700, 1700, "", folder);
         ASSERT_TRUE(desktop.Ready()) << desktop.Error();
@@ -309,7 +293,6 @@ TEST(EndToEndGrowth, AWindowGrownAfterItsFirstPaintColoursTheWholePlane) {
             15s, &seen);
         EXPECT_TRUE(seen) << "the grown part of the plane has no colour map";
     }
-    RemoveFolder(folder);
 }
 
 // The shipped examples' equipotential lines as a user opens them: the lines around two equal
@@ -319,7 +302,8 @@ TEST(EndToEndGrowth, AWindowGrownAfterItsFirstPaintColoursTheWholePlane) {
 TEST(EndToEndLines, ExampleLinesAreWholeAndStayOnThePlane) {
     if (!HaveDesktopTools())
         GTEST_SKIP() << "Xvfb, xdotool, xwd or xprop is missing (scripts/setup.sh installs them)";
-    const std::string folder = TestFolder("lines");
+    const ScratchFolder scratch("e2e-lines", kKeepFoldersVariable);
+    const std::string folder = scratch.Path().string();
     {
         Desktop desktop(1600, 1200, "", folder);
         ASSERT_TRUE(desktop.Ready()) << desktop.Error();
@@ -401,7 +385,6 @@ TEST(EndToEndLines, ExampleLinesAreWholeAndStayOnThePlane) {
         EXPECT_TRUE(seen) << "the fitted plane's zero line is missing or runs over the margins ("
                           << greenBeside(fitted) << " green pixels beside the plane)";
     }
-    RemoveFolder(folder);
 }
 
 // ---- On real desktops ------------------------------------------------------------------------
@@ -428,16 +411,12 @@ protected:
         const DesktopCase& c = GetParam();
         if (*c.windowManager && !HaveCommand(c.windowManager))
             GTEST_SKIP() << c.windowManager << " is missing (scripts/setup.sh installs it)";
-        m_folder = TestFolder(CaseName({c, 0}));
         m_desktop = std::make_unique<Desktop>(c.width, c.height, c.windowManager, m_folder);
         ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
     }
-    void TearDown() override {
-        m_desktop.reset();
-        RemoveFolder(m_folder);
-    }
 
-    std::string m_folder;
+    const ScratchFolder m_scratch{"e2e-" + CaseName({GetParam(), 0}), kKeepFoldersVariable};
+    const std::string m_folder = m_scratch.Path().string();
     std::unique_ptr<Desktop> m_desktop;
 };
 

@@ -94,8 +94,6 @@ protected:
         for (const char* tool : {"mutter", "dbus-run-session"})
             if (!HaveCommand(tool))
                 GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
-        m_folder = (fs::temp_directory_path() / ("quorvane-e2e-mutter-" + std::to_string(getpid())))
-                       .string();
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
         // mutter needs a session bus of its own.
@@ -111,9 +109,6 @@ protected:
     void TearDown() override {
         m_program.reset();
         m_mutter.reset();
-        std::error_code ec;
-        if (!std::getenv("QUORVANE_E2E_KEEP"))
-            fs::remove_all(m_folder, ec);
     }
 
     // Starts the program and waits until the splash picture has gone by itself, two seconds after
@@ -146,7 +141,8 @@ protected:
             60s);
     }
 
-    std::string m_folder;
+    const ScratchFolder m_scratch{"e2e-mutter", kKeepFoldersVariable};
+    const std::string m_folder = m_scratch.Path().string();
     std::string m_errorFile;
     std::unique_ptr<Child> m_mutter;
     std::unique_ptr<Child> m_program;

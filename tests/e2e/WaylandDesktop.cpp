@@ -134,13 +134,11 @@ WaylandDesktop::WaylandDesktop(int width, int height, std::string folder)
     }
     m_swaySocket = m_runtimeDir + "/" + m_swaySocket;
     // The output has the size asked for once the configuration has been applied.
-    XwdImage shot;
-    if (!WaitFor(
-            [&] {
-                shot = Screenshot("output");
-                return shot.width() == width && shot.height() == height;
-            },
-            20s)) {
+    bool sized = false;
+    const XwdImage shot = WaitForScreen(
+        "output", [&](const XwdImage& i) { return i.width() == width && i.height() == height; },
+        20s, &sized);
+    if (!sized) {
         m_error = "the output did not get the size " + std::to_string(width) + "x" +
                   std::to_string(height) + " (screenshot " + std::to_string(shot.width()) + "x" +
                   std::to_string(shot.height()) + ")";
@@ -280,19 +278,4 @@ XwdImage WaylandDesktop::Screenshot(const std::string& name) {
     if (!Run({"grim", "-t", "ppm", file}))
         return {};
     return XwdImage::LoadPpm(file);
-}
-
-XwdImage WaylandDesktop::WaitForScreen(const std::string& name,
-                                       const std::function<bool(const XwdImage&)>& check,
-                                       std::chrono::milliseconds deadline, bool* accepted) {
-    XwdImage image;
-    const bool ok = WaitFor(
-        [&] {
-            image = Screenshot(name);
-            return image.valid() && check(image);
-        },
-        deadline);
-    if (accepted)
-        *accepted = ok;
-    return image;
 }

@@ -16,11 +16,11 @@
 
 inline constexpr const char* kWaylandTestUser = "quorvane-e2e";
 
-class WaylandDesktop {
+class WaylandDesktop : public ScreenSource {
 public:
     // Check Ready() (and Error()) afterwards.
     WaylandDesktop(int width, int height, std::string folder);
-    ~WaylandDesktop();
+    ~WaylandDesktop() override;
 
     // Why the leg cannot run here at all (a missing tool or user), or empty.
     static std::string Missing();
@@ -51,10 +51,7 @@ public:
     // A sway command, through swaymsg.
     bool Sway(const std::string& command);
 
-    XwdImage Screenshot(const std::string& name);
-    XwdImage WaitForScreen(const std::string& name,
-                           const std::function<bool(const XwdImage&)>& check,
-                           std::chrono::milliseconds deadline, bool* accepted = nullptr);
+    XwdImage Screenshot(const std::string& name) override;
 
 private:
     // Runs a tool in the compositor's session as the test user; true when it exits with 0.

@@ -11,7 +11,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -42,23 +41,14 @@ protected:
     void SetUp() override {
         if (const std::string missing = WaylandDesktop::Missing(); !missing.empty())
             GTEST_SKIP() << missing;
-        m_folder =
-            (fs::temp_directory_path() /
-             ("quorvane-e2e-wayland-" + std::to_string(getpid()) + "-" + SizeName({GetParam(), 0})))
-                .string();
         m_desktop = std::make_unique<WaylandDesktop>(GetParam().width, GetParam().height, m_folder);
         ASSERT_TRUE(m_desktop->Ready()) << m_desktop->Error();
-    }
-    void TearDown() override {
-        m_desktop.reset();
-        std::error_code ec;
-        if (!std::getenv("QUORVANE_E2E_KEEP"))
-            fs::remove_all(m_folder, ec);
     }
 
     const Layout& L() const { return m_desktop->CurrentLayout(); }
 
-    std::string m_folder;
+    const ScratchFolder m_scratch{"e2e-wayland-" + SizeName({GetParam(), 0}), kKeepFoldersVariable};
+    const std::string m_folder = m_scratch.Path().string();
     std::unique_ptr<WaylandDesktop> m_desktop;
 };
 

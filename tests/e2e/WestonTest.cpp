@@ -34,8 +34,6 @@ protected:
         for (const char* tool : {"weston", "Xvfb", "xdotool", "xwd"})
             if (!HaveCommand(tool))
                 GTEST_SKIP() << tool << " is missing (scripts/setup.sh installs it)";
-        m_folder = (fs::temp_directory_path() / ("quorvane-e2e-weston-" + std::to_string(getpid())))
-                       .string();
         fs::create_directories(m_folder + "/run");
         fs::permissions(m_folder + "/run", fs::perms::owner_all);
         // The screen is larger than weston's window, so that the pointer can leave the window
@@ -62,9 +60,6 @@ protected:
         m_program.reset();
         m_weston.reset();
         m_desktop.reset();
-        std::error_code ec;
-        if (!std::getenv("QUORVANE_E2E_KEEP"))
-            fs::remove_all(m_folder, ec);
     }
 
     bool Launch() {
@@ -164,7 +159,8 @@ protected:
     std::string LayoutFile() const { return m_folder + "/layout.txt"; }
     std::string ErrorFile() const { return m_folder + "/program.err"; }
 
-    std::string m_folder;
+    const ScratchFolder m_scratch{"e2e-weston", kKeepFoldersVariable};
+    const std::string m_folder = m_scratch.Path().string();
     std::unique_ptr<Desktop> m_desktop;
     std::unique_ptr<Child> m_weston;
     std::unique_ptr<Child> m_program;

@@ -5,13 +5,14 @@
 // must name only objects that exist; after every sequence, once the workers are idle, the grid
 // must be the superposition of the charges, every line a fresh trace, and nothing NaN.
 //
-// The test command runs seeds 1 to 100 with 1000 events each, in four parts. Other seeds and
+// The test command runs seeds 1 to 100 with 1000 events each, in four shards. Other seeds and
 // lengths come from the environment, for longer runs:
 //   QUORVANE_FUZZ_SEEDS=1000-1099 QUORVANE_FUZZ_EVENTS=2000 test_interaction
 // A failure names its seed and the events that led to it; the same seed replays the same input.
 #include "InteractionFuzzer.h"
 #include "ModelChecks.h"
 #include "RunningApplication.h"
+#include "ScratchFolder.h"
 #include "ViewStateChecks.h"
 
 #include "model/CQuorvaneDoc.h"
@@ -21,33 +22,32 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
-// The run of the test command: seeds 1 to 100 with 1000 events each, in four parts of 25 seeds
+// The run of the test command: seeds 1 to 100 with 1000 events each, in four shards of 25 seeds
 // that CTest runs side by side.
-constexpr unsigned kParts = 4;
-constexpr unsigned kSeedsPerPart = 25;
+constexpr unsigned kShards = 4;
+constexpr unsigned kSeedsPerShard = 25;
 constexpr long kEventsPerSequence = 1000;
 
 struct RunSettings {
     unsigned firstSeed = 1;
-    unsigned lastSeed = kSeedsPerPart;
+    unsigned lastSeed = kSeedsPerShard;
     long events = kEventsPerSequence; // per sequence
 };
 
-// The part's seeds, unless the environment names others: "a-b" or "a" for the seeds, a count for
-// the events. Seeds from the environment are run by part 0 alone.
-RunSettings SettingsFor(unsigned part, bool& skip) {
+// The shard's seeds, unless the environment names others: "a-b" or "a" for the seeds, a count for
+// the events. Seeds from the environment are run by shard 0 alone.
+RunSettings SettingsFor(unsigned shard, bool& skip) {
     RunSettings settings;
-    settings.firstSeed = 1 + part * kSeedsPerPart;
-    settings.lastSeed = settings.firstSeed + kSeedsPerPart - 1;
+    settings.firstSeed = 1 + shard * kSeedsPerShard;
+    settings.lastSeed = settings.firstSeed + kSeedsPerShard - 1;
     skip = false;
     if (const char* seeds = std::getenv("QUORVANE_FUZZ_SEEDS")) {
-        skip = part != 0;
+        skip = shard != 0;
         unsigned first = 0, last = 0;
         char dash = 0;
         const int read = std::sscanf(seeds, "%u %c %u", &first, &dash, &last);
@@ -70,37 +70,16 @@ RunSettings SettingsFor(unsigned part, bool& skip) {
     return settings;
 }
 
-class ScratchFolder {
-public:
-    ScratchFolder() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "quorvane-interaction-XXXXXX").string();
-        if (mkdtemp(pattern.data()) != nullptr)
-            m_path = pattern;
-    }
-    ~ScratchFolder() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    const std::string& Path() const { return m_path; }
-
-private:
-    std::string m_path;
-};
-
 class InteractionFuzzTest : public ::testing::TestWithParam<unsigned> {};
 
 TEST_P(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
     bool skip = false;
     const RunSettings settings = SettingsFor(GetParam(), skip);
     if (skip)
-        GTEST_SKIP() << "the seeds of QUORVANE_FUZZ_SEEDS are run by part 0";
+        GTEST_SKIP() << "the seeds of QUORVANE_FUZZ_SEEDS are run by shard 0";
     ASSERT_TRUE(RunningApplication::Start());
-    ScratchFolder folder;
-    ASSERT_FALSE(folder.Path().empty());
-
-    InteractionFuzzer fuzzer(folder.Path());
+    const ScratchFolder folder("interaction");
+    InteractionFuzzer fuzzer(folder.Path().string());
     std::vector<unsigned> failed;
     unsigned sequences = 0;
     unsigned seed = settings.firstSeed;
@@ -139,6 +118,6 @@ TEST_P(InteractionFuzzTest, RandomInputKeepsTheModelConsistent) {
     EXPECT_TRUE(failed.empty()) << failed.size() << " seeds failed, the first " << failed.front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Parts, InteractionFuzzTest, ::testing::Range(0u, kParts));
+INSTANTIATE_TEST_SUITE_P(Shards, InteractionFuzzTest, ::testing::Range(0u, kShards));
 
 } // namespace

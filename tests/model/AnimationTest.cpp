@@ -206,9 +206,10 @@ TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
     }
 }
 
-// A weightless charge pushed off the plane through the top or a side runs on for ever. After ten
-// million steps the trajectory holds only its newest points, exactly those the walk recorded
-// last, and a paint draws no more segments than that; the newest points are where the charge is.
+// A weightless charge pushed off the plane through the top or a side runs on for ever. Once the
+// walk has run past the bound the trajectory holds only its newest points, exactly those the walk
+// recorded last, and a paint draws no more segments than that; the newest points are where the
+// charge is.
 TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
     struct Case {
         const char* edge;
@@ -218,8 +219,8 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
         {"right", {3000, 5000}, {6000, 5000}, {1, 0}},
         {"left", {7000, 5000}, {4000, 5000}, {-1, 0}},
     };
-    constexpr int kSteps = 10'000'000;
     constexpr int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
+    constexpr int kSteps = kKept + 500;
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
         doc.AddCharge(new CElectricCharge(1, k.fixed, 1.0));

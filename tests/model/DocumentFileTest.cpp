@@ -2,6 +2,7 @@
 // it and changes nothing, New empties the scene.
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
+#include "ScratchFolder.h"
 
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
@@ -9,7 +10,6 @@
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -20,11 +20,10 @@ class DocumentFileTest : public ::testing::Test {
 protected:
     ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
     CQuorvaneDoc m_doc;
-    fs::path m_dir = fs::temp_directory_path() / ("quorvane-doc-" + std::to_string(::getpid()));
+    ScratchFolder m_dir{"doc"};
     std::vector<std::string> m_messages;
 
     void SetUp() override {
-        fs::create_directories(m_dir);
         AfxSetMessageBoxHandler([this](const std::string& text, UINT) {
             m_messages.push_back(text);
             return IDOK;
@@ -45,10 +44,7 @@ protected:
         m_doc.RequestGridRecompute(CFloatPoint());
         m_doc.WaitForIdleForTesting();
     }
-    void TearDown() override {
-        AfxSetMessageBoxHandler(nullptr);
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
 
     // What a file keeps, and every derived value: tables, grid and line points bit for bit.
     struct Picture {
@@ -128,7 +124,7 @@ TEST_F(DocumentFileTest, AFileThatIsNotAValidSceneIsRefusedAndChangesNothing) {
         EXPECT_NE(m_messages[0].find(k.reason), std::string::npos) << m_messages[0];
         ExpectSame(Take(), before);
     }
-    EXPECT_EQ(m_doc.OnOpenDocument(m_dir.string()), FALSE);
+    EXPECT_EQ(m_doc.OnOpenDocument(m_dir.Path().string()), FALSE);
     EXPECT_EQ(m_doc.OnOpenDocument((m_dir / "no-existe.qvn").string()), FALSE);
     ExpectSame(Take(), before);
 }

@@ -2,6 +2,7 @@
 // runs the tests on the interface thread, where WaitFor delivers the toolkit's events while it
 // waits. Settings and the toolkit's runtime files go to a fresh folder of this run, so that tests
 // never read or write the user's own settings.
+#include "ScratchFolder.h"
 #include "WaitFor.h"
 
 #include "platform/testing/TestSupport.h"
@@ -9,9 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
-#include <string>
 #include <thread>
-#include <unistd.h>
 
 // Under the leak checker of address-sanitized builds: the font configuration library keeps a
 // few blocks of its cache until the process ends; they are not the program's leaks.
@@ -22,27 +21,17 @@ extern "C" const char* __lsan_default_suppressions() {
 int main(int argc, char** argv) {
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "quorvane-test-XXXXXX").string();
-    const char* home = mkdtemp(pattern.data());
-    if (home != nullptr) {
-        std::filesystem::path root(home);
-        std::filesystem::create_directories(root / "config");
-        std::filesystem::create_directories(root / "runtime");
-        std::filesystem::permissions(root / "runtime", std::filesystem::perms::owner_all);
-        setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (root / "runtime").c_str(), 1);
-    }
+    const ScratchFolder home("test");
+    std::filesystem::create_directories(home / "config");
+    std::filesystem::create_directories(home / "runtime");
+    std::filesystem::permissions(home / "runtime", std::filesystem::perms::owner_all);
+    setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (home / "runtime").c_str(), 1);
     ::testing::InitGoogleTest(&argc, argv);
     AfxInitToolkitForTests(argc, argv);
     SetWaitForStep([] {
         AfxPumpMessages();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     });
-    int result = RUN_ALL_TESTS();
-    if (home != nullptr) {
-        std::error_code ec;
-        std::filesystem::remove_all(home, ec);
-    }
-    return result;
+    return RUN_ALL_TESTS();
 }

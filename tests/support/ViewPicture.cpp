@@ -1,30 +1,33 @@
 #include "ViewPicture.h"
 
+#include "model/CQuorvaneDoc.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/CQuorvaneView.h"
+#include "view/PlanePicture.h"
 
 std::unique_ptr<CBitmap> DrawViewPicture(CQuorvaneView& view) {
+    CQuorvaneDoc* doc = view.GetDocument();
     CRect client;
     view.GetClientRect(&client);
     auto bitmap = std::make_unique<CBitmap>();
     CMemoryDC memory;
     memory.CreateCompatibleDC(nullptr);
-    if (client.IsRectEmpty() ||
+    if (doc == nullptr || client.IsRectEmpty() ||
         !bitmap->CreateCompatibleBitmap(&memory, client.Width(), client.Height()))
         return nullptr;
     memory.SelectObject(bitmap.get());
-    view.PrepareMapping(&memory);
-    CRect world = client;
-    memory.DPtoLP(&world);
-    memory.PatBlt(world.left, world.bottom, world.right - world.left, world.top - world.bottom,
-                  WHITENESS);
-    // The whole scene, as a full paint draws it, whatever area a partial paint (an animation
-    // step, a move of the keyboard cursor) last repainted.
-    const CRect lastArea = view.m_invalidRect;
-    view.m_invalidRect.SetRectEmpty();
-    view.DrawContents(&memory);
-    view.m_invalidRect = lastArea;
+    memory.PatBlt(0, 0, client.Width(), client.Height(), WHITENESS);
+    // A back buffer of its own and an empty dirty area: the whole plane, as a full paint draws
+    // it, whatever area a partial paint (an animation step, a move of the keyboard cursor) last
+    // repainted.
+    CBitmap backBuffer;
+    CRect everything;
+    const PlanePaint paint =
+        PaintPlane(&memory, backBuffer, *doc, view.PlaneWidth(), client.Height(),
+                   view.m_fitPlane != FALSE, &everything, doc->GetDisplay().showGridLines != FALSE);
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
+    if (paint != PlanePaint::Whole)
+        return nullptr;
     return bitmap;
 }

@@ -2,6 +2,7 @@
 // code, without a window; a refused scene or an unwritable output is told with the program's
 // message and leaves the output as it was.
 #include "MapColours.h"
+#include "ScratchFolder.h"
 
 #include "model/GridGlobals.h"
 #include "platform/core/AfxHooks.h"
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -25,13 +25,12 @@ namespace fs = std::filesystem;
 
 class PictureExportTest : public ::testing::Test {
 protected:
-    fs::path m_dir = fs::temp_directory_path() / ("quorvane-export-" + std::to_string(::getpid()));
+    ScratchFolder m_dir{"export"};
     std::vector<std::string> m_messages;
     int m_columns = g_visibleColumns.load();
     int m_rows = g_visibleRows.load();
 
     void SetUp() override {
-        fs::create_directories(m_dir);
         AfxSetMessageBoxHandler([this](const std::string& text, UINT) {
             m_messages.push_back(text);
             return IDOK;
@@ -39,7 +38,6 @@ protected:
     }
     void TearDown() override {
         AfxSetMessageBoxHandler(nullptr);
-        fs::remove_all(m_dir);
         g_visibleColumns = m_columns;
         g_visibleRows = m_rows;
     }
@@ -195,8 +193,8 @@ TEST_F(PictureExportTest, RefusalsLeaveTheOutputAsItWas) {
         {good, (m_dir / "falta" / "x.png").string(),
          "No se puede guardar el archivo «" + (m_dir / "falta" / "x.png").string() +
              "»: la carpeta no existe."},
-        {good, m_dir.string(),
-         "No se puede guardar el archivo «" + m_dir.string() + "»: es una carpeta."},
+        {good, m_dir.Path().string(),
+         "No se puede guardar el archivo «" + m_dir.Path().string() + "»: es una carpeta."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.message);
@@ -207,7 +205,7 @@ TEST_F(PictureExportTest, RefusalsLeaveTheOutputAsItWas) {
         EXPECT_EQ(Read(out), old);
     }
     // Nothing but the files the test wrote: no temporary file is left behind.
-    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir), fs::directory_iterator()), 2);
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_dir.Path()), fs::directory_iterator()), 2);
 }
 
 } // namespace

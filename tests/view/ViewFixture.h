@@ -4,6 +4,7 @@
 #pragma once
 
 #include "ViewInput.h"
+#include "ViewPicture.h"
 #include "WaitFor.h"
 #include "WorldPixels.h"
 
@@ -169,23 +170,11 @@ protected:
                     << i << "," << j;
     }
 
-    // The scene exactly as the paint pipeline draws it into its back buffer.
+    // The whole scene drawn afresh by the view's paint (see ViewPicture.h).
     std::unique_ptr<CBitmap> RenderBackBuffer() {
-        CRect client;
-        view->GetClientRect(&client);
-        auto bitmap = std::make_unique<CBitmap>();
-        CMemoryDC memory;
-        memory.CreateCompatibleDC(nullptr);
-        EXPECT_TRUE(bitmap->CreateCompatibleBitmap(&memory, client.Width(), client.Height()));
-        memory.SelectObject(bitmap.get());
-        view->PrepareMapping(&memory);
-        CRect world = client;
-        memory.DPtoLP(&world);
-        memory.PatBlt(world.left, world.bottom, world.right - world.left, world.top - world.bottom,
-                      WHITENESS);
-        view->DrawContents(&memory);
-        memory.SelectObject(static_cast<CBitmap*>(nullptr));
-        return bitmap;
+        std::unique_ptr<CBitmap> picture = DrawViewPicture(*view);
+        EXPECT_NE(picture, nullptr);
+        return picture;
     }
     static COLORREF At(const CBitmap& b, int x, int y) {
         const CPoint p = Pixel(x, y);

@@ -209,6 +209,14 @@ TEST_F(ViewTest, GridLinesEveryHundredUnitsBlackEveryThousand) {
     }
     EXPECT_EQ(black, 20);
     EXPECT_EQ(lines.front().rect, CRect(0, 10000, 0, 0)); // x = 0, top to bottom
+
+    // The paint on the screen draws them: black at x = 1000, grey at 1100, white between.
+    Settle();
+    CBitmap screen;
+    ASSERT_TRUE(AfxGrabClient(view, &screen));
+    EXPECT_EQ(At(screen, 1000, 5050), RGB(0, 0, 0));
+    EXPECT_EQ(At(screen, 1100, 5050), RGB(192, 192, 192));
+    EXPECT_EQ(At(screen, 1050, 5050), RGB(255, 255, 255));
 }
 
 TEST_F(ViewTest, BackBufferShowsTheCellColoursOfTheSettledGrid) {

@@ -4,6 +4,7 @@
 // changes nothing when it refuses.
 #include "../LineDocument.h"
 #include "NamedPipe.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 
 #include "platform/core/AfxHooks.h"
@@ -35,9 +36,6 @@ std::set<std::string> Listing(const fs::path& folder) {
 class DocumentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "quorvane-documento-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
         AfxSetMessageBoxHandler([this](const std::string& text, UINT) {
             m_messages.push_back(text);
             return IDOK;
@@ -53,11 +51,9 @@ protected:
         AfxSetMessageBoxHandler(nullptr);
         AfxSetRecentFileHandler(nullptr);
         AfxSetFilePromptHandler(nullptr);
-        std::error_code ec;
-        fs::remove_all(m_dir, ec);
     }
 
-    fs::path m_dir;
+    ScratchFolder m_dir{"documento"};
     std::vector<std::string> m_messages;
     std::vector<std::string> m_recent;
     std::vector<std::string> m_prompts;
@@ -142,7 +138,7 @@ TEST_F(DocumentTest, OpenRefusesWithTheFileAndTheReasonAndChangesNothing) {
         m_messages.clear();
         m_recent.clear();
 
-        const std::string path = c.make(m_dir);
+        const std::string path = c.make(m_dir.Path());
         {
             StuckPipeGuard guard(path);
             EXPECT_FALSE(doc.OnOpenDocument(path));
@@ -210,7 +206,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileLeavesNoTemporaryFileAndKeepsTheD
         const fs::path target = m_dir / c.folder / "escena.prb";
         if (fs::exists(target.parent_path()))
             WriteFileBytes(target, "viejo\n");
-        const std::set<std::string> before = Listing(m_dir);
+        const std::set<std::string> before = Listing(m_dir.Path());
 
         LineDocument doc;
         doc.line = std::string(1000, 'n');
@@ -232,7 +228,7 @@ TEST_F(DocumentTest, AFailedSaveKeepsTheOldFileLeavesNoTemporaryFileAndKeepsTheD
         EXPECT_EQ(doc.GetPathName(), "");
         EXPECT_EQ(doc.GetTitle(), CDocument::UntitledName());
         EXPECT_TRUE(m_recent.empty());
-        EXPECT_EQ(Listing(m_dir), before);
+        EXPECT_EQ(Listing(m_dir.Path()), before);
         if (fs::is_regular_file(target)) {
             EXPECT_EQ(ReadFileBytes(target), "viejo\n");
         }
@@ -265,7 +261,8 @@ TEST_F(DocumentTest, SaveKeepsAnExistingFilesModeAndLinkAndGivesANewFileTheUsual
     ASSERT_TRUE(doc.DoSave(link.string()));
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(ReadFileBytes(kept), "por el enlace\n");
-    EXPECT_EQ(Listing(m_dir), (std::set<std::string>{"nuevo.prb", "privado.prb", "enlace.prb"}));
+    EXPECT_EQ(Listing(m_dir.Path()),
+              (std::set<std::string>{"nuevo.prb", "privado.prb", "enlace.prb"}));
     EXPECT_TRUE(m_messages.empty());
 }
 

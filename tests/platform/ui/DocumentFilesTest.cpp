@@ -4,6 +4,7 @@
 // settings file that is not what it should be.
 #include "../LineDocument.h"
 #include "NamedPipe.h"
+#include "ScratchFolder.h"
 #include "TestFiles.h"
 #include "TestWindows.h"
 
@@ -32,9 +33,6 @@ class DocumentFilesTest : public InterfaceTest {
 protected:
     void SetUp() override {
         InterfaceTest::SetUp();
-        m_folder = fs::path(std::getenv("XDG_CONFIG_HOME")).parent_path() / "escenas";
-        fs::remove_all(m_folder);
-        fs::create_directories(m_folder);
         AfxSetMessageBoxHandler(AfxToolkitMessageBox);
         AfxSetFilePromptHandler(AfxToolkitPromptForFileName);
         StartDocument();
@@ -63,7 +61,7 @@ protected:
         return path;
     }
 
-    fs::path m_folder;
+    ScratchFolder m_folder{"escenas"};
 };
 
 const std::vector<std::string> kThreeAnswers = {"Sí", "No", "Cancelar"};

@@ -1,23 +1,22 @@
 #include "TestCatalogue.h"
 
+#include "ScratchFolder.h"
+
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "platform/ui/VirtualKeys.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
 
 using namespace catalogue;
 
-// A picture of width x height pixels in blocks of colours, written as PNG.
+// A picture of width x height pixels in blocks of colours, written as PNG into a folder that
+// lasts as long as the run: the catalogue names its pictures by their paths.
 std::string WritePicture(const std::string& name, int width, int height) {
-    std::filesystem::path folder = std::filesystem::temp_directory_path();
-    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"))
-        folder = runtime;
+    static const ScratchFolder folder("catalogo");
     std::string path = (folder / name).string();
     CMemoryDC dc;
     CBitmap bitmap;

@@ -3,6 +3,7 @@
 // the words that catalogue lacks, and makes Spanish the default locale, in which the file dialog
 // writes its entries' types, sizes and dates. CTest runs these tests under its caller's locale
 // and again under LANG=C, es_ES.UTF-8 and en_US.UTF-8.
+#include "ScratchFolder.h"
 #include "platform/ui/CommonDialogs.h"
 
 #include <QAbstractFileIconProvider>
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -37,11 +37,12 @@ QString WithoutMnemonic(QString text) {
 }
 
 TEST(ToolkitWords, TheFileDialogsTypeColumnIsSpanish) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
+    const ScratchFolder folder("palabras");
     // The file dialog's type column is the icon provider's type of each entry.
     QAbstractFileIconProvider provider;
-    EXPECT_EQ(provider.type(QFileInfo(folder.path())).toStdString(), "Carpeta");
+    EXPECT_EQ(
+        provider.type(QFileInfo(QString::fromStdString(folder.Path().string()))).toStdString(),
+        "Carpeta");
 }
 
 TEST(ToolkitWords, StandardButtonsAreSpanish) {
@@ -170,9 +171,9 @@ std::vector<std::string> Words(const std::string& text) {
 // Spanish way, in digits only (under LANG=C Qt writes "18 Dec 2025 08:40:58", under en_US
 // "12/18/25 8:40 AM").
 TEST(ToolkitWords, TheFileDialogsShowNoEnglishWord) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QDir dir(folder.path());
+    const ScratchFolder folder("dialogo");
+    const QString folderPath = QString::fromStdString(folder.Path().string());
+    const QDir dir(folderPath);
     ASSERT_TRUE(dir.mkdir(QStringLiteral("sub")));
     auto write = [&](const char* name, const char* text) {
         QFile file(dir.filePath(QString::fromLatin1(name)));
@@ -186,7 +187,7 @@ TEST(ToolkitWords, TheFileDialogsShowNoEnglishWord) {
 
     for (bool open : {true, false}) {
         SCOPED_TRACE(open ? "Abrir" : "Guardar como");
-        const FileDialogView view = ShowFileDialog(open, folder.path(), 4);
+        const FileDialogView view = ShowFileDialog(open, folderPath, 4);
         ASSERT_EQ(view.entries.size(), 4u);
         for (const std::string& text : view.texts)
             for (const std::string& word : Words(text))
