@@ -17,6 +17,7 @@
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
 #include "model/GridGlobals.h"
+#include "model/IInvalidateTarget.h"
 #include "model/PhysicalConstants.h"
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
@@ -64,13 +65,13 @@ private:
 };
 
 CQuorvaneView::CQuorvaneView()
-    : m_worldRect(0, g_worldSize, g_worldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
-      m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove), m_dragging(FALSE),
-      m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
-      m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
-      m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
-      m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
-      m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
+    : m_painted(FALSE), m_showGridLines(FALSE), m_newChargeSign(kNewChargePositive),
+      m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
+      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_showField(FALSE),
+      m_showEquipotentials(TRUE), m_showVoltage(TRUE), m_showControlPoints(TRUE),
+      m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE), m_invalidRect(),
+      m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2), m_keyCursorShown(FALSE),
+      m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp()) {
         const int choice = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, -1);
         m_fitChoice = choice < 0 ? -1 : choice != 0 ? 1 : 0;
@@ -415,10 +416,6 @@ BOOL CQuorvaneView::OnSetCursor(CWnd*, UINT, UINT) {
     return TRUE;
 }
 
-void CQuorvaneView::RefreshViewCursor() {
-    RefreshCursor();
-}
-
 // ---- Drag bookkeeping -----------------------------------------------------------------------
 
 void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
@@ -469,7 +466,7 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
         const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
         const std::size_t before = doc->m_charges.GetCount();
         doc->PlaceCharge(sign, P);
-        RefreshViewCursor();
+        RefreshCursor();
         if (doc->m_charges.GetCount() == before)
             return PressResult::Nothing;
         return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
@@ -504,7 +501,7 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
             return PressResult::Nothing;
         }
         UpdateWindow();
-        RefreshViewCursor();
+        RefreshCursor();
         return result;
     }
     case kToolEquipotential: {
@@ -559,7 +556,6 @@ void CQuorvaneView::DragTo(CQuorvaneDoc* doc, CPoint p) {
 }
 
 void CQuorvaneView::OnLButtonUp(UINT flags, CPoint point) {
-    ClientToWorld(point); // the position plays no part in the release
     EndDrag();
     CView::OnLButtonUp(flags, point);
 }
@@ -577,7 +573,7 @@ void CQuorvaneView::EndDrag() {
     if (m_toolMode == kToolMove)
         SetCursorResource(IDC_CURSOR_HAND_OPEN);
     else
-        RefreshViewCursor();
+        RefreshCursor();
 }
 
 void CQuorvaneView::OnRButtonDown(UINT flags, CPoint point) {
@@ -880,7 +876,7 @@ void CQuorvaneView::TellAtCursor(const std::string& action, bool carryStep) {
 void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
     const int previousTool = m_toolMode;
     m_toolMode = kToolMove;
-    RefreshViewCursor();
+    RefreshCursor();
 
     if (m_dragging) {
         // Cancel the drag: the object goes back to the press point.
@@ -1132,7 +1128,7 @@ void CQuorvaneView::SetFitPlane(bool fitted) {
     UpdateVisibleBlock();
     ClampKeyCursor();
     InvalidateAll();
-    RefreshViewCursor();
+    RefreshCursor();
 }
 
 void CQuorvaneView::OnScaleNormal() {
@@ -1154,7 +1150,7 @@ void CQuorvaneView::OnShowLegend() {
     UpdateVisibleBlock();
     ClampKeyCursor();
     InvalidateAll();
-    RefreshViewCursor();
+    RefreshCursor();
 }
 
 // ---- Update rules ---------------------------------------------------------------------------

@@ -25,7 +25,6 @@
 #include "platform/ui/CView.h"
 
 #include "model/HitReach.h"
-#include "model/IInvalidateTarget.h"
 #include "model/PotentialColor.h"
 #include "view/PointWords.h"
 
@@ -40,7 +39,7 @@ class CInterfacePost;
 class CMobileCharge;
 class CQuorvaneDoc;
 
-class CQuorvaneView : public CView, public IInvalidateTarget {
+class CQuorvaneView : public CView {
 public:
     // Tool modes of the left button.
     enum ToolMode : int {
@@ -101,7 +100,7 @@ public:
     UINT CursorFor(CPoint world) const;
     // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
     // The scene's description for screen readers follows.
-    void InvalidateAll() override;
+    void InvalidateAll();
 
     // Window messages.
     void OnSize(UINT type, int cx, int cy) override;
@@ -181,7 +180,6 @@ public:
         "Animación terminada, la carga móvil chocó con una carga fija";
 
     // Interaction state, in declaration order.
-    CRect m_worldRect;
     BOOL m_painted;
     BOOL m_showGridLines;
     // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
@@ -297,8 +295,6 @@ private:
     void SetValuesPaneText(const std::string& text);
     // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.
     void SetStatusText(const char* text);
-    // The cursor query, sent to the view itself: re-runs the cursor choice at the pointer.
-    void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
     // Tells screen readers that the animation runs (words), adding that nothing will move
