@@ -62,7 +62,9 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
     doc->ComputeMobileForces();
     for (int k = 0; k < 500; ++k)
         doc->m_trajectory.AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
-    doc->m_showField = TRUE;
+    DisplaySettings display = doc->GetDisplay();
+    display.showField = true;
+    doc->SetDisplay(display);
     doc->WaitForIdleForTesting();
     return doc;
 }
@@ -123,7 +125,9 @@ std::unique_ptr<CQuorvaneDoc> HundredCharges() {
 
 void BM_FullPaint100Charges(benchmark::State& state) {
     auto doc = HundredCharges();
-    doc->m_showValues = state.range(0) != 0 ? TRUE : FALSE;
+    DisplaySettings display = doc->GetDisplay();
+    display.showValues = state.range(0) != 0;
+    doc->SetDisplay(display);
     Screen s;
     CRect invalid;
     for (auto _ : state)

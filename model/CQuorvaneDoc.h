@@ -14,6 +14,7 @@
 #include "model/CCoalescingWorker.h"
 #include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
+#include "model/DisplaySettings.h"
 #include "model/GridGlobals.h"
 #include "model/HitReach.h"
 #include "model/SceneFile.h"
@@ -90,20 +91,9 @@ public:
     // New sign, charge (nanocoulombs) and weight (grams) of the mobile charge, if any.
     void EditMobileCharge(int sign, double nanoCoulombs, double weightGrams);
     void DeleteMobile();
-    // What the scene shows and how fast it animates; stored with the scene.
-    struct DisplaySettings {
-        BOOL showVoltage = TRUE;
-        BOOL showField = FALSE;
-        BOOL showEquipotentials = TRUE;
-        BOOL showControlPoints = TRUE;
-        BOOL showForces = TRUE;
-        BOOL showGridLines = FALSE;
-        UINT animationPeriod = 2;                   // milliseconds between animation steps
-        BOOL showValues = FALSE;                    // the potential as numbers over the plane
-        ColorScale colorScale = ColorScale::Normal; // the map's colour rule
-        bool operator==(const DisplaySettings&) const = default;
-    };
-    DisplaySettings GetDisplay() const;
+    // What the scene shows and how fast it animates; stored with the scene. The view reads it
+    // from here whenever it draws, ticks or sets its buttons, and changes it through SetDisplay.
+    const DisplaySettings& GetDisplay() const { return m_display; }
     void SetDisplay(const DisplaySettings& display);
 
     // What the operations above tell after each change; null for nothing. The view registers
@@ -303,16 +293,7 @@ public:
     CFieldNode* m_grid[kGridNodes][kGridNodes];
     CList<CPoint, CPoint> m_trajectory; // mobile charge's path, its newest kMaxTrajectoryPoints
 
-    BOOL m_showField = FALSE;         // field arrows
-    BOOL m_showVoltage = TRUE;        // potential cells
-    BOOL m_showEquipotentials = TRUE; // equipotential lines
-    BOOL m_showControlPoints = TRUE;  // seed points of the lines
-    BOOL m_showForces = TRUE;         // force vectors of the mobile charge
-    BOOL m_showTrajectory = TRUE;     // trajectory of the mobile charge
-    BOOL m_showGridLines = FALSE;     // grid lines; the view draws them
-    UINT m_animationPeriod = 2;       // milliseconds between animation steps; the view's timer
-    BOOL m_showValues = FALSE; // the potential as numbers over the plane; the view draws them
-    ColorScale m_colorScale = ColorScale::Normal; // the potential cells' colour rule
+    BOOL m_showTrajectory = TRUE; // trajectory of the mobile charge
 
     CFloatPoint m_moveRequest; // position of the latest grid rebuild request
     // Held while a line's traced points change and while the lines are drawn.
@@ -351,12 +332,12 @@ private:
     CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
-    // Writes the display flags and the animation period, telling nobody.
-    void StoreDisplay(const DisplaySettings& display);
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
     // Appends a point to the trajectory and drops the oldest beyond kMaxTrajectoryPoints.
     void AppendTrajectoryPoint(CPoint point);
+
+    DisplaySettings m_display;
 
     mutable CCriticalSection m_gridLock;
     std::shared_ptr<IInvalidateTarget> m_changeTarget;

@@ -48,6 +48,23 @@ constexpr const char* kKeysHelp =
     "Escape: devolver a su sitio lo que se lleva. Mayús+F10 o tecla de menú: propiedades de la "
     "carga. F5: reiniciar la animación. Tab: barra de herramientas.";
 
+// The display switches: each row gives a command that turns its setting over
+// (DisplaySettings::Toggled) and the update rule that shows the setting checked while it is on.
+struct DisplayToggle {
+    UINT command;
+    bool DisplaySettings::*setting;
+};
+constexpr DisplayToggle kDisplayToggles[] = {
+    {ID_SHOW_GRID_LINES, &DisplaySettings::showGridLines},
+    {ID_SHOW_VOLTAGE, &DisplaySettings::showVoltage},
+    {ID_SHOW_FIELD, &DisplaySettings::showField},
+    {ID_SHOW_FORCES, &DisplaySettings::showForces},
+    {ID_SHOW_EQUIPOTENTIALS, &DisplaySettings::showEquipotentials},
+    {ID_SHOW_CONTROL_POINTS, &DisplaySettings::showControlPoints},
+    // "Muestra Valores": the potential as numbers over the plane, and the readout pane.
+    {ID_SHOW_VALUES, &DisplaySettings::showValues},
+};
+
 } // namespace
 
 // Passes the document's change notifications to the view while it exists.
@@ -65,11 +82,9 @@ private:
 };
 
 CQuorvaneView::CQuorvaneView()
-    : m_painted(FALSE), m_showGridLines(FALSE), m_newChargeSign(kNewChargePositive),
-      m_toolMode(kToolMove), m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
-      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_showField(FALSE),
-      m_showEquipotentials(TRUE), m_showVoltage(TRUE), m_showControlPoints(TRUE),
-      m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE), m_invalidRect(),
+    : m_painted(FALSE), m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove),
+      m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
+      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_animating(FALSE), m_invalidRect(),
       m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2), m_keyCursorShown(FALSE),
       m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp()) {
@@ -115,49 +130,23 @@ void CQuorvaneView::OnInitialUpdate() {
     if (CQuorvaneDoc* doc = GetDocument()) {
         doc->SetRepaintPost(m_repaintPost);
         doc->SetChangeTarget(m_changeTarget);
-        PullDisplay(doc);
     }
     SetAccessibleName("Plano de trabajo");
     SetAccessibleHelp(kKeysHelp);
     InvalidateAll();
 }
 
-void CQuorvaneView::PushDisplay() {
-    CQuorvaneDoc* doc = GetDocument();
-    if (!doc) {
-        InvalidateAll();
-        return;
-    }
-    CQuorvaneDoc::DisplaySettings display;
-    display.showVoltage = m_showVoltage;
-    display.showField = m_showField;
-    display.showEquipotentials = m_showEquipotentials;
-    display.showControlPoints = m_showControlPoints;
-    display.showForces = m_showForces;
-    display.showGridLines = m_showGridLines;
-    display.animationPeriod = m_timerInterval;
-    display.showValues = m_showValues;
-    display.colorScale = m_colorScale;
-    doc->SetDisplay(display);
+const DisplaySettings& CQuorvaneView::Display() const {
+    static const DisplaySettings kAtStart;
+    const CQuorvaneDoc* doc = GetDocument();
+    return doc ? doc->GetDisplay() : kAtStart;
 }
 
-void CQuorvaneView::PullDisplay(const CQuorvaneDoc* doc) {
-    const CQuorvaneDoc::DisplaySettings display = doc->GetDisplay();
-    m_showVoltage = display.showVoltage;
-    m_showField = display.showField;
-    m_showEquipotentials = display.showEquipotentials;
-    m_showControlPoints = display.showControlPoints;
-    m_showForces = display.showForces;
-    m_showGridLines = display.showGridLines;
-    m_showValues = display.showValues;
-    m_colorScale = display.colorScale;
-    if (m_timerInterval != display.animationPeriod) {
-        m_timerInterval = display.animationPeriod;
-        if (m_animating) {
-            KillTimer(ANIMATION_TIMER_ID);
-            SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
-        }
-    }
+void CQuorvaneView::ChangeDisplay(const DisplaySettings& display) {
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->SetDisplay(display);
+    else
+        InvalidateAll();
 }
 
 // ---- Mapping and painting -------------------------------------------------------------------
@@ -187,7 +176,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     const int planeWidth = PlaneWidth();
     const PlanePaint paint =
         PaintPlane(dc, m_backBuffer, *doc, planeWidth, clientPixels.Height(), m_fitPlane != FALSE,
-                   &m_invalidRect, m_showGridLines != FALSE, &asked);
+                   &m_invalidRect, Display().showGridLines, &asked);
     switch (paint) {
     case PlanePaint::Skipped:
         return; // the screen keeps what it shows
@@ -206,7 +195,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     if (m_showLegend &&
         (paint == PlanePaint::Whole || asked.IsRectEmpty() || asked.right > planeWidth)) {
         const CRect strip(planeWidth, 0, clientPixels.Width(), clientPixels.Height());
-        DrawColorLegend(dc, strip, m_colorScale);
+        DrawColorLegend(dc, strip, Display().colorScale);
     }
     m_fullRepaintPending = false;
     m_partialRepaintPending = false;
@@ -224,7 +213,7 @@ void CQuorvaneView::DrawArea(CDC* dc, CRect* area) {
     GetClientRect(&client);
     client.right = client.left + PlaneWidth();
     dc->DPtoLP(&client);
-    DrawPlane(dc, *doc, client, area, m_showGridLines != FALSE);
+    DrawPlane(dc, *doc, client, area, doc->GetDisplay().showGridLines);
 }
 
 CPoint CQuorvaneView::ClientToWorld(CPoint client) {
@@ -386,14 +375,14 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
         if (m_dragging)
             return IDC_CURSOR_HAND_CLOSED;
         if (doc && (doc->ChargeAt(p, Reach()) || doc->MobileChargeAt(p, Reach()) ||
-                    (doc->EquipotentialAt(p, Reach()) && m_showControlPoints)))
+                    (doc->EquipotentialAt(p, Reach()) && Display().showControlPoints)))
             return IDC_CURSOR_HAND_OPEN;
         return 0;
     case kToolCharge:
         return m_newChargeSign == kNewChargePositive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
     case kToolDelete:
         if (doc && (doc->ChargeAt(p, Reach()) ||
-                    (doc->EquipotentialAt(p, Reach()) && m_showControlPoints) ||
+                    (doc->EquipotentialAt(p, Reach()) && Display().showControlPoints) ||
                     doc->MobileChargeAt(p, Reach())))
             return IDC_CURSOR_DELETE;
         return 0;
@@ -484,7 +473,7 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
             result = PressResult::DeletedCharge;
         } else if (line) {
             // A hidden seed point cannot be deleted, and it shields what lies under it.
-            if (!m_showControlPoints)
+            if (!doc->GetDisplay().showControlPoints)
                 return PressResult::Nothing;
             if (m_dragEquipotential == line)
                 m_dragEquipotential = nullptr;
@@ -507,7 +496,6 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
     case kToolEquipotential: {
         // The document shows the lines and seed points with the new line.
         const CEquipotentiel* line = doc->PlaceEquipotential(P);
-        PullDisplay(doc);
         return line ? PressResult::PlacedLine : PressResult::Nothing;
     }
     case kToolMobile:
@@ -532,7 +520,7 @@ void CQuorvaneView::OnMouseMove(UINT flags, CPoint point) {
     if (doc && m_toolMode == kToolMove && m_dragging && !m_keyDrag)
         DragTo(doc, ClientToWorld(point));
     // The readout is of the plane; over the legend's strip beside it there is nothing to read.
-    if (doc && m_showValues) {
+    if (doc && doc->GetDisplay().showValues) {
         if (point.x < PlaneWidth())
             ShowValuesAt(*doc, ClientToWorld(point));
         else
@@ -622,7 +610,7 @@ void CQuorvaneView::OnKeyDown(UINT virtualKey, UINT repeatCount, UINT flags) {
         if (doc)
             doc->RestartMobileWalk();
         InvalidateAll();
-        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        SetTimer(ANIMATION_TIMER_ID, Display().animationPeriod);
         m_animating = TRUE;
         UpdateSceneDescription();
         TellAnimationStarted(kAnimationRestarted);
@@ -855,7 +843,7 @@ void CQuorvaneView::TellAtCursor(const std::string& action, bool carryStep) {
     const PointParts parts = DescribePointParts(*doc, m_keyCursor, Reach());
     std::string where = DescribeChange(carryStep ? m_toldPoint : PointParts{}, parts);
     m_toldPoint = parts;
-    if (m_showValues) {
+    if (doc->GetDisplay().showValues) {
         // The numbers too, while they are shown, and the readout follows the keyboard cursor.
         if (const std::string values = ValueWords(*doc, m_keyCursor); !values.empty())
             where += ", " + values;
@@ -964,7 +952,7 @@ void CQuorvaneView::OnAnimation() {
         // reset, so a start after a collision goes on from the fixed charge's centre.
         if (doc)
             doc->BeginMobileWalk();
-        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        SetTimer(ANIMATION_TIMER_ID, Display().animationPeriod);
         UpdateSceneDescription();
         TellAnimationStarted(kAnimationStarted);
         return;
@@ -990,25 +978,25 @@ void CQuorvaneView::TellAnimationStarted(const char* words) {
 // A speed command while the animation is stopped only stores the new period: the timer runs
 // exactly while the animation flag is set, and the next start uses the stored period.
 void CQuorvaneView::OnSpeedUp() {
-    if (m_timerInterval <= kFastestPeriodLimit)
-        return;
-    m_timerInterval -= kPeriodStep;
-    if (m_animating) {
-        KillTimer(ANIMATION_TIMER_ID);
-        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
-    }
-    PushDisplay();
+    StepPeriod(true);
 }
 
 void CQuorvaneView::OnSlowDown() {
-    if (m_timerInterval >= kSlowestPeriodLimit)
+    StepPeriod(false);
+}
+
+void CQuorvaneView::StepPeriod(bool faster) {
+    DisplaySettings display = Display();
+    if (faster ? display.animationPeriod <= kFastestPeriodLimit
+               : display.animationPeriod >= kSlowestPeriodLimit)
         return;
-    m_timerInterval += kPeriodStep;
+    display.animationPeriod =
+        faster ? display.animationPeriod - kPeriodStep : display.animationPeriod + kPeriodStep;
     if (m_animating) {
         KillTimer(ANIMATION_TIMER_ID);
-        SetTimer(ANIMATION_TIMER_ID, m_timerInterval);
+        SetTimer(ANIMATION_TIMER_ID, display.animationPeriod);
     }
-    PushDisplay();
+    ChangeDisplay(display);
 }
 
 // ---- Tools and display toggles --------------------------------------------------------------
@@ -1035,13 +1023,15 @@ void CQuorvaneView::OnToolEquipotential() {
     m_toolMode = kToolEquipotential;
 }
 
-void CQuorvaneView::OnShowValues() {
-    m_showValues = m_showValues ? FALSE : TRUE;
-    if (!m_showValues)
+void CQuorvaneView::ToggleDisplay(bool DisplaySettings::*setting) {
+    ChangeDisplay(Display().Toggled(setting));
+    // The readout pane shows the point under the keyboard cursor while the values are shown.
+    if (setting != &DisplaySettings::showValues)
+        return;
+    if (!Display().showValues)
         SetValuesPaneText("");
     else if (const CQuorvaneDoc* doc = GetDocument(); doc && m_keyCursorShown)
         ShowValuesAt(*doc, m_keyCursor);
-    PushDisplay();
 }
 
 void CQuorvaneView::ShowValuesAt(const CQuorvaneDoc& doc, CPoint world) {
@@ -1056,42 +1046,6 @@ void CQuorvaneView::SetValuesPaneText(const std::string& text) {
                 bar->SetPaneText(pane, text, FALSE);
         }
     }
-}
-
-void CQuorvaneView::OnShowGridLines() {
-    m_showGridLines = m_showGridLines ? FALSE : TRUE;
-    PushDisplay();
-}
-
-void CQuorvaneView::OnShowVoltage() {
-    m_showVoltage = m_showVoltage ? FALSE : TRUE;
-    PushDisplay();
-}
-
-void CQuorvaneView::OnShowField() {
-    m_showField = m_showField ? FALSE : TRUE;
-    PushDisplay();
-}
-
-void CQuorvaneView::OnShowForces() {
-    m_showForces = m_showForces ? FALSE : TRUE;
-    PushDisplay();
-}
-
-// Control points are shown only together with their lines: hiding the lines hides the points,
-// showing the points shows the lines; showing the lines again leaves the points hidden.
-void CQuorvaneView::OnShowEquipotentials() {
-    m_showEquipotentials = m_showEquipotentials ? FALSE : TRUE;
-    if (!m_showEquipotentials)
-        m_showControlPoints = FALSE;
-    PushDisplay();
-}
-
-void CQuorvaneView::OnShowControlPoints() {
-    m_showControlPoints = m_showControlPoints ? FALSE : TRUE;
-    if (m_showControlPoints)
-        m_showEquipotentials = TRUE;
-    PushDisplay();
 }
 
 void CQuorvaneView::OnDeleteEquipotentials() {
@@ -1132,13 +1086,15 @@ void CQuorvaneView::SetFitPlane(bool fitted) {
 }
 
 void CQuorvaneView::OnScaleNormal() {
-    m_colorScale = ColorScale::Normal;
-    PushDisplay();
+    DisplaySettings display = Display();
+    display.colorScale = ColorScale::Normal;
+    ChangeDisplay(display);
 }
 
 void CQuorvaneView::OnScaleLogarithmic() {
-    m_colorScale = ColorScale::Logarithmic;
-    PushDisplay();
+    DisplaySettings display = Display();
+    display.colorScale = ColorScale::Logarithmic;
+    ChangeDisplay(display);
 }
 
 void CQuorvaneView::OnShowLegend() {
@@ -1195,30 +1151,8 @@ void CQuorvaneView::OnUpdateDeleteEquipotentials(CCmdUI* ui) {
     ui->Enable(doc && !doc->m_equipotentials.IsEmpty());
 }
 
-void CQuorvaneView::OnUpdateShowGridLines(CCmdUI* ui) {
-    ui->SetCheck(m_showGridLines != 0);
-}
-void CQuorvaneView::OnUpdateShowVoltage(CCmdUI* ui) {
-    ui->SetCheck(m_showVoltage != 0);
-}
-void CQuorvaneView::OnUpdateShowField(CCmdUI* ui) {
-    ui->SetCheck(m_showField != 0);
-}
-void CQuorvaneView::OnUpdateShowEquipotentials(CCmdUI* ui) {
-    ui->SetCheck(m_showEquipotentials != 0);
-}
-void CQuorvaneView::OnUpdateShowControlPoints(CCmdUI* ui) {
-    ui->SetCheck(m_showControlPoints != 0);
-}
-void CQuorvaneView::OnUpdateShowForces(CCmdUI* ui) {
-    ui->SetCheck(m_showForces != 0);
-}
 void CQuorvaneView::OnUpdateAnimation(CCmdUI* ui) {
     ui->SetCheck(m_animating != 0);
-}
-
-void CQuorvaneView::OnUpdateShowValues(CCmdUI* ui) {
-    ui->SetCheck(m_showValues != 0);
 }
 
 void CQuorvaneView::OnUpdateFitPlane(CCmdUI* ui) {
@@ -1226,11 +1160,11 @@ void CQuorvaneView::OnUpdateFitPlane(CCmdUI* ui) {
 }
 
 void CQuorvaneView::OnUpdateScaleNormal(CCmdUI* ui) {
-    ui->SetCheck(m_colorScale == ColorScale::Normal);
+    ui->SetCheck(Display().colorScale == ColorScale::Normal);
 }
 
 void CQuorvaneView::OnUpdateScaleLogarithmic(CCmdUI* ui) {
-    ui->SetCheck(m_colorScale == ColorScale::Logarithmic);
+    ui->SetCheck(Display().colorScale == ColorScale::Logarithmic);
 }
 
 void CQuorvaneView::OnUpdateShowLegend(CCmdUI* ui) {
@@ -1243,12 +1177,6 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_TOOL_NEGATIVE, [this] { OnToolNegative(); });
     AddCommand(ID_TOOL_DELETE, [this] { OnToolDelete(); });
     AddCommand(ID_TOOL_EQUIPOTENTIAL, [this] { OnToolEquipotential(); });
-    AddCommand(ID_SHOW_GRID_LINES, [this] { OnShowGridLines(); });
-    AddCommand(ID_SHOW_VOLTAGE, [this] { OnShowVoltage(); });
-    AddCommand(ID_SHOW_FIELD, [this] { OnShowField(); });
-    AddCommand(ID_SHOW_FORCES, [this] { OnShowForces(); });
-    AddCommand(ID_SHOW_EQUIPOTENTIALS, [this] { OnShowEquipotentials(); });
-    AddCommand(ID_SHOW_CONTROL_POINTS, [this] { OnShowControlPoints(); });
     AddCommand(ID_DELETE_EQUIPOTENTIALS, [this] { OnDeleteEquipotentials(); });
     AddCommand(ID_TOOL_MOBILE, [this] { OnCreateMobileCharge(); });
     AddCommand(ID_ANIMATION, [this] { OnAnimation(); });
@@ -1258,7 +1186,6 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_VIEW_SCALE_NORMAL, [this] { OnScaleNormal(); });
     AddCommand(ID_VIEW_SCALE_LOGARITHMIC, [this] { OnScaleLogarithmic(); });
     AddCommand(ID_VIEW_LEGEND, [this] { OnShowLegend(); });
-    AddCommand(ID_SHOW_VALUES, [this] { OnShowValues(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
     AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });
@@ -1268,16 +1195,16 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_TOOL_MOBILE, [this](CCmdUI* ui) { OnUpdateToolMobile(ui); });
     AddUpdateRule(ID_DELETE_EQUIPOTENTIALS,
                   [this](CCmdUI* ui) { OnUpdateDeleteEquipotentials(ui); });
-    AddUpdateRule(ID_SHOW_GRID_LINES, [this](CCmdUI* ui) { OnUpdateShowGridLines(ui); });
-    AddUpdateRule(ID_SHOW_VOLTAGE, [this](CCmdUI* ui) { OnUpdateShowVoltage(ui); });
-    AddUpdateRule(ID_SHOW_FIELD, [this](CCmdUI* ui) { OnUpdateShowField(ui); });
-    AddUpdateRule(ID_SHOW_EQUIPOTENTIALS, [this](CCmdUI* ui) { OnUpdateShowEquipotentials(ui); });
-    AddUpdateRule(ID_SHOW_CONTROL_POINTS, [this](CCmdUI* ui) { OnUpdateShowControlPoints(ui); });
-    AddUpdateRule(ID_SHOW_FORCES, [this](CCmdUI* ui) { OnUpdateShowForces(ui); });
     AddUpdateRule(ID_ANIMATION, [this](CCmdUI* ui) { OnUpdateAnimation(ui); });
-    AddUpdateRule(ID_SHOW_VALUES, [this](CCmdUI* ui) { OnUpdateShowValues(ui); });
     AddUpdateRule(ID_VIEW_FIT_PLANE, [this](CCmdUI* ui) { OnUpdateFitPlane(ui); });
     AddUpdateRule(ID_VIEW_SCALE_NORMAL, [this](CCmdUI* ui) { OnUpdateScaleNormal(ui); });
     AddUpdateRule(ID_VIEW_SCALE_LOGARITHMIC, [this](CCmdUI* ui) { OnUpdateScaleLogarithmic(ui); });
     AddUpdateRule(ID_VIEW_LEGEND, [this](CCmdUI* ui) { OnUpdateShowLegend(ui); });
+
+    for (const DisplayToggle& toggle : kDisplayToggles) {
+        AddCommand(toggle.command, [this, setting = toggle.setting] { ToggleDisplay(setting); });
+        AddUpdateRule(toggle.command, [this, setting = toggle.setting](CCmdUI* ui) {
+            ui->SetCheck(Display().*setting ? 1 : 0);
+        });
+    }
 }

@@ -3,9 +3,10 @@
 // plane fitted to the window, to the client's smaller side, centred), paints
 // the document's scene through a back buffer (whole client area, or only the rectangle around the
 // mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
-// display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer. With the colour legend shown, a strip at the
-// client's right edge holds it and the plane uses the rest, as if the window were that much
+// drag in progress) and answers the toolbar commands, the mouse, the keys F5 and Escape and the
+// animation timer. The display settings and the animation period are the document's: the view
+// reads them there and changes them through the document. With the colour legend shown, a strip at
+// the client's right edge holds it and the plane uses the rest, as if the window were that much
 // narrower. A keyboard cursor (arrows, Home) stands for the pointer: Space or Enter is a left
 // click at it, Shift+F10 or the menu key a right click, and what lies under it is told to screen
 // readers and in the status bar. Screen readers read the
@@ -24,8 +25,8 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
+#include "model/DisplaySettings.h"
 #include "model/HitReach.h"
-#include "model/PotentialColor.h"
 #include "view/PointWords.h"
 
 #include <memory>
@@ -119,15 +120,6 @@ public:
     void OnToolNegative();
     void OnToolDelete();
     void OnToolEquipotential();
-    // Display toggles.
-    void OnShowGridLines();
-    void OnShowVoltage();
-    void OnShowField();
-    void OnShowForces();
-    void OnShowEquipotentials();
-    void OnShowControlPoints();
-    // "Muestra Valores": the potential as numbers over the plane, and the readout pane.
-    void OnShowValues();
     // Other simulation commands.
     void OnDeleteEquipotentials();
     void OnCreateMobileCharge();
@@ -151,14 +143,7 @@ public:
     void OnUpdateToolMobile(CCmdUI* ui);
     void OnUpdateToolEquipotential(CCmdUI* ui);
     void OnUpdateDeleteEquipotentials(CCmdUI* ui);
-    void OnUpdateShowGridLines(CCmdUI* ui);
-    void OnUpdateShowVoltage(CCmdUI* ui);
-    void OnUpdateShowField(CCmdUI* ui);
-    void OnUpdateShowEquipotentials(CCmdUI* ui);
-    void OnUpdateShowControlPoints(CCmdUI* ui);
-    void OnUpdateShowForces(CCmdUI* ui);
     void OnUpdateAnimation(CCmdUI* ui);
-    void OnUpdateShowValues(CCmdUI* ui);
     void OnUpdateFitPlane(CCmdUI* ui);
     void OnUpdateScaleNormal(CCmdUI* ui);
     void OnUpdateScaleLogarithmic(CCmdUI* ui);
@@ -181,7 +166,6 @@ public:
 
     // Interaction state, in declaration order.
     BOOL m_painted;
-    BOOL m_showGridLines;
     // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
     static constexpr int kNewChargePositive = 0;
     static constexpr int kNewChargeNegative = 1;
@@ -192,12 +176,6 @@ public:
     CElectricCharge* m_dragCharge;
     CEquipotentiel* m_dragEquipotential;
     CMobileCharge* m_dragMobile;
-    BOOL m_showField;
-    BOOL m_showEquipotentials;
-    BOOL m_showVoltage;
-    BOOL m_showControlPoints;
-    BOOL m_showForces;
-    UINT m_timerInterval; // milliseconds
     BOOL m_animating;
     CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
@@ -207,10 +185,6 @@ public:
     // the settings: 1 fitted, 0 the fixed scale, -1 not made yet. Until it is made the view is
     // fitted exactly when the plane at the fixed scale does not fit the plane's part of the client.
     int m_fitChoice = -1;
-    // The potential shown as numbers over the plane, with a readout of the point under the
-    // pointer in the status bar; and the colour rule of the potential map.
-    BOOL m_showValues = FALSE;
-    ColorScale m_colorScale = ColorScale::Normal;
     // The colour legend shown in a strip at the client's right edge, beside the plane.
     BOOL m_showLegend = FALSE;
     // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
@@ -305,11 +279,18 @@ private:
     void UpdateSceneDescription();
     // Drag pointers that no longer name an object of the document are cleared.
     void ValidateDragObjects(CQuorvaneDoc* doc);
-    // The display toggles and the animation period go to the document, which stores them with
-    // the scene and asks for the repaint; PullDisplay takes them back from it (after the
-    // document changed them, or opened another scene).
-    void PushDisplay();
-    void PullDisplay(const CQuorvaneDoc* doc);
+    // The document's display settings, which the view reads and never copies; the settings at
+    // start while the view has no document.
+    const DisplaySettings& Display() const;
+    // Hands the settings to the document, which stores them with the scene and asks for the
+    // repaint.
+    void ChangeDisplay(const DisplaySettings& display);
+    // A display switch's command (a row of the table the commands are registered from): the
+    // setting turned over, and with the values the readout pane shown or emptied.
+    void ToggleDisplay(bool DisplaySettings::*setting);
+    // The speed commands: the animation period one step shorter (faster) or longer, within its
+    // bounds; a running timer takes the new period at once.
+    void StepPeriod(bool faster);
 
     // The parts of the point's words told last, against which a carry step tells what changed.
     PointParts m_toldPoint;

@@ -35,7 +35,7 @@ bool DrawWholePlane(CQuorvaneDoc& doc, CBitmap& picture) {
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
                   client.top - client.bottom, WHITENESS);
     CRect everything; // empty: the whole scene
-    DrawPlane(&memory, doc, client, &everything, doc.m_showGridLines != FALSE);
+    DrawPlane(&memory, doc, client, &everything, doc.GetDisplay().showGridLines);
     memory.SelectObject(previous);
     return true;
 }
@@ -46,7 +46,7 @@ void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, 
     doc.DrawScene(dc, invalid);
     if (gridLines)
         DrawGridLines(dc, client, g_worldSize);
-    if (doc.m_showValues)
+    if (doc.GetDisplay().showValues)
         DrawValueLabels(dc, doc.SnapshotCharges());
 }
 

@@ -70,7 +70,7 @@ TEST_F(CommandsTest, TheValuesButtonTogglesAndShowsItsState) {
     for (const bool shown : {true, false}) {
         AfxClickToolbarButton(&ToolBar(), values);
         Frame()->UpdateAllCommandUI();
-        EXPECT_EQ(Doc()->m_showValues != FALSE, shown);
+        EXPECT_EQ(Doc()->GetDisplay().showValues, shown);
         EXPECT_EQ(ToolBar().IsButtonChecked(values), shown);
         EXPECT_EQ(AfxAccessibleToolbarButton(&ToolBar(), values).checked, shown);
     }

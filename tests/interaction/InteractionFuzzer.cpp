@@ -172,22 +172,21 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     // Toggles back to their start values through their own commands.
     const struct {
         UINT id;
-        BOOL CQuorvaneView::*member;
-        BOOL start;
+        bool DisplaySettings::*setting;
     } toggles[] = {
-        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, FALSE},
-        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, FALSE},
-        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, TRUE},
-        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, TRUE},
-        {ID_SHOW_EQUIPOTENTIALS, &CQuorvaneView::m_showEquipotentials, TRUE},
-        {ID_SHOW_CONTROL_POINTS, &CQuorvaneView::m_showControlPoints, TRUE},
+        {ID_SHOW_GRID_LINES, &DisplaySettings::showGridLines},
+        {ID_SHOW_FIELD, &DisplaySettings::showField},
+        {ID_SHOW_VOLTAGE, &DisplaySettings::showVoltage},
+        {ID_SHOW_FORCES, &DisplaySettings::showForces},
+        {ID_SHOW_EQUIPOTENTIALS, &DisplaySettings::showEquipotentials},
+        {ID_SHOW_CONTROL_POINTS, &DisplaySettings::showControlPoints},
     };
+    const DisplaySettings atStart;
     for (const auto& t : toggles)
-        if ((view->*t.member != 0) != (t.start != 0))
+        if (doc->GetDisplay().*t.setting != atStart.*t.setting)
             frame->SendCommand(t.id);
-    // The speed commands never reach the start period again; the animation is stopped. The view
-    // takes the document's period when the document is renewed below.
-    CQuorvaneDoc::DisplaySettings display = doc->GetDisplay();
+    // The speed commands never reach the start period again; the animation is stopped.
+    DisplaySettings display = doc->GetDisplay();
     display.animationPeriod = 2;
     doc->SetDisplay(display);
     frame->SendCommand(ID_TOOL_POSITIVE);

@@ -31,17 +31,9 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
         return "the dragged mobile charge is not the document's";
     if ((view.m_animating != 0) != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
         return view.m_animating ? "animating without the timer" : "the timer runs while stopped";
-    if (view.m_showControlPoints && !view.m_showEquipotentials)
+    const DisplaySettings& display = doc.GetDisplay();
+    if (display.showControlPoints && !display.showEquipotentials)
         return "control points shown without their lines";
-    if ((view.m_showField != 0) != (doc.m_showField != 0) ||
-        (view.m_showVoltage != 0) != (doc.m_showVoltage != 0) ||
-        (view.m_showEquipotentials != 0) != (doc.m_showEquipotentials != 0) ||
-        (view.m_showControlPoints != 0) != (doc.m_showControlPoints != 0) ||
-        (view.m_showForces != 0) != (doc.m_showForces != 0) ||
-        (view.m_showGridLines != 0) != (doc.m_showGridLines != 0))
-        return "a display toggle differs between view and document";
-    if (view.m_timerInterval != doc.m_animationPeriod)
-        return "the animation period differs between view and document";
     switch (view.m_toolMode) {
     case CQuorvaneView::kToolMove:
     case CQuorvaneView::kToolCharge:
@@ -52,8 +44,9 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
     default:
         return "tool " + std::to_string(view.m_toolMode);
     }
-    if (view.m_timerInterval < 2 || view.m_timerInterval > 100 || view.m_timerInterval % 2 != 0)
-        return "timer period " + std::to_string(view.m_timerInterval);
+    if (display.animationPeriod < 2 || display.animationPeriod > 100 ||
+        display.animationPeriod % 2 != 0)
+        return "timer period " + std::to_string(display.animationPeriod);
     if (const CMobileCharge* m = doc.m_mobileCharge) {
         if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
             !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||

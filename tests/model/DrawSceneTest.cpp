@@ -37,8 +37,17 @@ protected:
 
     // Hides every optional layer, so a test sees only what it switches on.
     void HideOptionalLayers() {
-        m_doc.m_showVoltage = m_doc.m_showField = m_doc.m_showEquipotentials = FALSE;
-        m_doc.m_showControlPoints = m_doc.m_showForces = m_doc.m_showTrajectory = FALSE;
+        DisplaySettings display = m_doc.GetDisplay();
+        display.showVoltage = display.showField = display.showEquipotentials = false;
+        display.showControlPoints = display.showForces = false;
+        m_doc.SetDisplay(display);
+        m_doc.m_showTrajectory = FALSE;
+    }
+    // Shows one layer of the display settings.
+    void Show(bool DisplaySettings::*layer) {
+        DisplaySettings display = m_doc.GetDisplay();
+        display.*layer = true;
+        m_doc.SetDisplay(display);
     }
 };
 
@@ -73,7 +82,7 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
 TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     ScopedVisibleBlock partial(60, 46);
     HideOptionalLayers();
-    m_doc.m_showVoltage = TRUE;
+    Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
     m_doc.DrawScene(&m_dc, &m_whole);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
@@ -89,7 +98,7 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
 // A square of side 400 centred on a node draws the 7 x 7 cells within 300 units of it.
 TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
     HideOptionalLayers();
-    m_doc.m_showVoltage = TRUE;
+    Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
     CRect area(4800, 7200, 5200, 6800); // centred on node (50, 70)
     m_doc.DrawScene(&m_dc, &area);
@@ -102,7 +111,7 @@ TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
 }
 
 TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     ASSERT_EQ(line->m_count, 11);
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(6000, 6000));
@@ -130,7 +139,8 @@ TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
 // seed is drawn whatever the count.
 TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = m_doc.m_showControlPoints = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
+    Show(&DisplaySettings::showControlPoints);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     for (int count : {0, 1, 2, 3, 4}) {
         m_dc.Clear();
@@ -146,7 +156,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
 // its first branch; each branch leaves out its last stored point.
 TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     line->m_open = true;
     for (int k = 0; k < 3; ++k) {
@@ -198,7 +208,7 @@ TEST(DrawArrowHeadTest, BarbsRunBackAtFortyFiveDegrees) {
 // Arrows stand at every second node; a node where the field cancels draws none.
 TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     HideOptionalLayers();
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     Place(1, 4950, 5000);
     Place(1, 5050, 5000);
     ASSERT_EQ(m_doc.m_grid[50][50]->m_field, CFloatPoint());
@@ -225,7 +235,7 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
 
 TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     HideOptionalLayers();
-    m_doc.m_showForces = TRUE;
+    Show(&DisplaySettings::showForces);
     CMobileCharge* m = m_doc.CreateMobileCharge();
     m->PlaceAt(CFloatPoint(5000.7, 5000.2));
     m->m_weight = 0.0;
@@ -246,7 +256,7 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
 
 TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     HideOptionalLayers();
-    m_doc.m_showForces = TRUE;
+    Show(&DisplaySettings::showForces);
     Place(1, 5000, 4000);
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000));
     m_doc.ComputeMobileForces(); // electric (0, 1000), resultant (0, 900)
@@ -296,7 +306,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     // The dipole's zero line runs far off the plane at both ends: cut at y = 0 and y = 10000.
     m_dc.Clear();
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
     Place(1, 3000, 5000);
     Place(2, 7000, 5000);
     m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
@@ -315,7 +325,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
 }
 
 TEST_F(DrawSceneTest, LayersComeInOrder) {
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     Place(2, 2000, 9000);
     m_doc.CreateEquipotential(CFloatPoint(2000, 9500));
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(7000, 7000));

@@ -166,25 +166,25 @@ TEST_F(ViewAnimationTest, ATickRepaintsOnlyAroundTheCharge) {
 
 // The period moves by 2 between 6 and 100; a speed command while stopped only stores the period.
 TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
-    view->m_timerInterval = 2;
+    SetAnimationPeriod(2);
     Command(ID_SPEED_UP); // 2 is not above 6
-    EXPECT_EQ(view->m_timerInterval, 2u);
+    EXPECT_EQ(AnimationPeriod(), 2u);
     Command(ID_SLOW_DOWN);
-    EXPECT_EQ(view->m_timerInterval, 4u);
+    EXPECT_EQ(AnimationPeriod(), 4u);
     EXPECT_FALSE(TimerRuns());
     EXPECT_FALSE(view->m_animating);
     for (int k = 0; k < 60; ++k)
         Command(ID_SLOW_DOWN);
-    EXPECT_EQ(view->m_timerInterval, 100u);
+    EXPECT_EQ(AnimationPeriod(), 100u);
 
     PlaceMobile(5000, 5000);
     Command(ID_ANIMATION);
     Command(ID_SPEED_UP);
-    EXPECT_EQ(view->m_timerInterval, 98u);
+    EXPECT_EQ(AnimationPeriod(), 98u);
     EXPECT_TRUE(TimerRuns());
     for (int k = 0; k < 60; ++k)
         Command(ID_SPEED_UP);
-    EXPECT_EQ(view->m_timerInterval, 6u);
+    EXPECT_EQ(AnimationPeriod(), 6u);
     EXPECT_TRUE(TimerRuns());
     EXPECT_TRUE(view->m_animating);
 }
@@ -192,7 +192,7 @@ TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
 // With the real timer the charge falls tick by tick: each tick takes it 60 units further down
 // and records where it got to (F5 records no start point).
 TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
-    view->m_timerInterval = 2;
+    SetAnimationPeriod(2);
     CMobileCharge* mobile = PlaceMobile(5000, 9000);
     Key(VK_F5);
     ASSERT_TRUE(WaitFor([&] { return doc->m_trajectory.GetCount() >= 4; }));

@@ -60,7 +60,6 @@ TEST_F(ColorLegendTest, TheMenuShowsTheRuleInUseAndTheLegend) {
 
     // The rule goes to the scene, which is then modified, and back.
     ASSERT_TRUE(AfxChooseMenuItem(frame, ID_VIEW_SCALE_LOGARITHMIC));
-    EXPECT_EQ(view->m_colorScale, ColorScale::Logarithmic);
     EXPECT_EQ(doc->GetDisplay().colorScale, ColorScale::Logarithmic);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(checks(), (std::vector<bool>{false, true, false}));

@@ -110,16 +110,22 @@ protected:
         return ui;
     }
 
-    // Shows or hides the seed points through their command, as the user does, so that view and
-    // document agree.
+    // Shows or hides the seed points through their command, as the user does.
     void ShowControlPoints(bool show) {
-        if ((view->m_showControlPoints != FALSE) != show)
+        if (doc->GetDisplay().showControlPoints != show)
             Command(ID_SHOW_CONTROL_POINTS);
-        ASSERT_EQ(doc->m_showControlPoints != FALSE, show);
+        ASSERT_EQ(doc->GetDisplay().showControlPoints, show);
     }
 
+    // The document's animation period, which the view's timer takes when it starts.
+    void SetAnimationPeriod(unsigned milliseconds) {
+        DisplaySettings display = doc->GetDisplay();
+        display.animationPeriod = milliseconds;
+        doc->SetDisplay(display);
+    }
+    unsigned AnimationPeriod() const { return doc->GetDisplay().animationPeriod; }
     // Tests that call OnTimer themselves set the real timer so far apart that it never ticks.
-    void QuietTimer() { view->m_timerInterval = 600000; }
+    void QuietTimer() { SetAnimationPeriod(600000); }
 
     // Waits for the grid rebuild and the retrace, then delivers pending events (paints too).
     void Settle() {

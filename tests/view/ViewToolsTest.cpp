@@ -17,7 +17,7 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_dragEquipotential, nullptr);
     EXPECT_EQ(view->m_dragMobile, nullptr);
     EXPECT_EQ(view->m_animating, FALSE);
-    EXPECT_EQ(view->m_timerInterval, 2u);
+    EXPECT_EQ(AnimationPeriod(), 2u);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
 
     PlaceCharge(5050, 5050); // the line tool needs a charge
@@ -88,56 +88,50 @@ TEST_F(ViewTest, ButtonsFollowWhatTheDocumentHolds) {
     EXPECT_FALSE(State(ID_TOOL_EQUIPOTENTIAL).IsEnabled());
 }
 
-TEST_F(ViewTest, DisplayTogglesWriteTheViewAndThenTheDocument) {
+TEST_F(ViewTest, DisplayTogglesWriteTheDocument) {
     struct Toggle {
         UINT command;
-        BOOL CQuorvaneView::*viewFlag;
-        BOOL CQuorvaneDoc::*docFlag; // null: the view's own flag
-        BOOL atStart;                // as a new view shows it
+        bool DisplaySettings::*setting;
+        bool atStart; // as a new document shows it
     };
     const Toggle toggles[] = {
-        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, nullptr, FALSE},
-        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, &CQuorvaneDoc::m_showVoltage, TRUE},
-        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, &CQuorvaneDoc::m_showField, FALSE},
-        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, &CQuorvaneDoc::m_showForces, TRUE},
+        {ID_SHOW_GRID_LINES, &DisplaySettings::showGridLines, false},
+        {ID_SHOW_VOLTAGE, &DisplaySettings::showVoltage, true},
+        {ID_SHOW_FIELD, &DisplaySettings::showField, false},
+        {ID_SHOW_FORCES, &DisplaySettings::showForces, true},
     };
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.command);
-        EXPECT_EQ(view->*t.viewFlag, t.atStart);
+        EXPECT_EQ(doc->GetDisplay().*t.setting, t.atStart);
         EXPECT_EQ(State(t.command).GetCheck(), t.atStart ? 1 : 0);
         for (int round = 0; round < 2; ++round) {
-            const BOOL before = view->*t.viewFlag;
+            const bool before = doc->GetDisplay().*t.setting;
             view->m_invalidRect = CRect(100, 200, 200, 100);
             Command(t.command);
-            EXPECT_EQ(view->*t.viewFlag, before ? FALSE : TRUE);
-            if (t.docFlag) {
-                EXPECT_EQ(doc->*t.docFlag, view->*t.viewFlag);
-            }
-            EXPECT_EQ(State(t.command).GetCheck(), view->*t.viewFlag ? 1 : 0);
+            EXPECT_EQ(doc->GetDisplay().*t.setting, !before);
+            EXPECT_EQ(State(t.command).GetCheck(), before ? 0 : 1);
             EXPECT_TRUE(view->m_invalidRect.IsRectNull()); // full repaint
         }
     }
 }
 
 TEST_F(ViewTest, ControlPointsAreShownOnlyWithTheirLines) {
-    auto expect = [&](BOOL lines, BOOL points) {
-        EXPECT_EQ(view->m_showEquipotentials, lines);
-        EXPECT_EQ(view->m_showControlPoints, points);
-        EXPECT_EQ(doc->m_showEquipotentials, lines);
-        EXPECT_EQ(doc->m_showControlPoints, points);
+    auto expect = [&](bool lines, bool points) {
+        EXPECT_EQ(doc->GetDisplay().showEquipotentials, lines);
+        EXPECT_EQ(doc->GetDisplay().showControlPoints, points);
         EXPECT_EQ(State(ID_SHOW_EQUIPOTENTIALS).GetCheck(), lines ? 1 : 0);
         EXPECT_EQ(State(ID_SHOW_CONTROL_POINTS).GetCheck(), points ? 1 : 0);
     };
-    expect(TRUE, TRUE);              // as a new view shows them
+    expect(true, true);              // as a new document shows them
     Command(ID_SHOW_EQUIPOTENTIALS); // lines off hides the points
-    expect(FALSE, FALSE);
+    expect(false, false);
     Command(ID_SHOW_EQUIPOTENTIALS); // lines on leaves the points hidden
-    expect(TRUE, FALSE);
+    expect(true, false);
     Command(ID_SHOW_EQUIPOTENTIALS);
     Command(ID_SHOW_CONTROL_POINTS); // points on shows the lines too
-    expect(TRUE, TRUE);
+    expect(true, true);
     Command(ID_SHOW_CONTROL_POINTS); // points off leaves the lines
-    expect(TRUE, FALSE);
+    expect(true, false);
 }
 
 TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {

@@ -40,7 +40,7 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
 
     Command(ID_SHOW_VALUES);
     EXPECT_EQ(State(ID_SHOW_VALUES).GetCheck(), 1);
-    EXPECT_TRUE(doc->m_showValues);
+    EXPECT_TRUE(doc->GetDisplay().showValues);
     auto labels = Labels();
     EXPECT_EQ(labels.size(), 100u); // every 1000 units at the fixed scale
     EXPECT_EQ(labels[std::make_pair(3500, 5500)], FormatVolts(9.0 / std::hypot(0.5, 0.5)));
@@ -72,7 +72,7 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
     // Off: no labels, an empty pane, and the pointer no longer writes into it.
     Command(ID_SHOW_VALUES);
     EXPECT_EQ(State(ID_SHOW_VALUES).GetCheck(), 0);
-    EXPECT_FALSE(doc->m_showValues);
+    EXPECT_FALSE(doc->GetDisplay().showValues);
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(ValuesPaneText(), "");
     Move(5000, 6000);
