@@ -275,11 +275,10 @@ void BM_DrawSceneFullGrid(benchmark::State& state) {
     for (int k = 0; k < 10; ++k)
         doc.CreateEquipotential(CFloatPoint(1000 + 800 * k, 5000));
     CRecordingDC dc;
-    CRect whole;
     std::size_t calls = 0;
     for (auto _ : state) {
         dc.Clear();
-        doc.DrawScene(&dc, &whole);
+        doc.DrawScene(&dc, kWholeScene);
         calls = dc.Calls().size();
     }
     state.counters["calls"] = double(calls);

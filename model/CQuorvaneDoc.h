@@ -17,6 +17,7 @@
 #include "model/DisplaySettings.h"
 #include "model/GridGlobals.h"
 #include "model/HitReach.h"
+#include "model/RepaintArea.h"
 #include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
@@ -254,15 +255,9 @@ public:
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
     // fixed charges, equipotential lines, their seed points, the mobile charge, its forces and
-    // its trajectory. invalid is the area being repainted (everything when IsWholeScene says
-    // so); only the potential cells are limited to it.
-    void DrawScene(CDC* dc, CRect* invalid);
-    // True when a repaint area stands for the whole scene: none, or one with its left or right
-    // edge at 0 (an empty rectangle among them). The view copies the whole back buffer exactly
-    // when DrawScene draws every cell, so both ask this.
-    static bool IsWholeScene(const CRect* invalid) {
-        return invalid == nullptr || invalid->left == 0 || invalid->right == 0;
-    }
+    // its trajectory. area is what is being repainted (model/RepaintArea.h); only the potential
+    // cells are limited to it.
+    void DrawScene(CDC* dc, const RepaintArea& area);
 
     // ---- Repaint after background work -------------------------------------------------
 

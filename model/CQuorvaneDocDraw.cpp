@@ -20,7 +20,7 @@
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
+void CQuorvaneDoc::DrawScene(CDC* dc, const RepaintArea& area) {
     const CVisibleBlock block = CVisibleBlock::Current();
     const bool drawCells = m_display.showVoltage && !m_charges.IsEmpty();
     const bool drawArrows = m_display.showField && !m_charges.IsEmpty();
@@ -58,15 +58,14 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
 
     // 1. Potential cells, 108 units wide; with a partial repaint only those near the area.
     if (drawCells) {
-        const bool whole = IsWholeScene(invalid);
         dc->SelectStockObject(NULL_PEN);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
                 const int x = m_drawPositions[k].x;
                 const int y = m_drawPositions[k].y;
-                if (!whole && !(invalid->left <= x + 108 && invalid->right >= x - 108 &&
-                                invalid->top >= y - 108 && invalid->bottom <= y + 108))
+                if (area && !(area->left <= x + 108 && area->right >= x - 108 &&
+                              area->top >= y - 108 && area->bottom <= y + 108))
                     continue;
                 dc->SelectObject(CBrush(m_drawColors[k]));
                 dc->Rectangle(x - kCellHalfSide, y + kCellHalfSide, x + kCellHalfSide,

@@ -84,9 +84,9 @@ private:
 CQuorvaneView::CQuorvaneView()
     : m_painted(FALSE), m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove),
       m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
-      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_animating(FALSE), m_invalidRect(),
-      m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2), m_keyCursorShown(FALSE),
-      m_keyDrag(FALSE) {
+      m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_animating(FALSE),
+      m_dirtyArea(kWholeScene), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
+      m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp()) {
         const int choice = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, -1);
         m_fitChoice = choice < 0 ? -1 : choice != 0 ? 1 : 0;
@@ -176,7 +176,7 @@ void CQuorvaneView::OnDraw(CDC* dc) {
     const int planeWidth = PlaneWidth();
     const PlanePaint paint =
         PaintPlane(dc, m_backBuffer, *doc, planeWidth, clientPixels.Height(), m_fitPlane != FALSE,
-                   &m_invalidRect, Display().showGridLines, &asked);
+                   m_dirtyArea, Display().showGridLines, &asked);
     switch (paint) {
     case PlanePaint::Skipped:
         return; // the screen keeps what it shows
@@ -202,10 +202,10 @@ void CQuorvaneView::OnDraw(CDC* dc) {
 }
 
 void CQuorvaneView::DrawContents(CDC* dc) {
-    DrawArea(dc, &m_invalidRect);
+    DrawArea(dc, m_dirtyArea);
 }
 
-void CQuorvaneView::DrawArea(CDC* dc, CRect* area) {
+void CQuorvaneView::DrawArea(CDC* dc, const RepaintArea& area) {
     CQuorvaneDoc* doc = GetDocument();
     if (!doc)
         return;
@@ -249,7 +249,7 @@ CRect CQuorvaneView::VisiblePlane() {
 }
 
 void CQuorvaneView::InvalidateAll() {
-    m_invalidRect.SetRectEmpty();
+    m_dirtyArea = kWholeScene;
     m_fullRepaintPending = true;
     Invalidate(FALSE);
     UpdateSceneDescription();
@@ -927,18 +927,18 @@ void CQuorvaneView::AnimationStep(CQuorvaneDoc* doc) {
 
 void CQuorvaneView::InvalidatePartial(CRect area, int margin) {
     if (m_fullRepaintPending) {
-        // The whole view is waiting to be copied already; the area stays empty.
-        m_invalidRect.SetRectEmpty();
+        // The whole view is waiting to be copied already; it stays the whole scene.
+        m_dirtyArea = kWholeScene;
     } else {
-        if (m_partialRepaintPending && !m_invalidRect.IsRectNull()) {
+        if (m_partialRepaintPending && m_dirtyArea) {
             // An earlier area (an animation step, the keyboard cursor's move) has not been
             // painted yet: copy both.
-            area.left = std::min(area.left, m_invalidRect.left);
-            area.top = std::max(area.top, m_invalidRect.top);
-            area.right = std::max(area.right, m_invalidRect.right);
-            area.bottom = std::min(area.bottom, m_invalidRect.bottom);
+            area.left = std::min(area.left, m_dirtyArea->left);
+            area.top = std::max(area.top, m_dirtyArea->top);
+            area.right = std::max(area.right, m_dirtyArea->right);
+            area.bottom = std::min(area.bottom, m_dirtyArea->bottom);
         }
-        m_invalidRect = area;
+        m_dirtyArea = area;
         m_partialRepaintPending = true;
     }
     InvalidateWorldRect(area, margin);

@@ -27,6 +27,7 @@
 
 #include "model/DisplaySettings.h"
 #include "model/HitReach.h"
+#include "model/RepaintArea.h"
 #include "view/PointWords.h"
 
 #include <memory>
@@ -83,13 +84,14 @@ public:
     // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the plane's part of
     // the client area holds, centred in it (see PlaneMapping.h).
     void PrepareMapping(CDC* dc) const;
-    // Paints through the back buffer: the whole plane's part of the client area, or the area of
-    // m_invalidRect; then the legend when its strip is asked for.
+    // Paints through the back buffer: the dirty area, or the whole plane's part of the client
+    // area; then the legend when its strip is asked for.
     void OnDraw(CDC* dc) override;
     // The client's width that the plane uses: all of it, or without the legend's strip while
     // the legend is shown (at least one pixel).
     int PlaneWidth() const;
-    // The document's scene and then the grid lines, on a context that carries the mapping.
+    // The document's scene, limited to the dirty area, and then the grid lines, on a context that
+    // carries the mapping.
     void DrawContents(CDC* dc);
     // A point in client pixels as integer world coordinates.
     CPoint ClientToWorld(CPoint client);
@@ -99,9 +101,14 @@ public:
     // The cursor that the current tool shows over a world point: a cursor resource number, or
     // 0 for the standard arrow.
     UINT CursorFor(CPoint world) const;
-    // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
-    // The scene's description for screen readers follows.
+    // Full repaint: the dirty area becomes the whole scene and the whole client area is
+    // invalidated without erasing. The scene's description for screen readers follows.
     void InvalidateAll();
+    // What the next paint redraws and copies: the world area that the animation steps and the
+    // keyboard cursor's moves marked since the last paint, or the whole scene. Tests set it to
+    // paint a chosen area with OnDraw.
+    const RepaintArea& DirtyArea() const { return m_dirtyArea; }
+    void SetDirtyAreaForTesting(const RepaintArea& area) { m_dirtyArea = area; }
 
     // Window messages.
     void OnSize(UINT type, int cx, int cy) override;
@@ -177,7 +184,7 @@ public:
     CEquipotentiel* m_dragEquipotential;
     CMobileCharge* m_dragMobile;
     BOOL m_animating;
-    CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
+    RepaintArea m_dirtyArea; // what the next paint redraws and copies
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
     // the fixed scale.
     BOOL m_fitPlane;
@@ -201,9 +208,8 @@ private:
     CBitmap m_backBuffer;
 
     void RegisterCommands();
-    // The document's scene, limited to area (world units; everything when the document's
-    // IsWholeScene says so), and then the grid lines.
-    void DrawArea(CDC* dc, CRect* area);
+    // The document's scene, limited to area, and then the grid lines.
+    void DrawArea(CDC* dc, const RepaintArea& area);
     // Grows the visible block over the client area (the whole grid with the plane fitted); before
     // the first paint the block follows the size both ways.
     void UpdateVisibleBlock();
@@ -299,8 +305,8 @@ private:
     bool m_keyCursorPlaced = false;
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
-    // invalidation widens m_invalidRect to cover it (or leaves it empty for a pending full
-    // repaint), so that no invalidated area is left out of the copy.
+    // invalidation widens the dirty area to cover it (or leaves it the whole scene for a pending
+    // full repaint), so that no invalidated area is left out of the copy.
     bool m_fullRepaintPending = false;
     bool m_partialRepaintPending = false;
     // Raised by the document's workers; cancelled when the view is destroyed.

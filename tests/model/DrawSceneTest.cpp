@@ -33,7 +33,6 @@ CRect Line(int x1, int y1, int x2, int y2) {
 class DrawSceneTest : public DocumentFixture {
 protected:
     CRecordingDC m_dc;
-    CRect m_whole; // left and right 0: the whole scene
 
     // Hides every optional layer, so a test sees only what it switches on.
     void HideOptionalLayers() {
@@ -84,7 +83,7 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     HideOptionalLayers();
     Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 60u * 46u);
     // Column 0 first, from the top row down.
@@ -101,7 +100,7 @@ TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
     Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
     CRect area(4800, 7200, 5200, 6800); // centred on node (50, 70)
-    m_doc.DrawScene(&m_dc, &area);
+    m_doc.DrawScene(&m_dc, area);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 49u);
     EXPECT_EQ(cells.front().rect, CRect(4646, 7354, 4754, 7246)); // node (47, 73)
@@ -118,7 +117,7 @@ TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
     m_doc.ComputeMobileForces();
     m_doc.m_trajectory.AddTail(CPoint(6000, 6000));
     m_doc.m_trajectory.AddTail(CPoint(6000, 5940));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     EXPECT_TRUE(OfKind(m_dc, Kind::Rectangle).empty());
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 2u);
@@ -145,7 +144,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     for (int count : {0, 1, 2, 3, 4}) {
         m_dc.Clear();
         line->m_count = count;
-        m_doc.DrawScene(&m_dc, &m_whole);
+        m_doc.DrawScene(&m_dc, kWholeScene);
         EXPECT_EQ(OfKind(m_dc, Kind::Line).size(), std::size_t(count > 2 ? count - 2 : 0)) << count;
         EXPECT_EQ(OfKind(m_dc, Kind::Ellipse).size(), 1u) << count;
     }
@@ -180,7 +179,7 @@ TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
         m_dc.Clear();
         line->m_count = k.first;
         line->m_reverseCount = k.second;
-        m_doc.DrawScene(&m_dc, &m_whole);
+        m_doc.DrawScene(&m_dc, kWholeScene);
         std::vector<CRect> drawn;
         for (const Call& c : OfKind(m_dc, Kind::Line))
             drawn.push_back(c.rect);
@@ -212,7 +211,7 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     Place(1, 4950, 5000);
     Place(1, 5050, 5000);
     ASSERT_EQ(m_doc.m_grid[50][50]->m_field, CFloatPoint());
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<Call> lines; // the arrows, leaving out the charges' white signs
     for (const Call& c : OfKind(m_dc, Kind::Line))
         if (!c.pen.IsGeometric())
@@ -241,7 +240,7 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     m->m_weight = 0.0;
     m->m_sign = 2;
     m_doc.ComputeMobileForces();
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u);
     EXPECT_EQ(ellipses[0].rect, CRect(4920, 5080, 5080, 4920));
@@ -294,7 +293,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     for (const CPoint p : {CPoint(9000, 5000), CPoint(9500, 5000), CPoint(11000, 5000),
                            CPoint(11000, 6000), CPoint(9000, 7000), CPoint(-1000, 7000)})
         m_doc.m_trajectory.AddTail(p);
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<CRect> drawn;
     for (const Call& c : m_dc.Calls())
         drawn.push_back(c.rect);
@@ -310,7 +309,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     Place(1, 3000, 5000);
     Place(2, 7000, 5000);
     m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     int lowest = 5000, highest = 5000;
     for (const Call& c : m_dc.Calls()) {
         if (c.kind != Kind::Line || c.pen.Color() != RGB(0, 255, 0))
@@ -332,7 +331,7 @@ TEST_F(DrawSceneTest, LayersComeInOrder) {
     m_doc.ComputeMobileForces();
     m_doc.m_trajectory.AddTail(CPoint(7000, 7000));
     m_doc.m_trajectory.AddTail(CPoint(7010, 6950));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
 
     // Each call's layer, from its kind and tools.
     auto layer = [](const Call& c) {

@@ -21,10 +21,10 @@ std::unique_ptr<CBitmap> DrawViewPicture(CQuorvaneView& view) {
                   WHITENESS);
     // The whole scene, as a full paint draws it, whatever area a partial paint (an animation
     // step, a move of the keyboard cursor) last repainted.
-    const CRect lastArea = view.m_invalidRect;
-    view.m_invalidRect.SetRectEmpty();
+    const RepaintArea lastArea = view.DirtyArea();
+    view.SetDirtyAreaForTesting(kWholeScene);
     view.DrawContents(&memory);
-    view.m_invalidRect = lastArea;
+    view.SetDirtyAreaForTesting(lastArea);
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
     return bitmap;
 }

@@ -50,7 +50,7 @@ TEST_F(ViewAnimationTest, FallsSixtyUnitsPerTickAndLeavesThroughTheBottom) {
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 0);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ViewAnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 3000, 0));
     EXPECT_EQ(Trajectory().size(), 33u);
     EXPECT_EQ(Trajectory().back(), CPoint(5000, 3080));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 
     Command(ID_ANIMATION); // goes on from the charge's centre; the start is appended again
     EXPECT_EQ(Trajectory().size(), 34u);
@@ -131,13 +131,13 @@ TEST_F(ViewAnimationTest, TheCommandTwiceReturnsToTheStart) {
     Command(ID_ANIMATION);
     Tick();
     Tick();
-    view->m_invalidRect = CRect(100, 200, 200, 100);
+    view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
     Command(ID_ANIMATION);
     EXPECT_FALSE(view->m_animating);
     EXPECT_FALSE(TimerRuns());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 // A tick records the area of the charge and its vectors before and after the step, and that area
@@ -149,17 +149,17 @@ TEST_F(ViewAnimationTest, ATickRepaintsOnlyAroundTheCharge) {
     view->UpdateWindow();
     Tick();
     // Before: disc 4920..5080 and weight to 4900; after the step: centre 4940, weight to 4840.
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4840));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 5080, 5080, 4840));
     Tick();
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4780));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 5080, 5080, 4780));
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "CHICO");
     Tick();
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 4960, 5080, 4720));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 4960, 5080, 4720));
 
     view->InvalidateAll();
     Tick();
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "PANTALLA");
 }

@@ -37,7 +37,7 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     EXPECT_EQ(first->m_charge, 1.0);
     EXPECT_TRUE(first->m_position == CFloatPoint(3050, 4050, 0));
     EXPECT_TRUE(second->m_position == CFloatPoint(6050, 4050, 0));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     Settle();
     ExpectSettled();
     EXPECT_GT(doc->m_grid[30][40]->m_potential, 0.0);
@@ -334,7 +334,7 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     Click(2000, 8000);
     EXPECT_EQ(doc->m_mobileCharge, nullptr);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolDelete);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 // The objects of a drag in progress can go away through other commands; the drag then acts on

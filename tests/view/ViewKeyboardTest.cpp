@@ -383,6 +383,34 @@ TEST_F(ViewKeyboardTest, TheCrosshairShowsAfterAKeyAndGoesAtTheFirstPointerMove)
     EXPECT_TRUE(view->m_keyCursorShown);
 }
 
+// On the plane's left edge, as anywhere else, a step repaints the crosshair's old and new places
+// alone: the area of the two crosshairs (14 pixels, 100 units, each way from their centres) is
+// what the paint redraws and copies, even where its left edge is at x = 0 or beyond.
+TEST_F(ViewKeyboardTest, AStepAtThePlanesLeftEdgeRepaintsOnlyTheCrosshairs) {
+    Keys({kHome, kFarLeft, kFarLeft, kFarLeft, kFarLeft, kFarLeft, kRight});
+    ASSERT_EQ(view->m_keyCursor, CPoint(100, 5000));
+    struct Step {
+        KeyPress key;
+        CPoint to;
+        CRect area;
+    };
+    const Step steps[] = {
+        {kRight, {200, 5000}, CRect(0, 5100, 300, 4900)},
+        {kLeft, {100, 5000}, CRect(0, 5100, 300, 4900)},
+        {kLeft, {0, 5000}, CRect(-100, 5100, 200, 4900)},
+        {kRight, {100, 5000}, CRect(-100, 5100, 200, 4900)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.to.x));
+        Settle();
+        Press(s.key);
+        ASSERT_EQ(view->m_keyCursor, s.to);
+        EXPECT_EQ(view->DirtyArea(), s.area);
+        view->UpdateWindow();
+        EXPECT_EQ(StatusText(), "CHICO");
+    }
+}
+
 TEST_F(ViewKeyboardTest, ThePointerLeavesADragOfTheKeysAloneAndItsPressTakesOver) {
     CElectricCharge* charge = PlaceCharge(3000, 5000);
     Settle();

@@ -71,11 +71,11 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
+        view->SetDirtyAreaForTesting(CRect(4000, 6000, 5000, 5000));
         AfxResizeClient(view, c.width, c.height);
         EXPECT_EQ(g_visibleColumns.load(), c.columns);
         EXPECT_EQ(g_visibleRows.load(), c.rows);
-        EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+        EXPECT_FALSE(view->DirtyArea().has_value());
         view->UpdateWindow();
         EXPECT_EQ(StatusText(), "PANTALLA");
     }
@@ -134,21 +134,21 @@ TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
 
 TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
     struct Case {
-        CRect invalid;
+        RepaintArea invalid;
         CRect copied; // x, y, width, height in world units
         const char* status;
     };
     const Case cases[] = {
-        {CRect(), CRect(0, 0, 10000, 10000), "PANTALLA"},
+        {kWholeScene, CRect(0, 0, 10000, 10000), "PANTALLA"},
         // 4 pixels around the dirty area, converted back to world units.
         {CRect(4000, 6000, 5000, 5000), CRect(3971, 4971, 1058, 1058), "CHICO"},
-        // An area on the world's left edge takes the full path.
-        {CRect(0, 6000, 500, 5000), CRect(0, 0, 10000, 10000), "PANTALLA"},
+        // An area on the world's left edge is copied alone, as any other.
+        {CRect(0, 6000, 500, 5000), CRect(-29, 4971, 558, 1058), "CHICO"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.invalid ? std::to_string(c.invalid->left) : "whole");
         frame->m_statusBar.SetPaneText(0, "-", TRUE);
-        view->m_invalidRect = c.invalid;
+        view->SetDirtyAreaForTesting(c.invalid);
         CRecordingDC dc;
         view->OnDraw(&dc);
         const auto blits = CallsOf(dc, Kind::BitBlt);
@@ -170,18 +170,18 @@ TEST_F(ViewTest, RealPaintsWriteTheRepaintText) {
     EXPECT_EQ(StatusText(), "PANTALLA");
 
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    EXPECT_TRUE(view->DirtyArea().has_value());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "CHICO");
 
     // The window system may ask for more than the dirty area (a Wayland compositor hands out a
     // new buffer, and what a paint leaves out of it shows through): the whole view is painted.
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    EXPECT_TRUE(view->DirtyArea().has_value());
     view->InvalidateRect(nullptr, FALSE);
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "PANTALLA");
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 TEST_F(ViewTest, GridLinesEveryHundredUnitsBlackEveryThousand) {
@@ -313,22 +313,22 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
         ASSERT_TRUE(s.bitmap.CreateCompatibleBitmap(&s.dc, client.Width(), client.Height()));
         s.dc.SelectObject(&s.bitmap);
     };
-    auto paint = [&](CDC& dc, const CRect& invalid) {
-        view->m_invalidRect = invalid;
+    auto paint = [&](CDC& dc, const RepaintArea& invalid) {
+        view->SetDirtyAreaForTesting(invalid);
         view->OnDraw(&dc);
     };
     auto paintOlder = [&](Screen& s) {
         const UINT toggles[] = {ID_SHOW_FIELD, ID_SHOW_VOLTAGE, ID_SHOW_GRID_LINES};
         for (UINT id : toggles)
             Command(id);
-        paint(s.dc, CRect());
+        paint(s.dc, kWholeScene);
         for (UINT id : toggles)
             Command(id);
     };
     Screen whole, older;
     makeScreen(whole);
     makeScreen(older);
-    paint(whole.dc, CRect());
+    paint(whole.dc, kWholeScene);
     paintOlder(older);
 
     const CRect cases[] = {
@@ -337,7 +337,7 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
         CRect(9400, 10000, 10000, 9500), // the world's top right corner
         CRect(100, 2000, 9900, 1500),    // a wide strip
         CRect(4950, 500, 5050, -300),    // reaching below the world
-        // One edge exactly at x = 0: the whole view is copied, so the whole scene is drawn.
+        // One edge exactly at x = 0, copied alone as any other area.
         CRect(0, 6000, 500, 5000),
         CRect(-300, 6000, 0, 5000),
     };

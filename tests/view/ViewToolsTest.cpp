@@ -18,7 +18,7 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_dragMobile, nullptr);
     EXPECT_EQ(view->m_animating, FALSE);
     EXPECT_EQ(AnimationPeriod(), 2u);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 
     PlaceCharge(5050, 5050); // the line tool needs a charge
     struct Case {
@@ -106,11 +106,11 @@ TEST_F(ViewTest, DisplayTogglesWriteTheDocument) {
         EXPECT_EQ(State(t.command).GetCheck(), t.atStart ? 1 : 0);
         for (int round = 0; round < 2; ++round) {
             const bool before = doc->GetDisplay().*t.setting;
-            view->m_invalidRect = CRect(100, 200, 200, 100);
+            view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
             Command(t.command);
             EXPECT_EQ(doc->GetDisplay().*t.setting, !before);
             EXPECT_EQ(State(t.command).GetCheck(), before ? 0 : 1);
-            EXPECT_TRUE(view->m_invalidRect.IsRectNull()); // full repaint
+            EXPECT_FALSE(view->DirtyArea().has_value()); // full repaint
         }
     }
 }
@@ -139,12 +139,12 @@ TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {
     PlaceLine(5050, 7050);
     PlaceLine(2050, 2050);
     Command(ID_TOOL_POSITIVE);
-    view->m_invalidRect = CRect(100, 200, 200, 100);
+    view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
     Command(ID_DELETE_EQUIPOTENTIALS);
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
     EXPECT_EQ(doc->m_charges.GetCount(), 1u);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     EXPECT_FALSE(State(ID_DELETE_EQUIPOTENTIALS).IsEnabled());
 }
 
