@@ -171,13 +171,50 @@ public:
     static constexpr const char* kAnimationHitACharge =
         "Animación terminada, la carga móvil chocó con una carga fija";
 
-    // Interaction state, in declaration order.
-    BOOL m_painted;
     // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
     static constexpr int kNewChargePositive = 0;
     static constexpr int kNewChargeNegative = 1;
+
+    // ---- The interaction state ------------------------------------------------------------
+
+    // The tool of the left button, and the sign of the charges the charge tool places (the
+    // positive and negative tool commands choose both).
+    ToolMode Tool() const { return m_toolMode; }
+    int NewChargeSign() const { return m_newChargeSign; }
+    // Chooses the tool of the left button, as its command does, whether or not the command is
+    // enabled; the sign of new charges stays.
+    void SelectTool(ToolMode tool) { m_toolMode = tool; }
+    // A drag is in progress (from a press on an object with the move tool to the release), begun
+    // with the keys (Space) or with the pointer; the world point where it began, and its object:
+    // one of the three, or none once Escape has put the object back or the object is gone.
+    bool IsDragging() const { return m_dragging != FALSE; }
+    bool IsDraggingWithKeys() const { return m_keyDrag != FALSE; }
+    CFloatPoint DragStart() const { return m_dragStart; }
+    const CElectricCharge* DraggedCharge() const { return m_dragCharge; }
+    const CEquipotentiel* DraggedLine() const { return m_dragEquipotential; }
+    const CMobileCharge* DraggedMobile() const { return m_dragMobile; }
+    // The animation runs: the timer ticks and each tick steps the mobile charge.
+    bool IsAnimating() const { return m_animating != FALSE; }
+    // The whole plane is fitted to the window (false: the fixed scale), and the colour legend is
+    // shown beside it.
+    bool IsPlaneFitted() const { return m_fitPlane != FALSE; }
+    bool IsLegendShown() const { return m_showLegend != FALSE; }
+    // The keyboard cursor's world point, always inside VisiblePlane(), and whether its crosshair
+    // is drawn (from a cursor key to the next pointer move over the view).
+    CPoint KeyCursor() const { return m_keyCursor; }
+    bool IsKeyCursorShown() const { return m_keyCursorShown != FALSE; }
+    // The view has painted once: from then on a size change only grows the visible block.
+    bool HasPainted() const { return m_painted != FALSE; }
+    // For the tests of the rule before the first paint, which start it over on one view: the
+    // next size change sets the visible block both ways again.
+    void ForgetFirstPaintForTesting() { m_painted = FALSE; }
+
+private:
+    // ---- Interaction state ------------------------------------------------------------
+
+    BOOL m_painted;
     int m_newChargeSign;
-    int m_toolMode;
+    ToolMode m_toolMode;
     BOOL m_dragging;
     CFloatPoint m_dragStart;
     CElectricCharge* m_dragCharge;
@@ -202,7 +239,6 @@ public:
     // drops it, and the pointer's moves leave it alone.
     BOOL m_keyDrag;
 
-private:
     // The back buffer, kept from paint to paint (recreated when the client size changes). A
     // paint of the dirty area redraws only a block a little larger than the area it copies.
     CBitmap m_backBuffer;

@@ -68,7 +68,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         view = dynamic_cast<CQuorvaneView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         // The tests choose the fixed scale as a user would, so that a size they give the view
         // does not fit the plane by itself; the tests of that rule leave the choice unmade.
         if (m_chooseFixedScale)
@@ -140,10 +140,10 @@ protected:
         return doc->m_charges.GetCount() > before ? doc->m_charges.GetTail() : nullptr;
     }
     CEquipotentiel* PlaceLine(int x, int y) {
-        const int previous = view->m_toolMode;
-        view->m_toolMode = CQuorvaneView::kToolEquipotential; // the button needs a charge
+        const CQuorvaneView::ToolMode previous = view->Tool();
+        view->SelectTool(CQuorvaneView::kToolEquipotential); // the button needs a charge
         Click(x, y);
-        view->m_toolMode = previous;
+        view->SelectTool(previous);
         return doc->m_equipotentials.IsEmpty() ? nullptr : doc->m_equipotentials.GetTail();
     }
     CMobileCharge* PlaceMobile(int x, int y) {

@@ -42,7 +42,7 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         AfxResizeClient(view, c.width, c.height);
         EXPECT_EQ(g_visibleColumns.load(), c.columns);
         EXPECT_EQ(g_visibleRows.load(), c.rows);
@@ -52,11 +52,11 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
 // After the first paint a smaller size keeps the block and a larger one grows it; every size
 // change repaints everything.
 TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     AfxResizeClient(view, 1000, 640);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    ASSERT_TRUE(view->m_painted);
+    ASSERT_TRUE(view->HasPainted());
     EXPECT_EQ(g_visibleColumns.load(), 75);
     EXPECT_EQ(g_visibleRows.load(), 47);
 
@@ -84,11 +84,11 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
 // A view made larger after its first paint, with charges placed and one dragged, shows the map
 // over its whole area, from a model that equals a computation over the larger block.
 TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     AfxResizeClient(view, 700, 400);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    ASSERT_TRUE(view->m_painted);
+    ASSERT_TRUE(view->HasPainted());
     ASSERT_NE(PlaceCharge(2050, 8050), nullptr);
     ASSERT_NE(PlaceCharge(4050, 7550, false), nullptr);
     Command(ID_TOOL_MOVE);
@@ -119,7 +119,7 @@ TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
 TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
     for (const int height : {640, 783}) {
         SCOPED_TRACE(height);
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         AfxResizeClient(view, 700, height);
         CElectricCharge* charge = PlaceCharge(2050, PixelWorldY(height) + 600);
         ASSERT_NE(charge, nullptr);
@@ -298,7 +298,7 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
     if (GetParam().fitted) {
         AfxResizeClient(view, GetParam().width, GetParam().height);
         Command(ID_VIEW_FIT_PLANE);
-        ASSERT_TRUE(view->m_fitPlane);
+        ASSERT_TRUE(view->IsPlaneFitted());
     }
     Settle();
 

@@ -18,7 +18,7 @@ TEST_F(ViewTest, AfterAFastDragTheScreenSettlesWithoutFurtherInput) {
     ASSERT_EQ(doc->m_charges.GetCount(), 30u);
 
     Press(5550, 4350);
-    ASSERT_NE(view->m_dragCharge, nullptr);
+    ASSERT_NE(view->DraggedCharge(), nullptr);
     for (int k = 1; k <= 20; ++k) {
         Move(5550 + 60 * k, 4350 + 90 * k);
         AfxPumpMessages(); // each move's paint, as a live drag shows it
