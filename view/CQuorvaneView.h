@@ -28,7 +28,7 @@
 #include "model/DisplaySettings.h"
 #include "model/HitReach.h"
 #include "model/RepaintArea.h"
-#include "view/PointWords.h"
+#include "view/KeyboardCursor.h"
 
 #include <memory>
 #include <string>
@@ -52,12 +52,6 @@ public:
         kToolMobile = 5,
     };
     static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
-    // World units the keyboard cursor moves per arrow press: plain, with Shift, with Ctrl.
-    static constexpr int kCursorStep = 100;
-    static constexpr int kCursorFineStep = 10;
-    static constexpr int kCursorCoarseStep = 1000;
-    // Half the side of the keyboard cursor's crosshair, in device pixels.
-    static constexpr int kCursorArm = 12;
     // With the plane fitted, the least half-side of an object's hit square, in device pixels: a
     // seed point, 20 units each way, would otherwise be a target of one or two pixels.
     static constexpr int kFittedHitPixels = 5;
@@ -68,8 +62,8 @@ public:
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
     // After the document was made, renewed or opened: ends any drag and the animation, registers
-    // the repaint post and the change target with the document, takes its display settings,
-    // names the view for screen readers and repaints it all.
+    // the repaint post and the change target with the document, names the view for screen
+    // readers and repaints it all.
     void OnInitialUpdate() override;
 
     // The user's choice of the whole plane fitted to the window (true) or the fixed scale, as the
@@ -201,8 +195,8 @@ public:
     bool IsLegendShown() const { return m_showLegend != FALSE; }
     // The keyboard cursor's world point, always inside VisiblePlane(), and whether its crosshair
     // is drawn (from a cursor key to the next pointer move over the view).
-    CPoint KeyCursor() const { return m_keyCursor; }
-    bool IsKeyCursorShown() const { return m_keyCursorShown != FALSE; }
+    CPoint KeyCursor() const { return m_keyCursor.Position(); }
+    bool IsKeyCursorShown() const { return m_keyCursor.IsShown(); }
     // The view has painted once: from then on a size change only grows the visible block.
     bool HasPainted() const { return m_painted != FALSE; }
     // For the tests of the rule before the first paint, which start it over on one view: the
@@ -210,6 +204,10 @@ public:
     void ForgetFirstPaintForTesting() { m_painted = FALSE; }
 
 private:
+    // The keyboard cursor is a part of the view: it presses, drags and marks its repaints through
+    // the members below, as the mouse does.
+    friend class KeyboardCursor;
+
     // ---- Interaction state ------------------------------------------------------------
 
     BOOL m_painted;
@@ -231,10 +229,8 @@ private:
     int m_fitChoice = -1;
     // The colour legend shown in a strip at the client's right edge, beside the plane.
     BOOL m_showLegend = FALSE;
-    // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
-    // a cursor key to the next pointer move over the view).
-    CPoint m_keyCursor;
-    BOOL m_keyCursorShown;
+    // The keyboard cursor, which the cursor keys move and act with.
+    KeyboardCursor m_keyCursor;
     // The drag in progress was begun with Space: the arrows move its object, Space or Enter
     // drops it, and the pointer's moves leave it alone.
     BOOL m_keyDrag;
@@ -251,20 +247,6 @@ private:
     void UpdateVisibleBlock();
     // Without the user's choice, fits the plane exactly when it does not fit at the fixed scale.
     void FollowFitRule();
-    // What a left press did, for the words the keyboard gives.
-    enum class PressResult {
-        Nothing,
-        PlacedPositive,
-        PlacedNegative,
-        PlacedLine,
-        PlacedMobile,
-        DeletedCharge,
-        DeletedLine,
-        DeletedMobile,
-        TookCharge,
-        TookSeed,
-        TookMobile,
-    };
     // The left press at a world point, by tool; the mouse and the keyboard share it.
     PressResult LeftPress(CQuorvaneDoc* doc, CPoint p);
     // A drag's move to a world point, and the release that ends any drag: the bodies of the
@@ -275,29 +257,6 @@ private:
     // there. True when the dialog changed it.
     bool RightPress(CQuorvaneDoc* doc, CPoint p);
     void Escape(CQuorvaneDoc* doc);
-    // The keyboard cursor's keys (arrows, Home, Space, Enter, Shift+F10, the menu key); false
-    // for any other key.
-    bool CursorKey(CQuorvaneDoc* doc, UINT virtualKey);
-    // Moves the keyboard cursor to a world point, clamped to the visible plane, shows it and
-    // repaints its old and new places; false when the clamp changed the point.
-    bool MoveKeyCursor(CPoint to);
-    // Keeps the keyboard cursor inside the visible plane after the window or the scale changed.
-    void ClampKeyCursor();
-    // Hides the keyboard cursor (the pointer took over) and repaints its place.
-    void HideKeyCursor();
-    // The world area the crosshair at the keyboard cursor covers, and its drawing on a context
-    // that carries the mapping.
-    CRect KeyCursorArea();
-    void DrawKeyCursor(CDC* dc);
-    // The words for what a left press did, and for the dragged object moved, dropped or put
-    // back.
-    std::string PressWords(PressResult result) const;
-    enum class DragWord { Moved, Dropped, Returned };
-    std::string DragWords(DragWord word) const;
-    // Tells, after a key: the action's words (if any), then what lies under the keyboard
-    // cursor, once to screen readers and in the status bar's point pane. After a step of a
-    // carried object, only where the cursor is and what changed since the words told last.
-    void TellAtCursor(const std::string& action, bool carryStep = false);
     // Marks a world area for the next partial paint (merged with an area not painted yet; left
     // out when a full repaint is pending) and invalidates it, grown by margin pixels.
     void InvalidatePartial(CRect area, int margin);
@@ -334,11 +293,6 @@ private:
     // bounds; a running timer takes the new period at once.
     void StepPeriod(bool faster);
 
-    // The parts of the point's words told last, against which a carry step tells what changed.
-    PointParts m_toldPoint;
-    // The keyboard cursor has been placed: before that, the first cursor key starts from the
-    // centre of the visible plane.
-    bool m_keyCursorPlaced = false;
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
     // invalidation widens the dirty area to cover it (or leaves it the whole scene for a pending

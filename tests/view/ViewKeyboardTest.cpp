@@ -361,7 +361,7 @@ TEST_F(ViewKeyboardTest, TheCrosshairShowsAfterAKeyAndGoesAtTheFirstPointerMove)
     const auto shown = grab();
     EXPECT_EQ(shown->GetPixel(centre.x, centre.y), RGB(0, 0, 0));
     EXPECT_EQ(shown->GetPixel(centre.x + 5, centre.y), RGB(0, 0, 0));
-    EXPECT_EQ(shown->GetPixel(centre.x, centre.y - CQuorvaneView::kCursorArm), RGB(0, 0, 0));
+    EXPECT_EQ(shown->GetPixel(centre.x, centre.y - KeyboardCursor::kArm), RGB(0, 0, 0));
     EXPECT_EQ(shown->GetPixel(centre.x + 5, centre.y + 1), RGB(255, 255, 255));
     EXPECT_EQ(shown->GetPixel(centre.x + 1, centre.y - 5), RGB(255, 255, 255));
 
