@@ -1,6 +1,6 @@
 // CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
 // field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
-// the mobile charge and its trajectory, and the display flags that scene drawing reads. Save
+// the mobile charge and its trajectory, and the display settings that scene drawing reads. Save
 // writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it.
 //
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid

@@ -1,16 +1,21 @@
 // CQuorvaneView: the window that shows the work plane and drives the field model. It puts the
 // world-to-device mapping on every context (10000 world units to 1400 pixels, y up; or, with the
-// plane fitted to the window, to the client's smaller side, centred), paints
-// the document's scene through a back buffer (whole client area, or only the rectangle around the
-// mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
-// drag in progress) and answers the toolbar commands, the mouse, the keys F5 and Escape and the
-// animation timer. The display settings and the animation period are the document's: the view
-// reads them there and changes them through the document. With the colour legend shown, a strip at
-// the client's right edge holds it and the plane uses the rest, as if the window were that much
-// narrower. A keyboard cursor (arrows, Home) stands for the pointer: Space or Enter is a left
-// click at it, Shift+F10 or the menu key a right click, and what lies under it is told to screen
-// readers and in the status bar. Screen readers read the
-// view as "Plano de trabajo" with a description of the scene that follows every change.
+// plane fitted to the window, to the client's smaller side, centred), paints the document's scene
+// through a back buffer (the whole client area, or only the dirty area: around the mobile charge
+// while it is animated, the keyboard cursor's crosshair after a step), owns the interaction state
+// (tool, sign of new charges, drag in progress, the animation's running flag) and answers the
+// toolbar commands, the mouse, the keys and the animation timer. The display settings and the
+// animation period are the document's: the view reads them there and changes them through the
+// document. The fit of the plane and the colour legend are the application's settings: with the
+// legend shown, a strip at the client's right edge holds it and the plane uses the rest, as if the
+// window were that much narrower. A keyboard cursor (KeyboardCursor) stands for the pointer: the
+// view hands it the cursor keys. Screen readers read the view as "Plano de trabajo" with a
+// description of the scene that follows every change.
+//
+// The code is kept by job: CQuorvaneView.cpp (making, document, mapping and paint, size and
+// scale, the animation timer), CQuorvaneViewInput.cpp (the pointer's shape, the mouse, the tools,
+// the keys), CQuorvaneViewCommands.cpp (the commands, the display switches' table, the update
+// rules).
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
