@@ -268,16 +268,17 @@ BENCHMARK(BM_SeedDragStep20Charges)->Unit(benchmark::kMillisecond);
 void BM_DrawSceneFullGrid(benchmark::State& state) {
     FullBlock block;
     CQuorvaneDoc doc;
-    doc.m_showField = TRUE;
+    DisplaySettings display = doc.GetDisplay();
+    display.showField = true;
+    doc.SetDisplay(display);
     PlaceRandomCharges(doc, 10);
     for (int k = 0; k < 10; ++k)
         doc.CreateEquipotential(CFloatPoint(1000 + 800 * k, 5000));
     CRecordingDC dc;
-    CRect whole;
     std::size_t calls = 0;
     for (auto _ : state) {
         dc.Clear();
-        doc.DrawScene(&dc, &whole);
+        doc.DrawScene(&dc, kWholeScene);
         calls = dc.Calls().size();
     }
     state.counters["calls"] = double(calls);

@@ -66,8 +66,7 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
         CBitmap* previous = memory.SelectObject(&back);
         SetPlaneMapping(&memory, 10000, kPixels, kPixels, false);
         memory.PatBlt(0, 0, 10000, 10000, WHITENESS);
-        CRect everything;
-        DrawPlane(&memory, doc, CRect(0, 10000, 10000, 0), &everything, false);
+        DrawPlane(&memory, doc, CRect(0, 10000, 10000, 0), kWholeScene, false);
         screen.BitBlt(0, 0, 10000, 10000, &memory, 0, 0, SRCCOPY);
         memory.SelectObject(previous);
         state.PauseTiming();

@@ -167,7 +167,7 @@ void BM_KeyCarryOnInterfaceThread(benchmark::State& state) {
     for (int k = 0; k < 40; ++k)
         scene.Key(VK_DOWN);
     scene.Key(VK_SPACE);
-    if (!scene.view->m_dragging) {
+    if (!scene.view->IsDragging()) {
         state.SkipWithError("nothing picked up");
         return;
     }

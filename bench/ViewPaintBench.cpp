@@ -62,15 +62,17 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
     doc->ComputeMobileForces();
     for (int k = 0; k < 500; ++k)
         doc->m_trajectory.AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
-    doc->m_showField = TRUE;
+    DisplaySettings display = doc->GetDisplay();
+    display.showField = true;
+    doc->SetDisplay(display);
     doc->WaitForIdleForTesting();
     return doc;
 }
 
 // The view's own paint (kept back buffer, white, scene, grid lines, copy) onto the screen.
-void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, CRect& invalid, bool gridLines,
-           const ClientArea& area = {}) {
-    if (PaintPlane(&screen, bitmap, doc, area.width, area.height, area.fitted, &invalid,
+void Paint(CQuorvaneDoc& doc, CMemoryDC& screen, CBitmap& bitmap, RepaintArea& invalid,
+           bool gridLines, const ClientArea& area = {}) {
+    if (PaintPlane(&screen, bitmap, doc, area.width, area.height, area.fitted, invalid,
                    gridLines) == PlanePaint::Skipped)
         std::abort();
 }
@@ -92,7 +94,7 @@ struct Screen {
 void BM_FullPaint(benchmark::State& state) {
     auto doc = BusyScene();
     Screen s;
-    CRect invalid;
+    RepaintArea invalid;
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, true);
 }
@@ -104,7 +106,7 @@ void BM_FullPaintFitted(benchmark::State& state) {
     auto doc = BusyScene();
     const ClientArea laptop{1366, 768, true};
     Screen s(laptop);
-    CRect invalid;
+    RepaintArea invalid;
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, true, laptop);
 }
@@ -123,9 +125,11 @@ std::unique_ptr<CQuorvaneDoc> HundredCharges() {
 
 void BM_FullPaint100Charges(benchmark::State& state) {
     auto doc = HundredCharges();
-    doc->m_showValues = state.range(0) != 0 ? TRUE : FALSE;
+    DisplaySettings display = doc->GetDisplay();
+    display.showValues = state.range(0) != 0;
+    doc->SetDisplay(display);
     Screen s;
-    CRect invalid;
+    RepaintArea invalid;
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, false);
 }
@@ -148,7 +152,7 @@ BENCHMARK(BM_ValuesReadout100Charges)->Unit(benchmark::kMicrosecond);
 void BM_AnimationStepPaint(benchmark::State& state) {
     auto doc = BusyScene();
     Screen s;
-    CRect invalid = doc->m_mobileCharge->MobileChargeBounds();
+    RepaintArea invalid = doc->m_mobileCharge->MobileChargeBounds();
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, false);
 }

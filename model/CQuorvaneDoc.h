@@ -1,6 +1,6 @@
 // CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
 // field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
-// the mobile charge and its trajectory, and the display flags that scene drawing reads. Save
+// the mobile charge and its trajectory, and the display settings that scene drawing reads. Save
 // writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it.
 //
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid
@@ -14,8 +14,10 @@
 #include "model/CCoalescingWorker.h"
 #include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
+#include "model/DisplaySettings.h"
 #include "model/GridGlobals.h"
 #include "model/HitReach.h"
+#include "model/RepaintArea.h"
 #include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
@@ -90,20 +92,9 @@ public:
     // New sign, charge (nanocoulombs) and weight (grams) of the mobile charge, if any.
     void EditMobileCharge(int sign, double nanoCoulombs, double weightGrams);
     void DeleteMobile();
-    // What the scene shows and how fast it animates; stored with the scene.
-    struct DisplaySettings {
-        BOOL showVoltage = TRUE;
-        BOOL showField = FALSE;
-        BOOL showEquipotentials = TRUE;
-        BOOL showControlPoints = TRUE;
-        BOOL showForces = TRUE;
-        BOOL showGridLines = FALSE;
-        UINT animationPeriod = 2;                   // milliseconds between animation steps
-        BOOL showValues = FALSE;                    // the potential as numbers over the plane
-        ColorScale colorScale = ColorScale::Normal; // the map's colour rule
-        bool operator==(const DisplaySettings&) const = default;
-    };
-    DisplaySettings GetDisplay() const;
+    // What the scene shows and how fast it animates; stored with the scene. The view reads it
+    // from here whenever it draws, ticks or sets its buttons, and changes it through SetDisplay.
+    const DisplaySettings& GetDisplay() const { return m_display; }
     void SetDisplay(const DisplaySettings& display);
 
     // What the operations above tell after each change; null for nothing. The view registers
@@ -264,15 +255,9 @@ public:
 
     // Draws the scene in world coordinates, in eight layers: potential cells, field arrows,
     // fixed charges, equipotential lines, their seed points, the mobile charge, its forces and
-    // its trajectory. invalid is the area being repainted (everything when IsWholeScene says
-    // so); only the potential cells are limited to it.
-    void DrawScene(CDC* dc, CRect* invalid);
-    // True when a repaint area stands for the whole scene: none, or one with its left or right
-    // edge at 0 (an empty rectangle among them). The view copies the whole back buffer exactly
-    // when DrawScene draws every cell, so both ask this.
-    static bool IsWholeScene(const CRect* invalid) {
-        return invalid == nullptr || invalid->left == 0 || invalid->right == 0;
-    }
+    // its trajectory. area is what is being repainted (model/RepaintArea.h); only the potential
+    // cells are limited to it.
+    void DrawScene(CDC* dc, const RepaintArea& area);
 
     // ---- Repaint after background work -------------------------------------------------
 
@@ -303,16 +288,7 @@ public:
     CFieldNode* m_grid[kGridNodes][kGridNodes];
     CList<CPoint, CPoint> m_trajectory; // mobile charge's path, its newest kMaxTrajectoryPoints
 
-    BOOL m_showField = FALSE;         // field arrows
-    BOOL m_showVoltage = TRUE;        // potential cells
-    BOOL m_showEquipotentials = TRUE; // equipotential lines
-    BOOL m_showControlPoints = TRUE;  // seed points of the lines
-    BOOL m_showForces = TRUE;         // force vectors of the mobile charge
-    BOOL m_showTrajectory = TRUE;     // trajectory of the mobile charge
-    BOOL m_showGridLines = FALSE;     // grid lines; the view draws them
-    UINT m_animationPeriod = 2;       // milliseconds between animation steps; the view's timer
-    BOOL m_showValues = FALSE; // the potential as numbers over the plane; the view draws them
-    ColorScale m_colorScale = ColorScale::Normal; // the potential cells' colour rule
+    BOOL m_showTrajectory = TRUE; // trajectory of the mobile charge
 
     CFloatPoint m_moveRequest; // position of the latest grid rebuild request
     // Held while a line's traced points change and while the lines are drawn.
@@ -351,12 +327,12 @@ private:
     CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
-    // Writes the display flags and the animation period, telling nobody.
-    void StoreDisplay(const DisplaySettings& display);
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
     // Appends a point to the trajectory and drops the oldest beyond kMaxTrajectoryPoints.
     void AppendTrajectoryPoint(CPoint point);
+
+    DisplaySettings m_display;
 
     mutable CCriticalSection m_gridLock;
     std::shared_ptr<IInvalidateTarget> m_changeTarget;

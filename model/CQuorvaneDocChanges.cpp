@@ -68,8 +68,8 @@ void CQuorvaneDoc::DeleteCharge(CElectricCharge* charge) {
 
 CEquipotentiel* CQuorvaneDoc::PlaceEquipotential(CFloatPoint seed) {
     // The new line and its seed must be visible.
-    m_showEquipotentials = TRUE;
-    m_showControlPoints = TRUE;
+    m_display.showEquipotentials = true;
+    m_display.showControlPoints = true;
     CEquipotentiel* line = CreateEquipotential(seed);
     SceneChanged();
     return line;
@@ -127,35 +127,9 @@ void CQuorvaneDoc::DeleteMobile() {
     SceneChanged();
 }
 
-CQuorvaneDoc::DisplaySettings CQuorvaneDoc::GetDisplay() const {
-    DisplaySettings d;
-    d.showVoltage = m_showVoltage;
-    d.showField = m_showField;
-    d.showEquipotentials = m_showEquipotentials;
-    d.showControlPoints = m_showControlPoints;
-    d.showForces = m_showForces;
-    d.showGridLines = m_showGridLines;
-    d.animationPeriod = m_animationPeriod;
-    d.showValues = m_showValues;
-    d.colorScale = m_colorScale;
-    return d;
-}
-
 void CQuorvaneDoc::SetDisplay(const DisplaySettings& display) {
-    if (display == GetDisplay())
+    if (display == m_display)
         return;
-    StoreDisplay(display);
+    m_display = display;
     SceneChanged();
-}
-
-void CQuorvaneDoc::StoreDisplay(const DisplaySettings& display) {
-    m_showVoltage = display.showVoltage;
-    m_showField = display.showField;
-    m_showEquipotentials = display.showEquipotentials;
-    m_showControlPoints = display.showControlPoints;
-    m_showForces = display.showForces;
-    m_showGridLines = display.showGridLines;
-    m_animationPeriod = display.animationPeriod;
-    m_showValues = display.showValues;
-    m_colorScale = display.colorScale;
 }

@@ -20,10 +20,10 @@
 
 // ---- Drawing ------------------------------------------------------------------------------
 
-void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
+void CQuorvaneDoc::DrawScene(CDC* dc, const RepaintArea& area) {
     const CVisibleBlock block = CVisibleBlock::Current();
-    const bool drawCells = m_showVoltage && !m_charges.IsEmpty();
-    const bool drawArrows = m_showField && !m_charges.IsEmpty();
+    const bool drawCells = m_display.showVoltage && !m_charges.IsEmpty();
+    const bool drawArrows = m_display.showField && !m_charges.IsEmpty();
     const int lowest = block.LowestRow();
 
     // Copy what layers 1 and 2 need under the grid lock, then draw without it, so that painting
@@ -35,7 +35,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         m_drawPositions.resize(count);
         // Another colour rule than the nodes' own colours the cells from their potentials,
         // outside the lock; the nodes keep the normal rule's colours.
-        const bool recolour = m_colorScale != ColorScale::Normal;
+        const bool recolour = m_display.colorScale != ColorScale::Normal;
         m_drawPotentials.resize(recolour ? count : 0);
         {
             std::lock_guard<CCriticalSection> lock(m_gridLock);
@@ -53,20 +53,19 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         }
         if (recolour)
             for (std::size_t k = 0; k < count; ++k)
-                m_drawColors[k] = PotentialColor(m_colorScale, m_drawPotentials[k]);
+                m_drawColors[k] = PotentialColor(m_display.colorScale, m_drawPotentials[k]);
     }
 
     // 1. Potential cells, 108 units wide; with a partial repaint only those near the area.
     if (drawCells) {
-        const bool whole = IsWholeScene(invalid);
         dc->SelectStockObject(NULL_PEN);
         std::size_t k = 0;
         for (int i = 0; i < block.columns; ++i) {
             for (int j = kGridNodes - 1; j >= lowest; --j, ++k) {
                 const int x = m_drawPositions[k].x;
                 const int y = m_drawPositions[k].y;
-                if (!whole && !(invalid->left <= x + 108 && invalid->right >= x - 108 &&
-                                invalid->top >= y - 108 && invalid->bottom <= y + 108))
+                if (area && !(area->left <= x + 108 && area->right >= x - 108 &&
+                              area->top >= y - 108 && area->bottom <= y + 108))
                     continue;
                 dc->SelectObject(CBrush(m_drawColors[k]));
                 dc->Rectangle(x - kCellHalfSide, y + kCellHalfSide, x + kCellHalfSide,
@@ -113,7 +112,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
 
     // 4. Equipotential lines, each one whole (both branches of an open line): a retrace
     // publishes a line under the same lock.
-    if (m_showEquipotentials) {
+    if (m_display.showEquipotentials) {
         std::lock_guard<CCriticalSection> lock(m_traceLock);
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
             const CEquipotentiel* line = m_equipotentials.GetNext(pos);
@@ -124,7 +123,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
 
     // 5. Seed points: green discs of radius 20 with a one-pixel green outline, whatever pen an
     // earlier layer left selected.
-    if (m_showControlPoints) {
+    if (m_display.showControlPoints) {
         dc->SelectObject(CBrush(RGB(0, 255, 0)));
         dc->SelectObject(CPen(PS_SOLID, 0, RGB(0, 255, 0)));
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
@@ -137,7 +136,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
     // 6 and 7. The mobile charge and its forces.
     if (m_mobileCharge)
         m_mobileCharge->DrawMobileCharge(dc);
-    if (m_showForces && m_mobileCharge)
+    if (m_display.showForces && m_mobileCharge)
         m_mobileCharge->DrawForces(dc);
 
     // 8. The trajectory, dotted, where it lies on the plane: a segment that leaves the plane is

@@ -31,7 +31,7 @@ void CQuorvaneDoc::DeleteContents() {
     ClearEquipotentials();
     DeleteMobileCharge();
     RestartMobileWalk(); // empties the trajectory
-    StoreDisplay(DisplaySettings());
+    m_display = DisplaySettings();
 }
 
 CSceneData CQuorvaneDoc::SceneData() const {
@@ -47,15 +47,7 @@ CSceneData CQuorvaneDoc::SceneData() const {
     if (const CMobileCharge* mobile = m_mobileCharge)
         data.m_mobile = CSceneMobile{mobile->m_startPosition.x, mobile->m_startPosition.y,
                                      mobile->m_sign, mobile->m_charge, mobile->m_weight};
-    data.m_showVoltage = m_showVoltage != 0;
-    data.m_showField = m_showField != 0;
-    data.m_showEquipotentials = m_showEquipotentials != 0;
-    data.m_showControlPoints = m_showControlPoints != 0;
-    data.m_showForces = m_showForces != 0;
-    data.m_showGridLines = m_showGridLines != 0;
-    data.m_timerInterval = m_animationPeriod;
-    data.m_showValues = m_showValues != 0;
-    data.m_colorScale = m_colorScale;
+    data.m_display = m_display;
     return data;
 }
 
@@ -92,15 +84,5 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
         mobile->PlaceAt(CFloatPoint(data.m_mobile->m_x, data.m_mobile->m_y, 0.0));
         ComputeMobileForces();
     }
-    DisplaySettings display;
-    display.showVoltage = data.m_showVoltage;
-    display.showField = data.m_showField;
-    display.showEquipotentials = data.m_showEquipotentials;
-    display.showControlPoints = data.m_showControlPoints;
-    display.showForces = data.m_showForces;
-    display.showGridLines = data.m_showGridLines;
-    display.animationPeriod = data.m_timerInterval;
-    display.showValues = data.m_showValues;
-    display.colorScale = data.m_colorScale;
-    StoreDisplay(display);
+    m_display = data.m_display;
 }

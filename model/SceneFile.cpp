@@ -26,15 +26,15 @@ constexpr std::size_t kQuoteMaxBytes = 40;
 // The display toggles, one record each, in the order the writer puts them.
 struct ToggleRecord {
     std::string_view name;
-    bool CSceneData::*member;
+    bool DisplaySettings::*member;
 };
 constexpr std::array<ToggleRecord, 6> kToggles = {{
-    {"mapa", &CSceneData::m_showVoltage},
-    {"flechas", &CSceneData::m_showField},
-    {"lineas", &CSceneData::m_showEquipotentials},
-    {"puntos", &CSceneData::m_showControlPoints},
-    {"fuerzas", &CSceneData::m_showForces},
-    {"rejilla", &CSceneData::m_showGridLines},
+    {"mapa", &DisplaySettings::showVoltage},
+    {"flechas", &DisplaySettings::showField},
+    {"lineas", &DisplaySettings::showEquipotentials},
+    {"puntos", &DisplaySettings::showControlPoints},
+    {"fuerzas", &DisplaySettings::showForces},
+    {"rejilla", &DisplaySettings::showGridLines},
 }};
 constexpr std::size_t kLinesToggle = 2;
 constexpr std::size_t kPointsToggle = 3;
@@ -385,21 +385,21 @@ private:
     }
 
     void Toggle(const Words& words, std::size_t toggle) {
-        m_scene.*kToggles[toggle].member = YesOrNo(words, m_toggleLine[toggle]);
+        m_scene.m_display.*kToggles[toggle].member = YesOrNo(words, m_toggleLine[toggle]);
     }
 
     // The optional records: written only when they differ from the scene at start, so that a
     // file without them reads as before.
-    void Values(const Words& words) { m_scene.m_showValues = YesOrNo(words, m_valuesLine); }
+    void Values(const Words& words) { m_scene.m_display.showValues = YesOrNo(words, m_valuesLine); }
 
     void Scale(const Words& words) {
         ExpectValues(words, 1, "normal o logaritmica");
         NotRepeated(words, m_scaleLine);
         const std::string_view value = words.word[1];
         if (value == kScaleNormal)
-            m_scene.m_colorScale = ColorScale::Normal;
+            m_scene.m_display.colorScale = ColorScale::Normal;
         else if (value == kScaleLogarithmic || value == kScaleLogarithmicAccented)
-            m_scene.m_colorScale = ColorScale::Logarithmic;
+            m_scene.m_display.colorScale = ColorScale::Logarithmic;
         else
             Fail("escala no válida " + Quote(value) + " (normal o logaritmica)");
     }
@@ -414,7 +414,7 @@ private:
             value > kSceneMaxPeriod || value % kScenePeriodStep != 0)
             Fail("periodo no válido " + Quote(text) + " (milisegundos pares de " +
                  std::to_string(kSceneMinPeriod) + " a " + std::to_string(kSceneMaxPeriod) + ")");
-        m_scene.m_timerInterval = value;
+        m_scene.m_display.animationPeriod = value;
     }
 
     void Charge(const Words& words) {
@@ -460,7 +460,7 @@ private:
         if (m_periodLine == 0)
             Fail("falta «periodo»");
         // The seed points are only ever shown together with their lines.
-        if (m_scene.m_showControlPoints && !m_scene.m_showEquipotentials)
+        if (m_scene.m_display.showControlPoints && !m_scene.m_display.showEquipotentials)
             Fail("«puntos si» con «lineas no»",
                  std::max(m_toggleLine[kLinesToggle], m_toggleLine[kPointsToggle]));
         m_endLine = m_line;
@@ -478,17 +478,17 @@ std::string WriteSceneFile(const CSceneData& scene) {
     for (const ToggleRecord& toggle : kToggles) {
         out.append(toggle.name);
         out.push_back(' ');
-        out.append(scene.*toggle.member ? kYes : kNo);
+        out.append(scene.m_display.*toggle.member ? kYes : kNo);
         out.push_back('\n');
     }
     out.append("periodo");
-    AppendNumber(out, static_cast<long long>(scene.m_timerInterval));
+    AppendNumber(out, static_cast<long long>(scene.m_display.animationPeriod));
     out.push_back('\n');
-    if (scene.m_showValues) {
+    if (scene.m_display.showValues) {
         out.append(kValuesRecord);
         out.append(" si\n");
     }
-    if (scene.m_colorScale != ColorScale::Normal) {
+    if (scene.m_display.colorScale != ColorScale::Normal) {
         out.append(kScaleRecord);
         out.push_back(' ');
         out.append(kScaleLogarithmic);

@@ -8,7 +8,7 @@
 // Plain standard library and the model's colour rules, any thread (nothing here is shared).
 #pragma once
 
-#include "model/PotentialColor.h"
+#include "model/DisplaySettings.h"
 
 #include <cstddef>
 #include <optional>
@@ -71,23 +71,14 @@ struct CSceneMobile {
     bool operator==(const CSceneMobile&) const = default;
 };
 
-// A whole saved scene. Default-constructed it is the scene at start: nothing on the plane, the
-// potential map, the lines, their seed points and the forces shown, the arrows and the grid lines
-// hidden, and the fastest animation period. (Doubles compare with ==, so 0.0 equals -0.0 here;
-// the file itself keeps the difference.)
+// A whole saved scene. Default-constructed it is the scene at start: nothing on the plane and the
+// display at start (DisplaySettings). (Doubles compare with ==, so 0.0 equals -0.0 here; the file
+// itself keeps the difference.)
 struct CSceneData {
     std::vector<CSceneCharge> m_charges; // in list order
     std::vector<CSceneLine> m_lines;     // in list order
     std::optional<CSceneMobile> m_mobile;
-    bool m_showVoltage = true;        // potential colour map
-    bool m_showField = false;         // field arrows
-    bool m_showEquipotentials = true; // equipotential lines
-    bool m_showControlPoints = true;  // their seed points; only together with the lines
-    bool m_showForces = true;         // force vectors of the mobile charge
-    bool m_showGridLines = false;     // grid lines
-    unsigned m_timerInterval = 2;     // animation period, milliseconds
-    bool m_showValues = false;        // the potential's values as numbers over the plane
-    ColorScale m_colorScale = ColorScale::Normal; // the potential map's colour rule
+    DisplaySettings m_display; // the toggles, the animation period (record «periodo»), the scale
     bool operator==(const CSceneData&) const = default;
 };
 

@@ -1,15 +1,21 @@
 // CQuorvaneView: the window that shows the work plane and drives the field model. It puts the
 // world-to-device mapping on every context (10000 world units to 1400 pixels, y up; or, with the
-// plane fitted to the window, to the client's smaller side, centred), paints
-// the document's scene through a back buffer (whole client area, or only the rectangle around the
-// mobile charge while it is animated), owns the interaction state (tool, sign of new charges,
-// display toggles, drag in progress, timer period) and answers the toolbar commands, the mouse,
-// the keys F5 and Escape and the animation timer. With the colour legend shown, a strip at the
-// client's right edge holds it and the plane uses the rest, as if the window were that much
-// narrower. A keyboard cursor (arrows, Home) stands for the pointer: Space or Enter is a left
-// click at it, Shift+F10 or the menu key a right click, and what lies under it is told to screen
-// readers and in the status bar. Screen readers read the
-// view as "Plano de trabajo" with a description of the scene that follows every change.
+// plane fitted to the window, to the client's smaller side, centred), paints the document's scene
+// through a back buffer (the whole client area, or only the dirty area: around the mobile charge
+// while it is animated, the keyboard cursor's crosshair after a step), owns the interaction state
+// (tool, sign of new charges, drag in progress, the animation's running flag) and answers the
+// toolbar commands, the mouse, the keys and the animation timer. The display settings and the
+// animation period are the document's: the view reads them there and changes them through the
+// document. The fit of the plane and the colour legend are the application's settings: with the
+// legend shown, a strip at the client's right edge holds it and the plane uses the rest, as if the
+// window were that much narrower. A keyboard cursor (KeyboardCursor) stands for the pointer: the
+// view hands it the cursor keys. Screen readers read the view as "Plano de trabajo" with a
+// description of the scene that follows every change.
+//
+// The code is kept by job: CQuorvaneView.cpp (making, document, mapping and paint, size and
+// scale, the animation timer), CQuorvaneViewInput.cpp (the pointer's shape, the mouse, the tools,
+// the keys), CQuorvaneViewCommands.cpp (the commands, the display switches' table, the update
+// rules).
 //
 // Threads: interface thread only. The workers that the document starts never call the view; the
 // document asks for repaints through InvalidateAll only from calls made on the interface thread.
@@ -24,10 +30,10 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
+#include "model/DisplaySettings.h"
 #include "model/HitReach.h"
-#include "model/IInvalidateTarget.h"
-#include "model/PotentialColor.h"
-#include "view/PointWords.h"
+#include "model/RepaintArea.h"
+#include "view/KeyboardCursor.h"
 
 #include <memory>
 #include <string>
@@ -40,7 +46,7 @@ class CInterfacePost;
 class CMobileCharge;
 class CQuorvaneDoc;
 
-class CQuorvaneView : public CView, public IInvalidateTarget {
+class CQuorvaneView : public CView {
 public:
     // Tool modes of the left button.
     enum ToolMode : int {
@@ -51,12 +57,6 @@ public:
         kToolMobile = 5,
     };
     static constexpr UINT_PTR ANIMATION_TIMER_ID = 1313;
-    // World units the keyboard cursor moves per arrow press: plain, with Shift, with Ctrl.
-    static constexpr int kCursorStep = 100;
-    static constexpr int kCursorFineStep = 10;
-    static constexpr int kCursorCoarseStep = 1000;
-    // Half the side of the keyboard cursor's crosshair, in device pixels.
-    static constexpr int kCursorArm = 12;
     // With the plane fitted, the least half-side of an object's hit square, in device pixels: a
     // seed point, 20 units each way, would otherwise be a target of one or two pixels.
     static constexpr int kFittedHitPixels = 5;
@@ -67,8 +67,8 @@ public:
     // The document being shown, or null while the view has none.
     CQuorvaneDoc* GetDocument() const;
     // After the document was made, renewed or opened: ends any drag and the animation, registers
-    // the repaint post and the change target with the document, takes its display settings,
-    // names the view for screen readers and repaints it all.
+    // the repaint post and the change target with the document, names the view for screen
+    // readers and repaints it all.
     void OnInitialUpdate() override;
 
     // The user's choice of the whole plane fitted to the window (true) or the fixed scale, as the
@@ -83,13 +83,14 @@ public:
     // (0, 0)-(1400, 1400); with the plane fitted, onto the largest square that the plane's part of
     // the client area holds, centred in it (see PlaneMapping.h).
     void PrepareMapping(CDC* dc) const;
-    // Paints through the back buffer: the whole plane's part of the client area, or the area of
-    // m_invalidRect; then the legend when its strip is asked for.
+    // Paints through the back buffer: the dirty area, or the whole plane's part of the client
+    // area; then the legend when its strip is asked for.
     void OnDraw(CDC* dc) override;
     // The client's width that the plane uses: all of it, or without the legend's strip while
     // the legend is shown (at least one pixel).
     int PlaneWidth() const;
-    // The document's scene and then the grid lines, on a context that carries the mapping.
+    // The document's scene, limited to the dirty area, and then the grid lines, on a context that
+    // carries the mapping.
     void DrawContents(CDC* dc);
     // A point in client pixels as integer world coordinates.
     CPoint ClientToWorld(CPoint client);
@@ -99,9 +100,14 @@ public:
     // The cursor that the current tool shows over a world point: a cursor resource number, or
     // 0 for the standard arrow.
     UINT CursorFor(CPoint world) const;
-    // Full repaint: empties m_invalidRect and invalidates the whole client area without erasing.
-    // The scene's description for screen readers follows.
-    void InvalidateAll() override;
+    // Full repaint: the dirty area becomes the whole scene and the whole client area is
+    // invalidated without erasing. The scene's description for screen readers follows.
+    void InvalidateAll();
+    // What the next paint redraws and copies: the world area that the animation steps and the
+    // keyboard cursor's moves marked since the last paint, or the whole scene. Tests set it to
+    // paint a chosen area with OnDraw.
+    const RepaintArea& DirtyArea() const { return m_dirtyArea; }
+    void SetDirtyAreaForTesting(const RepaintArea& area) { m_dirtyArea = area; }
 
     // Window messages.
     void OnSize(UINT type, int cx, int cy) override;
@@ -120,15 +126,6 @@ public:
     void OnToolNegative();
     void OnToolDelete();
     void OnToolEquipotential();
-    // Display toggles.
-    void OnShowGridLines();
-    void OnShowVoltage();
-    void OnShowField();
-    void OnShowForces();
-    void OnShowEquipotentials();
-    void OnShowControlPoints();
-    // "Muestra Valores": the potential as numbers over the plane, and the readout pane.
-    void OnShowValues();
     // Other simulation commands.
     void OnDeleteEquipotentials();
     void OnCreateMobileCharge();
@@ -152,14 +149,7 @@ public:
     void OnUpdateToolMobile(CCmdUI* ui);
     void OnUpdateToolEquipotential(CCmdUI* ui);
     void OnUpdateDeleteEquipotentials(CCmdUI* ui);
-    void OnUpdateShowGridLines(CCmdUI* ui);
-    void OnUpdateShowVoltage(CCmdUI* ui);
-    void OnUpdateShowField(CCmdUI* ui);
-    void OnUpdateShowEquipotentials(CCmdUI* ui);
-    void OnUpdateShowControlPoints(CCmdUI* ui);
-    void OnUpdateShowForces(CCmdUI* ui);
     void OnUpdateAnimation(CCmdUI* ui);
-    void OnUpdateShowValues(CCmdUI* ui);
     void OnUpdateFitPlane(CCmdUI* ui);
     void OnUpdateScaleNormal(CCmdUI* ui);
     void OnUpdateScaleLogarithmic(CCmdUI* ui);
@@ -180,28 +170,61 @@ public:
     static constexpr const char* kAnimationHitACharge =
         "Animación terminada, la carga móvil chocó con una carga fija";
 
-    // Interaction state, in declaration order.
-    CRect m_worldRect;
-    BOOL m_painted;
-    BOOL m_showGridLines;
     // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
     static constexpr int kNewChargePositive = 0;
     static constexpr int kNewChargeNegative = 1;
+
+    // ---- The interaction state ------------------------------------------------------------
+
+    // The tool of the left button, and the sign of the charges the charge tool places (the
+    // positive and negative tool commands choose both).
+    ToolMode Tool() const { return m_toolMode; }
+    int NewChargeSign() const { return m_newChargeSign; }
+    // Chooses the tool of the left button, as its command does, whether or not the command is
+    // enabled; the sign of new charges stays.
+    void SelectTool(ToolMode tool) { m_toolMode = tool; }
+    // A drag is in progress (from a press on an object with the move tool to the release), begun
+    // with the keys (Space) or with the pointer; the world point where it began, and its object:
+    // one of the three, or none once Escape has put the object back or the object is gone.
+    bool IsDragging() const { return m_dragging != FALSE; }
+    bool IsDraggingWithKeys() const { return m_keyDrag != FALSE; }
+    CFloatPoint DragStart() const { return m_dragStart; }
+    const CElectricCharge* DraggedCharge() const { return m_dragCharge; }
+    const CEquipotentiel* DraggedLine() const { return m_dragEquipotential; }
+    const CMobileCharge* DraggedMobile() const { return m_dragMobile; }
+    // The animation runs: the timer ticks and each tick steps the mobile charge.
+    bool IsAnimating() const { return m_animating != FALSE; }
+    // The whole plane is fitted to the window (false: the fixed scale), and the colour legend is
+    // shown beside it.
+    bool IsPlaneFitted() const { return m_fitPlane != FALSE; }
+    bool IsLegendShown() const { return m_showLegend != FALSE; }
+    // The keyboard cursor's world point, always inside VisiblePlane(), and whether its crosshair
+    // is drawn (from a cursor key to the next pointer move over the view).
+    CPoint KeyCursor() const { return m_keyCursor.Position(); }
+    bool IsKeyCursorShown() const { return m_keyCursor.IsShown(); }
+    // The view has painted once: from then on a size change only grows the visible block.
+    bool HasPainted() const { return m_painted != FALSE; }
+    // For the tests of the rule before the first paint, which start it over on one view: the
+    // next size change sets the visible block both ways again.
+    void ForgetFirstPaintForTesting() { m_painted = FALSE; }
+
+private:
+    // The keyboard cursor is a part of the view: it presses, drags and marks its repaints through
+    // the members below, as the mouse does.
+    friend class KeyboardCursor;
+
+    // ---- Interaction state ------------------------------------------------------------
+
+    BOOL m_painted;
     int m_newChargeSign;
-    int m_toolMode;
+    ToolMode m_toolMode;
     BOOL m_dragging;
     CFloatPoint m_dragStart;
     CElectricCharge* m_dragCharge;
     CEquipotentiel* m_dragEquipotential;
     CMobileCharge* m_dragMobile;
-    BOOL m_showField;
-    BOOL m_showEquipotentials;
-    BOOL m_showVoltage;
-    BOOL m_showControlPoints;
-    BOOL m_showForces;
-    UINT m_timerInterval; // milliseconds
     BOOL m_animating;
-    CRect m_invalidRect; // world units; empty: the next paint copies the whole client area
+    RepaintArea m_dirtyArea; // what the next paint redraws and copies
     // The whole plane fitted to the window (the visible block is then the whole grid); FALSE:
     // the fixed scale.
     BOOL m_fitPlane;
@@ -209,48 +232,26 @@ public:
     // the settings: 1 fitted, 0 the fixed scale, -1 not made yet. Until it is made the view is
     // fitted exactly when the plane at the fixed scale does not fit the plane's part of the client.
     int m_fitChoice = -1;
-    // The potential shown as numbers over the plane, with a readout of the point under the
-    // pointer in the status bar; and the colour rule of the potential map.
-    BOOL m_showValues = FALSE;
-    ColorScale m_colorScale = ColorScale::Normal;
     // The colour legend shown in a strip at the client's right edge, beside the plane.
     BOOL m_showLegend = FALSE;
-    // The keyboard cursor, in world units, always inside VisiblePlane(); drawn while shown (from
-    // a cursor key to the next pointer move over the view).
-    CPoint m_keyCursor;
-    BOOL m_keyCursorShown;
+    // The keyboard cursor, which the cursor keys move and act with.
+    KeyboardCursor m_keyCursor;
     // The drag in progress was begun with Space: the arrows move its object, Space or Enter
     // drops it, and the pointer's moves leave it alone.
     BOOL m_keyDrag;
 
-private:
     // The back buffer, kept from paint to paint (recreated when the client size changes). A
     // paint of the dirty area redraws only a block a little larger than the area it copies.
     CBitmap m_backBuffer;
 
     void RegisterCommands();
-    // The document's scene, limited to area (world units; everything when the document's
-    // IsWholeScene says so), and then the grid lines.
-    void DrawArea(CDC* dc, CRect* area);
+    // The document's scene, limited to area, and then the grid lines.
+    void DrawArea(CDC* dc, const RepaintArea& area);
     // Grows the visible block over the client area (the whole grid with the plane fitted); before
     // the first paint the block follows the size both ways.
     void UpdateVisibleBlock();
     // Without the user's choice, fits the plane exactly when it does not fit at the fixed scale.
     void FollowFitRule();
-    // What a left press did, for the words the keyboard gives.
-    enum class PressResult {
-        Nothing,
-        PlacedPositive,
-        PlacedNegative,
-        PlacedLine,
-        PlacedMobile,
-        DeletedCharge,
-        DeletedLine,
-        DeletedMobile,
-        TookCharge,
-        TookSeed,
-        TookMobile,
-    };
     // The left press at a world point, by tool; the mouse and the keyboard share it.
     PressResult LeftPress(CQuorvaneDoc* doc, CPoint p);
     // A drag's move to a world point, and the release that ends any drag: the bodies of the
@@ -261,29 +262,6 @@ private:
     // there. True when the dialog changed it.
     bool RightPress(CQuorvaneDoc* doc, CPoint p);
     void Escape(CQuorvaneDoc* doc);
-    // The keyboard cursor's keys (arrows, Home, Space, Enter, Shift+F10, the menu key); false
-    // for any other key.
-    bool CursorKey(CQuorvaneDoc* doc, UINT virtualKey);
-    // Moves the keyboard cursor to a world point, clamped to the visible plane, shows it and
-    // repaints its old and new places; false when the clamp changed the point.
-    bool MoveKeyCursor(CPoint to);
-    // Keeps the keyboard cursor inside the visible plane after the window or the scale changed.
-    void ClampKeyCursor();
-    // Hides the keyboard cursor (the pointer took over) and repaints its place.
-    void HideKeyCursor();
-    // The world area the crosshair at the keyboard cursor covers, and its drawing on a context
-    // that carries the mapping.
-    CRect KeyCursorArea();
-    void DrawKeyCursor(CDC* dc);
-    // The words for what a left press did, and for the dragged object moved, dropped or put
-    // back.
-    std::string PressWords(PressResult result) const;
-    enum class DragWord { Moved, Dropped, Returned };
-    std::string DragWords(DragWord word) const;
-    // Tells, after a key: the action's words (if any), then what lies under the keyboard
-    // cursor, once to screen readers and in the status bar's point pane. After a step of a
-    // carried object, only where the cursor is and what changed since the words told last.
-    void TellAtCursor(const std::string& action, bool carryStep = false);
     // Marks a world area for the next partial paint (merged with an area not painted yet; left
     // out when a full repaint is pending) and invalidates it, grown by margin pixels.
     void InvalidatePartial(CRect area, int margin);
@@ -297,8 +275,6 @@ private:
     void SetValuesPaneText(const std::string& text);
     // Writes the repaint text into pane 0 of the frame's status bar and shows it at once.
     void SetStatusText(const char* text);
-    // The cursor query, sent to the view itself: re-runs the cursor choice at the pointer.
-    void RefreshViewCursor();
     // Stops the animation timer and clears the running flag.
     void StopAnimationTimer();
     // Tells screen readers that the animation runs (words), adding that nothing will move
@@ -309,21 +285,23 @@ private:
     void UpdateSceneDescription();
     // Drag pointers that no longer name an object of the document are cleared.
     void ValidateDragObjects(CQuorvaneDoc* doc);
-    // The display toggles and the animation period go to the document, which stores them with
-    // the scene and asks for the repaint; PullDisplay takes them back from it (after the
-    // document changed them, or opened another scene).
-    void PushDisplay();
-    void PullDisplay(const CQuorvaneDoc* doc);
+    // The document's display settings, which the view reads and never copies; the settings at
+    // start while the view has no document.
+    const DisplaySettings& Display() const;
+    // Hands the settings to the document, which stores them with the scene and asks for the
+    // repaint.
+    void ChangeDisplay(const DisplaySettings& display);
+    // A display switch's command (a row of the table the commands are registered from): the
+    // setting turned over, and with the values the readout pane shown or emptied.
+    void ToggleDisplay(bool DisplaySettings::*setting);
+    // The speed commands: the animation period one step shorter (faster) or longer, within its
+    // bounds; a running timer takes the new period at once.
+    void StepPeriod(bool faster);
 
-    // The parts of the point's words told last, against which a carry step tells what changed.
-    PointParts m_toldPoint;
-    // The keyboard cursor has been placed: before that, the first cursor key starts from the
-    // centre of the visible plane.
-    bool m_keyCursorPlaced = false;
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier
-    // invalidation widens m_invalidRect to cover it (or leaves it empty for a pending full
-    // repaint), so that no invalidated area is left out of the copy.
+    // invalidation widens the dirty area to cover it (or leaves it the whole scene for a pending
+    // full repaint), so that no invalidated area is left out of the copy.
     bool m_fullRepaintPending = false;
     bool m_partialRepaintPending = false;
     // Raised by the document's workers; cancelled when the view is destroyed.

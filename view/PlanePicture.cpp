@@ -34,38 +34,38 @@ bool DrawWholePlane(CQuorvaneDoc& doc, CBitmap& picture) {
     memory.DPtoLP(&client);
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
                   client.top - client.bottom, WHITENESS);
-    CRect everything; // empty: the whole scene
-    DrawPlane(&memory, doc, client, &everything, doc.m_showGridLines != FALSE);
+    DrawPlane(&memory, doc, client, kWholeScene, doc.GetDisplay().showGridLines);
     memory.SelectObject(previous);
     return true;
 }
 
 } // namespace
 
-void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines) {
-    doc.DrawScene(dc, invalid);
+void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, const RepaintArea& area,
+               bool gridLines) {
+    doc.DrawScene(dc, area);
     if (gridLines)
         DrawGridLines(dc, client, g_worldSize);
-    if (doc.m_showValues)
+    if (doc.GetDisplay().showValues)
         DrawValueLabels(dc, doc.SnapshotCharges());
 }
 
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
-                      int clientHeight, bool fitted, CRect* invalid, bool gridLines,
+                      int clientHeight, bool fitted, RepaintArea& area, bool gridLines,
                       const CRect* asked) {
     SetPlaneMapping(dc, g_worldSize, clientWidth, clientHeight, fitted);
     CRect client(0, 0, clientWidth, clientHeight);
     dc->DPtoLP(&client);
 
-    CRect dirty = ClampWorld(*invalid);
+    CRect dirty = area ? ClampWorld(*area) : CRect();
     dc->LPtoDP(&dirty);
     dirty.InflateRect(kPartialCopyMargin, kPartialCopyMargin);
-    if (asked != nullptr && !asked->IsRectEmpty() && !CQuorvaneDoc::IsWholeScene(invalid)) {
+    if (asked != nullptr && !asked->IsRectEmpty() && area) {
         CRect copied = dirty;
         copied.NormalizeRect();
         if (asked->left < copied.left || asked->top < copied.top || asked->right > copied.right ||
             asked->bottom > copied.bottom)
-            invalid->SetRectEmpty(); // the whole client area, below
+            area = kWholeScene; // the whole client area, below
     }
     CRect redrawn = dirty; // device pixels
     redrawn.NormalizeRect();
@@ -87,12 +87,12 @@ PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clien
     CBitmap* previous = memory.SelectObject(&backBuffer);
     SetPlaneMapping(&memory, g_worldSize, clientWidth, clientHeight, fitted);
 
-    const bool partial = !CQuorvaneDoc::IsWholeScene(invalid);
+    const bool partial = area.has_value();
     if (partial)
         memory.SetClipPixels(&redrawn);
     memory.PatBlt(client.left, client.bottom, std::abs(client.right - client.left),
                   std::abs(client.bottom - client.top), WHITENESS);
-    DrawPlane(&memory, doc, client, partial ? &redrawnWorld : invalid, gridLines);
+    DrawPlane(&memory, doc, client, partial ? RepaintArea(redrawnWorld) : kWholeScene, gridLines);
 
     const CRect& copy = partial ? dirty : client;
     dc->BitBlt(copy.left, copy.bottom, std::abs(copy.right - copy.left),

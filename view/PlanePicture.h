@@ -4,6 +4,7 @@
 // the whole plane without any window. Interface thread, or a program that shows no window.
 #pragma once
 
+#include "model/RepaintArea.h"
 #include "platform/core/CRect.h"
 #include "view/PlaneMapping.h"
 
@@ -16,9 +17,10 @@ class CQuorvaneDoc;
 
 // Draws the document's scene, when gridLines the grid lines over it, and the potential's values
 // as numbers when the document shows them, on a context that carries the mapping. client is the
-// area to cover in world units (top holding the larger y); invalid is the area being repainted
-// (left and right both 0: everything).
-void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, CRect* invalid, bool gridLines);
+// area to cover in world units (top holding the larger y); area is what is being repainted
+// (model/RepaintArea.h).
+void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, const RepaintArea& area,
+               bool gridLines);
 
 // Device pixels that a partial paint copies around the dirty area.
 inline constexpr int kPartialCopyMargin = 4;
@@ -33,15 +35,15 @@ enum class PlanePaint {
 // The view's paint, shared with the paint benchmark: puts the mapping of a client area of
 // clientWidth x clientHeight pixels (fitted: the plane fitted to it) on dc, draws the plane into
 // backBuffer (made again at the client's size when it has another size or none) on white, and
-// copies it to dc. invalid is the area to repaint in world units (left and right both 0: the
-// whole client area); a partial paint redraws only a block a few pixels wider than what it
-// copies, so that inside it every pixel is what a whole repaint would give, and the rest of the
-// buffer is never copied before a later paint redraws it. asked, when given, is the device-pixel
-// area that the window system asks to have painted: when a partial paint's copy would not cover
-// it, the whole client area is painted instead (and invalid is emptied), so that no pixel it asks
-// for is left unpainted.
+// copies it to dc. area is what to repaint: a world area (copied with kPartialCopyMargin pixels
+// around it) or the whole client area. A partial paint redraws only a block a few pixels wider
+// than what it copies, so that inside it every pixel is what a whole repaint would give, and the
+// rest of the buffer is never copied before a later paint redraws it. asked, when given, is the
+// device-pixel area that the window system asks to have painted: when a partial paint's copy
+// would not cover it, the whole client area is painted instead (and area becomes the whole
+// scene), so that no pixel it asks for is left unpainted.
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
-                      int clientHeight, bool fitted, CRect* invalid, bool gridLines,
+                      int clientHeight, bool fitted, RepaintArea& area, bool gridLines,
                       const CRect* asked = nullptr);
 
 // Opens the scene file scenePath as the program opens a file, waits until its grid and lines are

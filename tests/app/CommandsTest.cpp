@@ -70,7 +70,7 @@ TEST_F(CommandsTest, TheValuesButtonTogglesAndShowsItsState) {
     for (const bool shown : {true, false}) {
         AfxClickToolbarButton(&ToolBar(), values);
         Frame()->UpdateAllCommandUI();
-        EXPECT_EQ(Doc()->m_showValues != FALSE, shown);
+        EXPECT_EQ(Doc()->GetDisplay().showValues, shown);
         EXPECT_EQ(ToolBar().IsButtonChecked(values), shown);
         EXPECT_EQ(AfxAccessibleToolbarButton(&ToolBar(), values).checked, shown);
     }
@@ -118,7 +118,7 @@ TEST_F(CommandsTest, ScreenReadersHearEachButtonAsACommandOrAToolWithItsState) {
     EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), remove).enabled);
     AfxClickToolbarButton(&ToolBar(), remove);
     Frame()->UpdateAllCommandUI();
-    EXPECT_EQ(View()->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_EQ(View()->Tool(), CQuorvaneView::kToolMove);
     EXPECT_FALSE(AfxAccessibleToolbarButton(&ToolBar(), remove).checked);
 
     ClickCharge(300, 300); // so that every tool can be chosen

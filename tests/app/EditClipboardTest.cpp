@@ -41,7 +41,7 @@ std::string TwoChargesText() {
     CSceneData scene;
     scene.m_charges = {{3000.0, 5000.0, 1, 2.0}, {7000.0, 5000.0, -1, 3.0}};
     scene.m_lines = {{5000, 2000}};
-    scene.m_showEquipotentials = true;
+    scene.m_display.showEquipotentials = true;
     return WriteSceneFile(scene);
 }
 

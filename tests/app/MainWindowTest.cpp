@@ -174,16 +174,16 @@ TEST_F(MainWindowTest, TheViewMenuFitsThePlaneToTheWindowByItemOrKey) {
     auto item = [] { return MenuItemOf(AfxOpenMenu(Frame(), 2), ID_VIEW_FIT_PLANE); };
     EXPECT_EQ(item().text, "&Ajustar el plano a la ventana\tCtrl+F");
     EXPECT_TRUE(item().enabled);
-    const bool before = View()->m_fitPlane != FALSE;
+    const bool before = View()->IsPlaneFitted();
     ASSERT_EQ(item().checked, before);
 
     ASSERT_TRUE(AfxChooseMenuItem(Frame(), ID_VIEW_FIT_PLANE));
-    EXPECT_EQ(View()->m_fitPlane != FALSE, !before);
+    EXPECT_EQ(View()->IsPlaneFitted(), !before);
     EXPECT_EQ(item().checked, !before);
     EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", -1), before ? 0 : 1);
 
     AfxSimulateKey(View(), 'F', MK_CONTROL);
-    EXPECT_EQ(View()->m_fitPlane != FALSE, before);
+    EXPECT_EQ(View()->IsPlaneFitted(), before);
     EXPECT_EQ(item().checked, before);
     EXPECT_EQ(theApp.GetProfileInt("Ver", "AjustarPlano", -1), before ? 1 : 0);
 }

@@ -172,22 +172,21 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     // Toggles back to their start values through their own commands.
     const struct {
         UINT id;
-        BOOL CQuorvaneView::*member;
-        BOOL start;
+        bool DisplaySettings::*setting;
     } toggles[] = {
-        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, FALSE},
-        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, FALSE},
-        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, TRUE},
-        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, TRUE},
-        {ID_SHOW_EQUIPOTENTIALS, &CQuorvaneView::m_showEquipotentials, TRUE},
-        {ID_SHOW_CONTROL_POINTS, &CQuorvaneView::m_showControlPoints, TRUE},
+        {ID_SHOW_GRID_LINES, &DisplaySettings::showGridLines},
+        {ID_SHOW_FIELD, &DisplaySettings::showField},
+        {ID_SHOW_VOLTAGE, &DisplaySettings::showVoltage},
+        {ID_SHOW_FORCES, &DisplaySettings::showForces},
+        {ID_SHOW_EQUIPOTENTIALS, &DisplaySettings::showEquipotentials},
+        {ID_SHOW_CONTROL_POINTS, &DisplaySettings::showControlPoints},
     };
+    const DisplaySettings atStart;
     for (const auto& t : toggles)
-        if ((view->*t.member != 0) != (t.start != 0))
+        if (doc->GetDisplay().*t.setting != atStart.*t.setting)
             frame->SendCommand(t.id);
-    // The speed commands never reach the start period again; the animation is stopped. The view
-    // takes the document's period when the document is renewed below.
-    CQuorvaneDoc::DisplaySettings display = doc->GetDisplay();
+    // The speed commands never reach the start period again; the animation is stopped.
+    DisplaySettings display = doc->GetDisplay();
     display.animationPeriod = 2;
     doc->SetDisplay(display);
     frame->SendCommand(ID_TOOL_POSITIVE);
@@ -206,9 +205,9 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     AfxResizeClient(view, size.x, size.y);
     CRect client;
     view->GetClientRect(&client);
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     view->OnSize(SIZE_RESTORED, client.Width(), client.Height());
-    if (!WaitFor([view] { return view->m_painted != FALSE; }))
+    if (!WaitFor([view] { return view->HasPainted(); }))
         Fail("the view was not painted at the start of the sequence");
     // What the start size gives: 100 world units per column and four columns to spare, every
     // row whose cell reaches into the view.
@@ -260,8 +259,8 @@ void InteractionFuzzer::Event(const std::string& what, const std::function<void(
     ++m_sequenceEvents;
     ++m_events;
     m_recent.push_back(std::to_string(m_sequenceEvents) + ". " + what + " [tool " +
-                       std::to_string(View()->m_toolMode) +
-                       (View()->m_dragging ? ", dragging" : "") + "]");
+                       std::to_string(View()->Tool()) + (View()->IsDragging() ? ", dragging" : "") +
+                       "]");
     if (m_recent.size() > kRecentEvents)
         m_recent.pop_front();
     action();
@@ -278,9 +277,9 @@ void InteractionFuzzer::Press(CPoint pixel) {
     // With many objects already, a press that would add one more is made with the delete tool.
     const CQuorvaneView* view = View();
     const CQuorvaneDoc* doc = Doc();
-    if ((view->m_toolMode == CQuorvaneView::kToolCharge &&
+    if ((view->Tool() == CQuorvaneView::kToolCharge &&
          int(doc->m_charges.GetCount()) >= kManyCharges) ||
-        (view->m_toolMode == CQuorvaneView::kToolEquipotential &&
+        (view->Tool() == CQuorvaneView::kToolEquipotential &&
          int(doc->m_equipotentials.GetCount()) >= kManyLines))
         Command(ID_TOOL_DELETE);
     m_pointer = pixel;
@@ -330,7 +329,7 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
     const CPoint world = view->ClientToWorld(pixel);
     CElectricCharge* charge = nullptr;
     CMobileCharge* mobile = nullptr;
-    if (view->m_toolMode == CQuorvaneView::kToolMove) {
+    if (view->Tool() == CQuorvaneView::kToolMove) {
         charge = doc->ChargeAt(world, view->Reach());
         if (!charge)
             mobile = doc->MobileChargeAt(world, view->Reach());
@@ -516,7 +515,7 @@ void InteractionFuzzer::RoundTrip() {
         CQuorvaneView* view = View();
         CQuorvaneDoc* doc = Doc();
         AfxSimulateMouse(view, TestMouse::LeftUp, m_pointer);
-        if (view->m_animating)
+        if (view->IsAnimating())
             Frame()->SendCommand(ID_ANIMATION);
         doc->RestartMobileWalk();
         if (doc->m_mobileCharge != nullptr)
@@ -615,7 +614,7 @@ CFloatPoint InteractionFuzzer::TargetWorld() {
 }
 
 CPoint InteractionFuzzer::MoveTarget() {
-    if (View()->m_dragging && Chance(70))
+    if (View()->IsDragging() && Chance(70))
         return CPoint(m_pointer.x + Uniform(-40, 40), m_pointer.y + Uniform(-40, 40));
     if (Chance(10)) // the pointer leaves the view, even for another screen, button down or not
         return Chance(70) ? CPoint(Uniform(-200, 1700), Uniform(-200, 1700))
@@ -638,25 +637,24 @@ bool InteractionFuzzer::Grab(int kind) {
         at = doc->m_mobileCharge->m_startPosition;
     else
         return false;
-    if (View()->m_toolMode != CQuorvaneView::kToolMove)
+    if (View()->Tool() != CQuorvaneView::kToolMove)
         Command(ID_TOOL_MOVE);
     Press(InsideClient(PixelOf(at)));
-    return View()->m_dragging != 0;
+    return View()->IsDragging();
 }
 
 void InteractionFuzzer::DeleteDuringDrag() {
-    if (!View()->m_dragging && !Grab(Uniform(0, 2)))
+    if (!View()->IsDragging() && !Grab(Uniform(0, 2)))
         return;
     // Where the dragged object is now.
     const CQuorvaneView* view = View();
     CFloatPoint at = TargetWorld();
-    if (view->m_dragCharge)
-        at = view->m_dragCharge->m_position;
-    else if (view->m_dragEquipotential)
-        at = CFloatPoint(view->m_dragEquipotential->m_seedX, view->m_dragEquipotential->m_seedY,
-                         0.0);
-    else if (view->m_dragMobile)
-        at = view->m_dragMobile->m_startPosition;
+    if (view->DraggedCharge())
+        at = view->DraggedCharge()->m_position;
+    else if (view->DraggedLine())
+        at = CFloatPoint(view->DraggedLine()->m_seedX, view->DraggedLine()->m_seedY, 0.0);
+    else if (view->DraggedMobile())
+        at = view->DraggedMobile()->m_startPosition;
     Command(ID_TOOL_DELETE);
     Press(InsideClient(PixelOf(at)));
     if (Chance(50))
@@ -723,10 +721,10 @@ void InteractionFuzzer::KeyboardCursor() {
             Key(key, key == VK_F10 ? MK_SHIFT : 0);
         }
         CQuorvaneView* view = View();
-        if (!m_problem.empty() || !view || !view->m_keyCursorShown)
+        if (!m_problem.empty() || !view || !view->IsKeyCursorShown())
             continue;
         const CRect plane = view->VisiblePlane();
-        const CPoint c = view->m_keyCursor;
+        const CPoint c = view->KeyCursor();
         if (c.x < plane.left || c.x > plane.right || c.y < plane.bottom || c.y > plane.top)
             Fail("the keyboard cursor (" + std::to_string(c.x) + ", " + std::to_string(c.y) +
                  ") left the visible plane");
@@ -809,7 +807,7 @@ void InteractionFuzzer::SettleAndCheck() {
 }
 
 void InteractionFuzzer::EditThroughDialog() {
-    if (View()->m_toolMode != CQuorvaneView::kToolMove)
+    if (View()->Tool() != CQuorvaneView::kToolMove)
         Command(ID_TOOL_MOVE);
     RightClick(PressTarget());
 }

@@ -78,7 +78,7 @@ std::vector<CPoint> PlaceScene(int charges, int lines) {
 }
 
 bool Dragging() {
-    return RunningApplication::View()->m_dragging != 0;
+    return RunningApplication::View()->IsDragging();
 }
 
 // Runs in the case's own process: brings the program to the moment, closes the main window and
@@ -120,7 +120,7 @@ bool Dragging() {
         Send(ID_TOOL_MOBILE);
         Click(CPoint(client.Width() / 20, client.Height() / 10));
         AfxSimulateKey(view, VK_F5);
-        inState = WaitFor([&] { return doc->m_trajectory.GetCount() >= 3; }) && view->m_animating;
+        inState = WaitFor([&] { return doc->m_trajectory.GetCount() >= 3; }) && view->IsAnimating();
         break;
     }
     case Moment::DraggingCharge:
@@ -140,9 +140,9 @@ bool Dragging() {
         AfxSimulateMouse(view, TestMouse::LeftDown, from);
         for (int k = 1; k <= 12; ++k)
             AfxSimulateMouse(view, TestMouse::Move, CPoint(from.x + 5 * k, from.y - 3 * k));
-        inState = Dragging() && (moment != Moment::DraggingCharge || view->m_dragCharge) &&
-                  (moment != Moment::DraggingSeed || view->m_dragEquipotential) &&
-                  (moment != Moment::DraggingMobile || view->m_dragMobile);
+        inState = Dragging() && (moment != Moment::DraggingCharge || view->DraggedCharge()) &&
+                  (moment != Moment::DraggingSeed || view->DraggedLine()) &&
+                  (moment != Moment::DraggingMobile || view->DraggedMobile());
         break;
     }
     }

@@ -15,34 +15,26 @@ bool Finite(const CFloatPoint& p) {
 } // namespace
 
 std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc) {
-    const int objects = (view.m_dragCharge != nullptr) + (view.m_dragEquipotential != nullptr) +
-                        (view.m_dragMobile != nullptr);
+    const int objects = (view.DraggedCharge() != nullptr) + (view.DraggedLine() != nullptr) +
+                        (view.DraggedMobile() != nullptr);
     if (objects > 1)
         return "more than one drag object";
-    if (!view.m_dragging && objects != 0)
+    if (!view.IsDragging() && objects != 0)
         return "a drag object without a drag";
-    if (view.m_keyDrag && !view.m_dragging)
+    if (view.IsDraggingWithKeys() && !view.IsDragging())
         return "a drag of the keys without a drag";
-    if (view.m_dragCharge && !doc.HasCharge(view.m_dragCharge))
+    if (view.DraggedCharge() && !doc.HasCharge(view.DraggedCharge()))
         return "the dragged charge is no longer in the document";
-    if (view.m_dragEquipotential && !doc.HasEquipotential(view.m_dragEquipotential))
+    if (view.DraggedLine() && !doc.HasEquipotential(view.DraggedLine()))
         return "the dragged line is no longer in the document";
-    if (view.m_dragMobile && view.m_dragMobile != doc.m_mobileCharge)
+    if (view.DraggedMobile() && view.DraggedMobile() != doc.m_mobileCharge)
         return "the dragged mobile charge is not the document's";
-    if ((view.m_animating != 0) != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
-        return view.m_animating ? "animating without the timer" : "the timer runs while stopped";
-    if (view.m_showControlPoints && !view.m_showEquipotentials)
+    if (view.IsAnimating() != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
+        return view.IsAnimating() ? "animating without the timer" : "the timer runs while stopped";
+    const DisplaySettings& display = doc.GetDisplay();
+    if (display.showControlPoints && !display.showEquipotentials)
         return "control points shown without their lines";
-    if ((view.m_showField != 0) != (doc.m_showField != 0) ||
-        (view.m_showVoltage != 0) != (doc.m_showVoltage != 0) ||
-        (view.m_showEquipotentials != 0) != (doc.m_showEquipotentials != 0) ||
-        (view.m_showControlPoints != 0) != (doc.m_showControlPoints != 0) ||
-        (view.m_showForces != 0) != (doc.m_showForces != 0) ||
-        (view.m_showGridLines != 0) != (doc.m_showGridLines != 0))
-        return "a display toggle differs between view and document";
-    if (view.m_timerInterval != doc.m_animationPeriod)
-        return "the animation period differs between view and document";
-    switch (view.m_toolMode) {
+    switch (view.Tool()) {
     case CQuorvaneView::kToolMove:
     case CQuorvaneView::kToolCharge:
     case CQuorvaneView::kToolDelete:
@@ -50,10 +42,11 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
     case CQuorvaneView::kToolMobile:
         break;
     default:
-        return "tool " + std::to_string(view.m_toolMode);
+        return "tool " + std::to_string(view.Tool());
     }
-    if (view.m_timerInterval < 2 || view.m_timerInterval > 100 || view.m_timerInterval % 2 != 0)
-        return "timer period " + std::to_string(view.m_timerInterval);
+    if (display.animationPeriod < 2 || display.animationPeriod > 100 ||
+        display.animationPeriod % 2 != 0)
+        return "timer period " + std::to_string(display.animationPeriod);
     if (const CMobileCharge* m = doc.m_mobileCharge) {
         if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
             !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||

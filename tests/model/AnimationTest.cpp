@@ -240,8 +240,7 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
         EXPECT_EQ(doc.m_trajectory.GetTail(), at(kSteps)) << k.edge;
 
         CRecordingDC dc;
-        CRect whole;
-        doc.DrawScene(&dc, &whole);
+        doc.DrawScene(&dc, kWholeScene);
         EXPECT_LE(dc.Calls().size(), std::size_t(kKept + 20)) << k.edge;
     }
 }

@@ -35,9 +35,9 @@ protected:
         m_doc.NewMobileCharge();
         m_doc.PlaceMobileCharge(CFloatPoint(100, 200));
         m_doc.EditMobileCharge(2, 4.0, 250.0);
-        CQuorvaneDoc::DisplaySettings display = m_doc.GetDisplay();
-        display.showField = TRUE;
-        display.showGridLines = TRUE;
+        DisplaySettings display = m_doc.GetDisplay();
+        display.showField = true;
+        display.showGridLines = true;
         display.animationPeriod = 12;
         m_doc.SetDisplay(display);
         // The grid rebuilt from scratch, as opening a file builds it.

@@ -33,12 +33,20 @@ CRect Line(int x1, int y1, int x2, int y2) {
 class DrawSceneTest : public DocumentFixture {
 protected:
     CRecordingDC m_dc;
-    CRect m_whole; // left and right 0: the whole scene
 
     // Hides every optional layer, so a test sees only what it switches on.
     void HideOptionalLayers() {
-        m_doc.m_showVoltage = m_doc.m_showField = m_doc.m_showEquipotentials = FALSE;
-        m_doc.m_showControlPoints = m_doc.m_showForces = m_doc.m_showTrajectory = FALSE;
+        DisplaySettings display = m_doc.GetDisplay();
+        display.showVoltage = display.showField = display.showEquipotentials = false;
+        display.showControlPoints = display.showForces = false;
+        m_doc.SetDisplay(display);
+        m_doc.m_showTrajectory = FALSE;
+    }
+    // Shows one layer of the display settings.
+    void Show(bool DisplaySettings::*layer) {
+        DisplaySettings display = m_doc.GetDisplay();
+        display.*layer = true;
+        m_doc.SetDisplay(display);
     }
 };
 
@@ -73,9 +81,9 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
 TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     ScopedVisibleBlock partial(60, 46);
     HideOptionalLayers();
-    m_doc.m_showVoltage = TRUE;
+    Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 60u * 46u);
     // Column 0 first, from the top row down.
@@ -89,10 +97,10 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
 // A square of side 400 centred on a node draws the 7 x 7 cells within 300 units of it.
 TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
     HideOptionalLayers();
-    m_doc.m_showVoltage = TRUE;
+    Show(&DisplaySettings::showVoltage);
     Place(1, 5000, 8000);
     CRect area(4800, 7200, 5200, 6800); // centred on node (50, 70)
-    m_doc.DrawScene(&m_dc, &area);
+    m_doc.DrawScene(&m_dc, area);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 49u);
     EXPECT_EQ(cells.front().rect, CRect(4646, 7354, 4754, 7246)); // node (47, 73)
@@ -102,14 +110,14 @@ TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
 }
 
 TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     ASSERT_EQ(line->m_count, 11);
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(6000, 6000));
     m_doc.ComputeMobileForces();
     m_doc.m_trajectory.AddTail(CPoint(6000, 6000));
     m_doc.m_trajectory.AddTail(CPoint(6000, 5940));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     EXPECT_TRUE(OfKind(m_dc, Kind::Rectangle).empty());
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 2u);
@@ -130,12 +138,13 @@ TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
 // seed is drawn whatever the count.
 TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = m_doc.m_showControlPoints = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
+    Show(&DisplaySettings::showControlPoints);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     for (int count : {0, 1, 2, 3, 4}) {
         m_dc.Clear();
         line->m_count = count;
-        m_doc.DrawScene(&m_dc, &m_whole);
+        m_doc.DrawScene(&m_dc, kWholeScene);
         EXPECT_EQ(OfKind(m_dc, Kind::Line).size(), std::size_t(count > 2 ? count - 2 : 0)) << count;
         EXPECT_EQ(OfKind(m_dc, Kind::Ellipse).size(), 1u) << count;
     }
@@ -146,7 +155,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
 // its first branch; each branch leaves out its last stored point.
 TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
     CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
     line->m_open = true;
     for (int k = 0; k < 3; ++k) {
@@ -170,7 +179,7 @@ TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
         m_dc.Clear();
         line->m_count = k.first;
         line->m_reverseCount = k.second;
-        m_doc.DrawScene(&m_dc, &m_whole);
+        m_doc.DrawScene(&m_dc, kWholeScene);
         std::vector<CRect> drawn;
         for (const Call& c : OfKind(m_dc, Kind::Line))
             drawn.push_back(c.rect);
@@ -198,11 +207,11 @@ TEST(DrawArrowHeadTest, BarbsRunBackAtFortyFiveDegrees) {
 // Arrows stand at every second node; a node where the field cancels draws none.
 TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     HideOptionalLayers();
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     Place(1, 4950, 5000);
     Place(1, 5050, 5000);
     ASSERT_EQ(m_doc.m_grid[50][50]->m_field, CFloatPoint());
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<Call> lines; // the arrows, leaving out the charges' white signs
     for (const Call& c : OfKind(m_dc, Kind::Line))
         if (!c.pen.IsGeometric())
@@ -225,13 +234,13 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
 
 TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     HideOptionalLayers();
-    m_doc.m_showForces = TRUE;
+    Show(&DisplaySettings::showForces);
     CMobileCharge* m = m_doc.CreateMobileCharge();
     m->PlaceAt(CFloatPoint(5000.7, 5000.2));
     m->m_weight = 0.0;
     m->m_sign = 2;
     m_doc.ComputeMobileForces();
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u);
     EXPECT_EQ(ellipses[0].rect, CRect(4920, 5080, 5080, 4920));
@@ -246,7 +255,7 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
 
 TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     HideOptionalLayers();
-    m_doc.m_showForces = TRUE;
+    Show(&DisplaySettings::showForces);
     Place(1, 5000, 4000);
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000));
     m_doc.ComputeMobileForces(); // electric (0, 1000), resultant (0, 900)
@@ -284,7 +293,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     for (const CPoint p : {CPoint(9000, 5000), CPoint(9500, 5000), CPoint(11000, 5000),
                            CPoint(11000, 6000), CPoint(9000, 7000), CPoint(-1000, 7000)})
         m_doc.m_trajectory.AddTail(p);
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<CRect> drawn;
     for (const Call& c : m_dc.Calls())
         drawn.push_back(c.rect);
@@ -296,11 +305,11 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     // The dipole's zero line runs far off the plane at both ends: cut at y = 0 and y = 10000.
     m_dc.Clear();
     HideOptionalLayers();
-    m_doc.m_showEquipotentials = TRUE;
+    Show(&DisplaySettings::showEquipotentials);
     Place(1, 3000, 5000);
     Place(2, 7000, 5000);
     m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
     int lowest = 5000, highest = 5000;
     for (const Call& c : m_dc.Calls()) {
         if (c.kind != Kind::Line || c.pen.Color() != RGB(0, 255, 0))
@@ -315,14 +324,14 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
 }
 
 TEST_F(DrawSceneTest, LayersComeInOrder) {
-    m_doc.m_showField = TRUE;
+    Show(&DisplaySettings::showField);
     Place(2, 2000, 9000);
     m_doc.CreateEquipotential(CFloatPoint(2000, 9500));
     m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(7000, 7000));
     m_doc.ComputeMobileForces();
     m_doc.m_trajectory.AddTail(CPoint(7000, 7000));
     m_doc.m_trajectory.AddTail(CPoint(7010, 6950));
-    m_doc.DrawScene(&m_dc, &m_whole);
+    m_doc.DrawScene(&m_dc, kWholeScene);
 
     // Each call's layer, from its kind and tools.
     auto layer = [](const Call& c) {

@@ -29,9 +29,10 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
     EXPECT_EQ(g_directionAngles[0], 0.0);
     EXPECT_EQ(g_directionAngles[8], 3.14159);
     EXPECT_EQ(g_directionAngles[16], 6.28318);
-    EXPECT_EQ(doc.m_showField, FALSE);
-    EXPECT_TRUE(doc.m_showVoltage && doc.m_showEquipotentials && doc.m_showControlPoints &&
-                doc.m_showForces && doc.m_showTrajectory);
+    const DisplaySettings& display = doc.GetDisplay();
+    EXPECT_FALSE(display.showField);
+    EXPECT_TRUE(display.showVoltage && display.showEquipotentials && display.showControlPoints &&
+                display.showForces && doc.m_showTrajectory);
 }
 
 // Adding and then subtracting charges restores the visible block, and neither touches a node

@@ -62,8 +62,8 @@ TEST(SceneChangeTest, EachOperationMarksModifiedAndNotifiesOnceAndLeavesASettled
         {"delete the mobile charge", [](auto& d, auto*, auto*) { d.DeleteMobile(); }},
         {"display",
          [](auto& d, auto*, auto*) {
-             CQuorvaneDoc::DisplaySettings s = d.GetDisplay();
-             s.showGridLines = TRUE;
+             DisplaySettings s = d.GetDisplay();
+             s.showGridLines = true;
              s.animationPeriod = 10;
              d.SetDisplay(s);
          }},

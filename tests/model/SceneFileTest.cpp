@@ -32,11 +32,7 @@ bool SameBits(double a, double b) {
 // Equality with every double compared by its bits (so 0.0 and -0.0 differ).
 bool SameScene(const CSceneData& a, const CSceneData& b) {
     if (a.m_charges.size() != b.m_charges.size() || a.m_lines != b.m_lines ||
-        a.m_mobile.has_value() != b.m_mobile.has_value() || a.m_showVoltage != b.m_showVoltage ||
-        a.m_showField != b.m_showField || a.m_showEquipotentials != b.m_showEquipotentials ||
-        a.m_showControlPoints != b.m_showControlPoints || a.m_showForces != b.m_showForces ||
-        a.m_showGridLines != b.m_showGridLines || a.m_timerInterval != b.m_timerInterval ||
-        a.m_showValues != b.m_showValues || a.m_colorScale != b.m_colorScale)
+        a.m_mobile.has_value() != b.m_mobile.has_value() || a.m_display != b.m_display)
         return false;
     for (std::size_t k = 0; k < a.m_charges.size(); ++k) {
         const CSceneCharge& p = a.m_charges[k];
@@ -120,15 +116,16 @@ public:
             s.m_mobile = CSceneMobile{Coordinate(), Coordinate(), Uniform(1, 2),
                                       static_cast<double>(Uniform(1, 10)),
                                       Uniform(0, 1) ? -0.0 : static_cast<double>(Uniform(0, 1000))};
-        s.m_showVoltage = Uniform(0, 1);
-        s.m_showField = Uniform(0, 1);
-        s.m_showEquipotentials = Uniform(0, 1);
-        s.m_showControlPoints = s.m_showEquipotentials && Uniform(0, 1);
-        s.m_showForces = Uniform(0, 1);
-        s.m_showGridLines = Uniform(0, 1);
-        s.m_timerInterval = 2 * Uniform(1, 50);
-        s.m_showValues = Uniform(0, 1);
-        s.m_colorScale = Uniform(0, 1) ? ColorScale::Logarithmic : ColorScale::Normal;
+        DisplaySettings& d = s.m_display;
+        d.showVoltage = Uniform(0, 1);
+        d.showField = Uniform(0, 1);
+        d.showEquipotentials = Uniform(0, 1);
+        d.showControlPoints = d.showEquipotentials && Uniform(0, 1);
+        d.showForces = Uniform(0, 1);
+        d.showGridLines = Uniform(0, 1);
+        d.animationPeriod = 2 * Uniform(1, 50);
+        d.showValues = Uniform(0, 1);
+        d.colorScale = Uniform(0, 1) ? ColorScale::Logarithmic : ColorScale::Normal;
         return s;
     }
 
@@ -144,11 +141,7 @@ TEST(SceneFileTest, StartSceneAndZeroBytes) {
     // The start scene holds what a new document shows and is what a zero-length file opens as.
     CQuorvaneDoc doc;
     const CSceneData start;
-    EXPECT_EQ(start.m_showVoltage, doc.m_showVoltage != FALSE);
-    EXPECT_EQ(start.m_showField, doc.m_showField != FALSE);
-    EXPECT_EQ(start.m_showEquipotentials, doc.m_showEquipotentials != FALSE);
-    EXPECT_EQ(start.m_showControlPoints, doc.m_showControlPoints != FALSE);
-    EXPECT_EQ(start.m_showForces, doc.m_showForces != FALSE);
+    EXPECT_TRUE(start.m_display == doc.GetDisplay());
     EXPECT_EQ(Read(""), start);
     EXPECT_EQ(Read(WriteSceneFile(start)), start);
     // The values and the colour rule are written only when they differ from the start, so that
@@ -316,7 +309,8 @@ TEST(SceneFileTest, AcceptedSpellings) {
         {"comments, blank lines, tabs",
          WithLine(9, "# una carga\n\n  \t\ncarga\t5000  4000 +\t1  \n  # fin de las cargas"), same},
         {"blank lines and a comment after the end", Join(kValidLines) + "\n  \n# nada más\n", same},
-        {"accented yes", WithLine(3, "flechas sí"), [](CSceneData& s) { s.m_showField = true; }},
+        {"accented yes", WithLine(3, "flechas sí"),
+         [](CSceneData& s) { s.m_display.showField = true; }},
         {"records in another order",
          Join({"quorvane-escena 1", "linea 5500 4500", "movil 2000 8000 + 1 100", "periodo 2",
                "rejilla no", "fuerzas si", "puntos si", "lineas si", "flechas no", "mapa si",
@@ -330,7 +324,7 @@ TEST(SceneFileTest, AcceptedSpellings) {
          WithLines(
              {{8, "periodo 100"}, {9, "carga 1e6 -1e+06 - 10.0"}, {11, "movil 0.5 -0 + 10 1000"}}),
          [](CSceneData& s) {
-             s.m_timerInterval = 100;
+             s.m_display.animationPeriod = 100;
              s.m_charges = {{1e6, -1e6, 2, 10.0}};
              s.m_mobile = CSceneMobile{0.5, -0.0, 1, 10.0, 1000.0};
          }},
@@ -352,18 +346,20 @@ TEST(SceneFileTest, AcceptedSpellings) {
         {"values shown, logarithmic colours",
          WithLine(8, "periodo 2\nvalores si\nescala logaritmica"),
          [](CSceneData& s) {
-             s.m_showValues = true;
-             s.m_colorScale = ColorScale::Logarithmic;
+             s.m_display.showValues = true;
+             s.m_display.colorScale = ColorScale::Logarithmic;
          }},
         {"values and colours written out at their defaults, accented",
          WithLine(8, "escala normal\nvalores no\nperiodo 2"), same},
         {"accented yes and logarithmic", WithLine(8, "periodo 2\nvalores sí\nescala logarítmica"),
          [](CSceneData& s) {
-             s.m_showValues = true;
-             s.m_colorScale = ColorScale::Logarithmic;
+             s.m_display.showValues = true;
+             s.m_display.colorScale = ColorScale::Logarithmic;
          }},
         {"lines and seed points hidden", WithLines({{4, "lineas no"}, {5, "puntos no"}}),
-         [](CSceneData& s) { s.m_showEquipotentials = s.m_showControlPoints = false; }},
+         [](CSceneData& s) {
+             s.m_display.showEquipotentials = s.m_display.showControlPoints = false;
+         }},
         {"exactly the most charges", ManyCharges(kSceneMaxCharges),
          [](CSceneData& s) {
              s.m_charges.assign(kSceneMaxCharges, {100, 200, 2, 2.0});

@@ -74,7 +74,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                         doc.MoveCharge(c, Chance(20) ? CFloatPoint(Uniform(0, 100) * 100, 5000)
                                                      : RandomPoint());
                         if (Chance(30))
-                            doc.DrawScene(&dc, nullptr);
+                            doc.DrawScene(&dc, kWholeScene);
                     }
                     if (Chance(30))
                         doc.ReturnCharge(c, start);
@@ -120,12 +120,12 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 doc.RetraceAllEquipotentials();
                 break;
             case 9: { // paint, whole or around a point
-                CRect area;
+                RepaintArea area;
                 if (Chance(50)) {
                     CFloatPoint p = RandomPoint();
                     area = CRect(int(p.x) - 200, int(p.y) + 200, int(p.x) + 200, int(p.y) - 200);
                 }
-                doc.DrawScene(&dc, &area);
+                doc.DrawScene(&dc, area);
                 dc.Clear();
                 break;
             }

@@ -82,7 +82,7 @@ ModelImage CaptureModel(const CQuorvaneDoc& doc) {
         trajectory << doc.m_trajectory.GetNext(pos);
     image.emplace_back("trajectory", trajectory.Take());
     Bytes display;
-    const CQuorvaneDoc::DisplaySettings d = doc.GetDisplay();
+    const DisplaySettings& d = doc.GetDisplay();
     display << d.showVoltage << d.showField << d.showEquipotentials << d.showControlPoints
             << d.showForces << d.showGridLines << d.animationPeriod;
     image.emplace_back("display", display.Take());

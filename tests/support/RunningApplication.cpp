@@ -48,7 +48,7 @@ void RunningApplication::RecordMessageBoxes() {
 
 bool RunningApplication::Start() {
     if (theApp.m_pMainWnd != nullptr)
-        return View() != nullptr && View()->m_painted;
+        return View() != nullptr && View()->HasPainted();
     RecordMessageBoxes();
     theApp.m_arguments = {"quorvane"};
     if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
@@ -58,7 +58,7 @@ bool RunningApplication::Start() {
     // comes up over it.
     const bool painted = WaitFor([] {
         const CSplashWnd* splash = CSplashWnd::GetSplashWnd();
-        return View()->m_painted && (splash == nullptr || splash->IsWindowVisible());
+        return View()->HasPainted() && (splash == nullptr || splash->IsWindowVisible());
     });
     g_splashShownAtStart =
         CSplashWnd::GetSplashWnd() != nullptr && CSplashWnd::GetSplashWnd()->IsWindowVisible();

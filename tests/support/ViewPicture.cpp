@@ -18,14 +18,14 @@ std::unique_ptr<CBitmap> DrawViewPicture(CQuorvaneView& view) {
         return nullptr;
     memory.SelectObject(bitmap.get());
     memory.PatBlt(0, 0, client.Width(), client.Height(), WHITENESS);
-    // A back buffer of its own and an empty dirty area: the whole plane, as a full paint draws
-    // it, whatever area a partial paint (an animation step, a move of the keyboard cursor) last
-    // repainted.
+    // A back buffer of its own and the whole scene as the area: the whole plane, as a full paint
+    // draws it, whatever area a partial paint (an animation step, a move of the keyboard cursor)
+    // last repainted.
     CBitmap backBuffer;
-    CRect everything;
+    RepaintArea everything = kWholeScene;
     const PlanePaint paint =
         PaintPlane(&memory, backBuffer, *doc, view.PlaneWidth(), client.Height(),
-                   view.m_fitPlane != FALSE, &everything, doc->GetDisplay().showGridLines != FALSE);
+                   view.IsPlaneFitted(), everything, doc->GetDisplay().showGridLines);
     memory.SelectObject(static_cast<CBitmap*>(nullptr));
     if (paint != PlanePaint::Whole)
         return nullptr;

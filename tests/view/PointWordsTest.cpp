@@ -243,7 +243,7 @@ TEST_F(PointWordsTest, ThePotentialsWordsFollowTheDocumentsRule) {
     const std::string where = "50 % desde la izquierda, 50 % desde arriba, ";
     EXPECT_EQ(DescribePoint(m_doc, CPoint(5000, 5000)),
               where + "potencial positivo muy fuerte, campo nulo");
-    CQuorvaneDoc::DisplaySettings display = m_doc.GetDisplay();
+    DisplaySettings display = m_doc.GetDisplay();
     display.colorScale = ColorScale::Logarithmic;
     m_doc.SetDisplay(display);
     EXPECT_EQ(DescribePoint(m_doc, CPoint(5000, 5000)),

@@ -31,7 +31,7 @@ protected:
 TEST_F(ViewAnimationTest, FallsSixtyUnitsPerTickAndLeavesThroughTheBottom) {
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     Command(ID_ANIMATION);
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_TRUE(TimerRuns());
     ASSERT_EQ(Trajectory(), std::vector<CPoint>{CPoint(5000, 5000)}); // the start comes first
 
@@ -41,16 +41,16 @@ TEST_F(ViewAnimationTest, FallsSixtyUnitsPerTickAndLeavesThroughTheBottom) {
     ASSERT_EQ(points.size(), 84u);
     for (int k = 0; k < 84; ++k)
         EXPECT_EQ(points[k], CPoint(5000, 5000 - 60 * k)) << k;
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_NEAR(mobile->m_position.y, 20.0, 1e-9);
 
     Tick();
-    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(TimerRuns());
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 0);
 }
 
@@ -61,14 +61,14 @@ TEST_F(ViewAnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
     mobile->m_position = CFloatPoint(5000, 59.5, 0);
     Tick();
     EXPECT_NEAR(mobile->m_position.y, -0.5, 1e-9);
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_EQ(Trajectory().back(), CPoint(5000, 0));
 
     mobile->m_weight = -100.0; // upwards: out through the top edge, and on
     mobile->m_position = CFloatPoint(5000, 9990, 0);
     Tick();
     Tick();
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_NEAR(mobile->m_position.y, 10110.0, 1e-9);
 }
 
@@ -79,7 +79,7 @@ TEST_F(ViewAnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     Command(ID_ANIMATION);
     int ticks = 0;
-    while (view->m_animating && ticks < 100) {
+    while (view->IsAnimating() && ticks < 100) {
         Tick();
         ++ticks;
     }
@@ -88,7 +88,7 @@ TEST_F(ViewAnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 3000, 0));
     EXPECT_EQ(Trajectory().size(), 33u);
     EXPECT_EQ(Trajectory().back(), CPoint(5000, 3080));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 
     Command(ID_ANIMATION); // goes on from the charge's centre; the start is appended again
     EXPECT_EQ(Trajectory().size(), 34u);
@@ -108,7 +108,7 @@ TEST_F(ViewAnimationTest, AStuckChargeStaysPut) {
         PrepareStuckCharge(*doc, *mobile, c);
         Tick();
         ExpectStuckChargeStep(*doc, *mobile, c);
-        EXPECT_TRUE(view->m_animating);
+        EXPECT_TRUE(view->IsAnimating());
         EXPECT_TRUE(TimerRuns());
     }
 }
@@ -123,7 +123,7 @@ TEST_F(ViewAnimationTest, AZeroResultantTakesNoStep) {
     Tick();
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
     EXPECT_EQ(Trajectory().size(), 1u);
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
 }
 
 TEST_F(ViewAnimationTest, TheCommandTwiceReturnsToTheStart) {
@@ -131,13 +131,13 @@ TEST_F(ViewAnimationTest, TheCommandTwiceReturnsToTheStart) {
     Command(ID_ANIMATION);
     Tick();
     Tick();
-    view->m_invalidRect = CRect(100, 200, 200, 100);
+    view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
     Command(ID_ANIMATION);
-    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(TimerRuns());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 // A tick records the area of the charge and its vectors before and after the step, and that area
@@ -149,50 +149,50 @@ TEST_F(ViewAnimationTest, ATickRepaintsOnlyAroundTheCharge) {
     view->UpdateWindow();
     Tick();
     // Before: disc 4920..5080 and weight to 4900; after the step: centre 4940, weight to 4840.
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4840));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 5080, 5080, 4840));
     Tick();
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 5080, 5080, 4780));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 5080, 5080, 4780));
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "CHICO");
     Tick();
-    EXPECT_EQ(view->m_invalidRect, CRect(4920, 4960, 5080, 4720));
+    EXPECT_EQ(view->DirtyArea(), CRect(4920, 4960, 5080, 4720));
 
     view->InvalidateAll();
     Tick();
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "PANTALLA");
 }
 
 // The period moves by 2 between 6 and 100; a speed command while stopped only stores the period.
 TEST_F(ViewAnimationTest, SpeedCommandsKeepThePeriodWithinItsBounds) {
-    view->m_timerInterval = 2;
+    SetAnimationPeriod(2);
     Command(ID_SPEED_UP); // 2 is not above 6
-    EXPECT_EQ(view->m_timerInterval, 2u);
+    EXPECT_EQ(AnimationPeriod(), 2u);
     Command(ID_SLOW_DOWN);
-    EXPECT_EQ(view->m_timerInterval, 4u);
+    EXPECT_EQ(AnimationPeriod(), 4u);
     EXPECT_FALSE(TimerRuns());
-    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsAnimating());
     for (int k = 0; k < 60; ++k)
         Command(ID_SLOW_DOWN);
-    EXPECT_EQ(view->m_timerInterval, 100u);
+    EXPECT_EQ(AnimationPeriod(), 100u);
 
     PlaceMobile(5000, 5000);
     Command(ID_ANIMATION);
     Command(ID_SPEED_UP);
-    EXPECT_EQ(view->m_timerInterval, 98u);
+    EXPECT_EQ(AnimationPeriod(), 98u);
     EXPECT_TRUE(TimerRuns());
     for (int k = 0; k < 60; ++k)
         Command(ID_SPEED_UP);
-    EXPECT_EQ(view->m_timerInterval, 6u);
+    EXPECT_EQ(AnimationPeriod(), 6u);
     EXPECT_TRUE(TimerRuns());
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
 }
 
 // With the real timer the charge falls tick by tick: each tick takes it 60 units further down
 // and records where it got to (F5 records no start point).
 TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
-    view->m_timerInterval = 2;
+    SetAnimationPeriod(2);
     CMobileCharge* mobile = PlaceMobile(5000, 9000);
     Key(VK_F5);
     ASSERT_TRUE(WaitFor([&] { return doc->m_trajectory.GetCount() >= 4; }));
@@ -212,7 +212,7 @@ TEST_F(ViewAnimationTest, ScreenReadersHearItsStartStopAndEndWithTheReason) {
     };
     const auto runUntilItEnds = [this] {
         Command(ID_ANIMATION);
-        for (int k = 0; k < 200 && view->m_animating; ++k)
+        for (int k = 0; k < 200 && view->IsAnimating(); ++k)
             Tick();
     };
     const Case cases[] = {
@@ -275,7 +275,7 @@ TEST_F(ViewAnimationTest, ScreenReadersHearItsStartStopAndEndWithTheReason) {
         view->AnnounceAccessible("");
         c.act();
         EXPECT_EQ(view->GetLastAnnouncement(), c.told);
-        if (view->m_animating)
+        if (view->IsAnimating())
             Command(ID_ANIMATION);
     }
 
@@ -290,7 +290,7 @@ TEST_F(ViewAnimationTest, AResizeStopsTheAnimation) {
     PlaceMobile(5000, 9000);
     Command(ID_ANIMATION);
     AfxResizeClient(view, 1000, 1000);
-    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(TimerRuns());
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 0);
 }

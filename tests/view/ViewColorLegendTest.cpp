@@ -31,12 +31,12 @@ protected:
         return screen;
     }
     void ShowLegend(bool show) {
-        if ((view->m_showLegend != FALSE) != show)
+        if (view->IsLegendShown() != show)
             Command(ID_VIEW_LEGEND);
-        ASSERT_EQ(view->m_showLegend != FALSE, show);
+        ASSERT_EQ(view->IsLegendShown(), show);
     }
     void Fit(bool fit) {
-        if ((view->m_fitPlane != FALSE) != fit)
+        if (view->IsPlaneFitted() != fit)
             Command(ID_VIEW_FIT_PLANE);
     }
     std::vector<TestMenuItem> ScaleItems() {
@@ -60,7 +60,6 @@ TEST_F(ColorLegendTest, TheMenuShowsTheRuleInUseAndTheLegend) {
 
     // The rule goes to the scene, which is then modified, and back.
     ASSERT_TRUE(AfxChooseMenuItem(frame, ID_VIEW_SCALE_LOGARITHMIC));
-    EXPECT_EQ(view->m_colorScale, ColorScale::Logarithmic);
     EXPECT_EQ(doc->GetDisplay().colorScale, ColorScale::Logarithmic);
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(checks(), (std::vector<bool>{false, true, false}));
@@ -301,7 +300,7 @@ TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
     EXPECT_EQ(view->VisiblePlane().right, NearestWorldX(planeWidth - 1));
     for (int k = 0; k < 12; ++k)
         AfxSimulateKey(view, VK_RIGHT, MK_CONTROL);
-    EXPECT_EQ(view->m_keyCursor.x, NearestWorldX(planeWidth - 1));
+    EXPECT_EQ(view->KeyCursor().x, NearestWorldX(planeWidth - 1));
     EXPECT_NE(view->GetLastAnnouncement().find("borde del plano"), std::string::npos);
 
     // Hidden again, the whole width is the plane's.
@@ -319,32 +318,32 @@ TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
     EXPECT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(5000, 5000, 0));
     EXPECT_EQ(view->VisiblePlane(), CRect(0, 10000, 10000, 13)); // the last row is y = 13
     Key(VK_HOME);
-    EXPECT_EQ(view->m_keyCursor, CPoint(5000, 5000));
+    EXPECT_EQ(view->KeyCursor(), CPoint(5000, 5000));
 }
 
 // The choice is written to the application's settings when it changes, and a view made by a
 // later start of the application reads it back; without settings the legend is hidden.
 TEST_F(ColorLegendTest, TheChoiceSurvivesARestart) {
-    EXPECT_FALSE(view->m_showLegend);
+    EXPECT_FALSE(view->IsLegendShown());
     {
         CWinApp first("LeyendaColores");
         first.SetRegistryKey("Pruebas de Quorvane");
         Command(ID_VIEW_LEGEND);
-        EXPECT_TRUE(view->m_showLegend);
+        EXPECT_TRUE(view->IsLegendShown());
         EXPECT_EQ(first.GetProfileInt("Ver", "LeyendaColores", 0), 1);
     }
     {
         CWinApp second("LeyendaColores");
         second.SetRegistryKey("Pruebas de Quorvane");
         CQuorvaneView restarted;
-        EXPECT_TRUE(restarted.m_showLegend);
+        EXPECT_TRUE(restarted.IsLegendShown());
         Command(ID_VIEW_LEGEND);
-        EXPECT_FALSE(view->m_showLegend);
+        EXPECT_FALSE(view->IsLegendShown());
     }
     CWinApp third("LeyendaColores");
     third.SetRegistryKey("Pruebas de Quorvane");
     CQuorvaneView again;
-    EXPECT_FALSE(again.m_showLegend);
+    EXPECT_FALSE(again.IsLegendShown());
 }
 
 } // namespace

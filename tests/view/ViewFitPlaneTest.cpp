@@ -23,9 +23,9 @@ protected:
     // Resizes the client area and fits the plane with the item's key, as the user does.
     void FitTo(int width, int height) {
         AfxResizeClient(view, width, height);
-        if (!view->m_fitPlane)
+        if (!view->IsPlaneFitted())
             AfxSimulateKey(view, 'F', MK_CONTROL);
-        ASSERT_TRUE(view->m_fitPlane);
+        ASSERT_TRUE(view->IsPlaneFitted());
         ASSERT_EQ(State(ID_VIEW_FIT_PLANE).GetCheck(), 1);
     }
 
@@ -100,11 +100,11 @@ TEST_F(FitPlaneTest, DragCursorAndDialogFollowTheFittedMapping) {
 // the lower half is seen with the map around it, the map reaches every edge of the plane, and
 // the plane is centred between two white margins.
 TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     AfxResizeClient(view, 1366, 768);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    ASSERT_TRUE(view->m_painted);
+    ASSERT_TRUE(view->HasPainted());
     ASSERT_EQ(g_visibleRows.load(), 56);
 
     FitTo(1366, 768);
@@ -301,57 +301,57 @@ TEST_F(AutoFitTest, ThePlaneIsFittedExactlyWhenItDoesNotFitAtTheFixedScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) +
                      (c.legend ? " with the legend" : ""));
-        if ((view->m_showLegend != FALSE) != c.legend)
+        if (view->IsLegendShown() != c.legend)
             Command(ID_VIEW_LEGEND);
         AfxResizeClient(view, c.width, c.height);
         Settle();
-        EXPECT_EQ(view->m_fitPlane != FALSE, c.fitted);
+        EXPECT_EQ(view->IsPlaneFitted(), c.fitted);
         EXPECT_EQ(State(ID_VIEW_FIT_PLANE).GetCheck(), c.fitted ? 1 : 0);
         // Fitted or not, each of these views shows the whole plane.
         AfxSimulateKey(view, VK_HOME, 0);
-        EXPECT_EQ(view->m_keyCursor, CPoint(5000, 5000));
+        EXPECT_EQ(view->KeyCursor(), CPoint(5000, 5000));
     }
-    if (view->m_showLegend)
+    if (view->IsLegendShown())
         Command(ID_VIEW_LEGEND);
 
     // The user's choice wins over the size, either way.
     AfxResizeClient(view, 1366, 661);
-    ASSERT_TRUE(view->m_fitPlane);
+    ASSERT_TRUE(view->IsPlaneFitted());
     Command(ID_VIEW_FIT_PLANE);
     for (const CPoint size : {CPoint(1366, 661), CPoint(1700, 1700), CPoint(800, 600)}) {
         AfxResizeClient(view, size.x, size.y);
-        EXPECT_FALSE(view->m_fitPlane) << size.x << " x " << size.y;
+        EXPECT_FALSE(view->IsPlaneFitted()) << size.x << " x " << size.y;
     }
     Command(ID_VIEW_FIT_PLANE);
     AfxResizeClient(view, 1700, 1700);
-    EXPECT_TRUE(view->m_fitPlane);
+    EXPECT_TRUE(view->IsPlaneFitted());
 }
 
 // The choice is written to the application's settings when it changes, and a view made by a
 // later start of the application reads it back.
 TEST_F(FitPlaneTest, TheChoiceSurvivesARestart) {
-    EXPECT_FALSE(view->m_fitPlane);
+    EXPECT_FALSE(view->IsPlaneFitted());
     {
         CWinApp first("AjustePlano");
         first.SetRegistryKey("Pruebas de Quorvane");
         ASSERT_EQ(AfxGetApp(), &first);
         Command(ID_VIEW_FIT_PLANE);
-        EXPECT_TRUE(view->m_fitPlane);
+        EXPECT_TRUE(view->IsPlaneFitted());
         CQuorvaneView sameStart;
-        EXPECT_TRUE(sameStart.m_fitPlane);
+        EXPECT_TRUE(sameStart.IsPlaneFitted());
     }
     {
         CWinApp second("AjustePlano");
         second.SetRegistryKey("Pruebas de Quorvane");
         CQuorvaneView restarted;
-        EXPECT_TRUE(restarted.m_fitPlane);
+        EXPECT_TRUE(restarted.IsPlaneFitted());
         AfxSimulateKey(view, 'F', MK_CONTROL);
-        EXPECT_FALSE(view->m_fitPlane);
+        EXPECT_FALSE(view->IsPlaneFitted());
     }
     CWinApp third("AjustePlano");
     third.SetRegistryKey("Pruebas de Quorvane");
     CQuorvaneView again;
-    EXPECT_FALSE(again.m_fitPlane);
+    EXPECT_FALSE(again.IsPlaneFitted());
 }
 
 } // namespace

@@ -69,7 +69,7 @@ protected:
         ASSERT_NE(frame, nullptr);
         view = dynamic_cast<CQuorvaneView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         // The tests choose the fixed scale as a user would, so that a size they give the view
         // does not fit the plane by itself; the tests of that rule leave the choice unmade.
         if (m_chooseFixedScale)
@@ -111,16 +111,22 @@ protected:
         return ui;
     }
 
-    // Shows or hides the seed points through their command, as the user does, so that view and
-    // document agree.
+    // Shows or hides the seed points through their command, as the user does.
     void ShowControlPoints(bool show) {
-        if ((view->m_showControlPoints != FALSE) != show)
+        if (doc->GetDisplay().showControlPoints != show)
             Command(ID_SHOW_CONTROL_POINTS);
-        ASSERT_EQ(doc->m_showControlPoints != FALSE, show);
+        ASSERT_EQ(doc->GetDisplay().showControlPoints, show);
     }
 
+    // The document's animation period, which the view's timer takes when it starts.
+    void SetAnimationPeriod(unsigned milliseconds) {
+        DisplaySettings display = doc->GetDisplay();
+        display.animationPeriod = milliseconds;
+        doc->SetDisplay(display);
+    }
+    unsigned AnimationPeriod() const { return doc->GetDisplay().animationPeriod; }
     // Tests that call OnTimer themselves set the real timer so far apart that it never ticks.
-    void QuietTimer() { view->m_timerInterval = 600000; }
+    void QuietTimer() { SetAnimationPeriod(600000); }
 
     // Waits for the grid rebuild and the retrace, then delivers pending events (paints too).
     void Settle() {
@@ -135,10 +141,10 @@ protected:
         return doc->m_charges.GetCount() > before ? doc->m_charges.GetTail() : nullptr;
     }
     CEquipotentiel* PlaceLine(int x, int y) {
-        const int previous = view->m_toolMode;
-        view->m_toolMode = CQuorvaneView::kToolEquipotential; // the button needs a charge
+        const CQuorvaneView::ToolMode previous = view->Tool();
+        view->SelectTool(CQuorvaneView::kToolEquipotential); // the button needs a charge
         Click(x, y);
-        view->m_toolMode = previous;
+        view->SelectTool(previous);
         return doc->m_equipotentials.IsEmpty() ? nullptr : doc->m_equipotentials.GetTail();
     }
     CMobileCharge* PlaceMobile(int x, int y) {

@@ -28,7 +28,7 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     Click(3050, 4050);
     Command(ID_TOOL_NEGATIVE);
     Click(6050, 4050);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge); // the tool stays
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolCharge); // the tool stays
     ASSERT_EQ(doc->m_charges.GetCount(), 2u);
     const CElectricCharge* first = doc->m_charges.GetHead();
     const CElectricCharge* second = doc->m_charges.GetTail();
@@ -37,7 +37,7 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     EXPECT_EQ(first->m_charge, 1.0);
     EXPECT_TRUE(first->m_position == CFloatPoint(3050, 4050, 0));
     EXPECT_TRUE(second->m_position == CFloatPoint(6050, 4050, 0));
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
     Settle();
     ExpectSettled();
     EXPECT_GT(doc->m_grid[30][40]->m_potential, 0.0);
@@ -59,7 +59,7 @@ TEST_F(ViewInteractionTest, PlacingAChargeRecomputesLinesAndForces) {
 TEST_F(ViewInteractionTest, PressOnEmptySpaceStartsNoDrag) {
     PlaceCharge(3050, 3050);
     Press(6000, 6000);
-    EXPECT_FALSE(view->m_dragging);
+    EXPECT_FALSE(view->IsDragging());
     Move(3050, 3050);
     Release(3050, 3050);
     EXPECT_TRUE(doc->m_charges.GetHead()->m_position == CFloatPoint(3050, 3050, 0));
@@ -73,16 +73,16 @@ TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
     Settle();
 
     Press(3050 + 50, 3050 - 50);
-    EXPECT_TRUE(view->m_dragging);
-    EXPECT_EQ(view->m_dragCharge, charge);
-    EXPECT_EQ(view->m_dragEquipotential, nullptr);
-    EXPECT_EQ(view->m_dragMobile, nullptr);
-    EXPECT_TRUE(view->m_dragStart == CFloatPoint(3100, 3000, 0));
+    EXPECT_TRUE(view->IsDragging());
+    EXPECT_EQ(view->DraggedCharge(), charge);
+    EXPECT_EQ(view->DraggedLine(), nullptr);
+    EXPECT_EQ(view->DraggedMobile(), nullptr);
+    EXPECT_TRUE(view->DragStart() == CFloatPoint(3100, 3000, 0));
     for (int k = 1; k <= 10; ++k)
         Move(3050 + 100 * k, 3050 + 150 * k);
     Release(4050, 4550);
-    EXPECT_FALSE(view->m_dragging);
-    EXPECT_EQ(view->m_dragCharge, nullptr);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->DraggedCharge(), nullptr);
     EXPECT_TRUE(charge->m_position == CFloatPoint(4050, 4550, 0));
     Settle();
     ExpectSettled();
@@ -97,27 +97,27 @@ TEST_F(ViewInteractionTest, DraggingASeedRetracesItsLine) {
     PlaceCharge(5050, 5050);
     CEquipotentiel* line = PlaceLine(5050, 7050);
     Press(5060, 7040);
-    EXPECT_EQ(view->m_dragEquipotential, line);
+    EXPECT_EQ(view->DraggedLine(), line);
     Move(5050, 8050);
     EXPECT_EQ(line->m_seedX, 5050);
     EXPECT_EQ(line->m_seedY, 8050);
     EXPECT_NEAR(line->m_potential, 9.0 / 3.0, 1e-9); // retraced at once, on this thread
     EXPECT_EQ(line->m_points[0], CPoint(5070, 8050));
     Release(5050, 8050);
-    EXPECT_FALSE(view->m_dragging);
+    EXPECT_FALSE(view->IsDragging());
 }
 
 TEST_F(ViewInteractionTest, DraggingTheMobileChargeMovesItsStart) {
     PlaceCharge(5000, 4000);
     CMobileCharge* mobile = PlaceMobile(2000, 8000);
     Press(2050, 8050);
-    EXPECT_EQ(view->m_dragMobile, mobile);
+    EXPECT_EQ(view->DraggedMobile(), mobile);
     Move(5000, 5000);
     EXPECT_TRUE(mobile->m_startPosition == CFloatPoint(5000, 5000, 0));
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
     EXPECT_NEAR(mobile->m_resultantForce.y, 900.0, 1e-9);
     Release(5000, 5000);
-    EXPECT_FALSE(view->m_dragging);
+    EXPECT_FALSE(view->IsDragging());
 }
 
 TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileCharge) {
@@ -127,11 +127,11 @@ TEST_F(ViewInteractionTest, PressPicksTheChargeOverASeedAndTheSeedOverTheMobileC
     CEquipotentiel* overMobile = PlaceLine(7010, 7010);
     ShowControlPoints(false); // a hidden seed is still grabbed
     Press(3060, 3060);
-    EXPECT_EQ(view->m_dragCharge, charge);
+    EXPECT_EQ(view->DraggedCharge(), charge);
     Release(3060, 3060);
     Press(7000, 7000);
-    EXPECT_EQ(view->m_dragEquipotential, overMobile);
-    EXPECT_EQ(view->m_dragMobile, nullptr);
+    EXPECT_EQ(view->DraggedLine(), overMobile);
+    EXPECT_EQ(view->DraggedMobile(), nullptr);
     Release(7000, 7000);
     EXPECT_NE(overCharge, nullptr);
 }
@@ -146,8 +146,8 @@ TEST_F(ViewInteractionTest, EscapeCancelsAChargeDrag) {
     Key(VK_ESCAPE);
     // Back at the press point, which is inside the charge but not its former centre.
     EXPECT_TRUE(charge->m_position == CFloatPoint(3100, 3000, 0));
-    EXPECT_FALSE(view->m_dragging);
-    EXPECT_EQ(view->m_dragCharge, nullptr);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->DraggedCharge(), nullptr);
     Move(8000, 8000);
     EXPECT_TRUE(charge->m_position == CFloatPoint(3100, 3000, 0));
     Release(8000, 8000);
@@ -179,15 +179,15 @@ TEST_F(ViewInteractionTest, EscapeCancelsASeedOrMobileDragUntilTheRelease) {
         EXPECT_EQ(c.reference(), CPoint(4000, 2000));
         Key(VK_ESCAPE);
         EXPECT_EQ(c.reference(), c.press);
-        EXPECT_TRUE(view->m_dragging); // until the release
-        EXPECT_EQ(view->m_dragCharge, nullptr);
-        EXPECT_EQ(view->m_dragEquipotential, nullptr);
-        EXPECT_EQ(view->m_dragMobile, nullptr);
+        EXPECT_TRUE(view->IsDragging()); // until the release
+        EXPECT_EQ(view->DraggedCharge(), nullptr);
+        EXPECT_EQ(view->DraggedLine(), nullptr);
+        EXPECT_EQ(view->DraggedMobile(), nullptr);
         EXPECT_EQ(view->CursorFor(CPoint(9000, 9000)), IDC_CURSOR_HAND_CLOSED);
         Move(1000, 1000); // nothing moves any more
         EXPECT_EQ(c.reference(), c.press);
         Release(1000, 1000);
-        EXPECT_FALSE(view->m_dragging);
+        EXPECT_FALSE(view->IsDragging());
     }
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5050, 7050, 0)), 1e-9);
@@ -198,7 +198,7 @@ TEST_F(ViewInteractionTest, ReleaseOutsideTheViewEndsTheDrag) {
     Press(3050, 3050);
     Move(500, 500);
     AfxSimulateMouse(view, TestMouse::LeftUp, CPoint(-40, 1500));
-    EXPECT_FALSE(view->m_dragging);
+    EXPECT_FALSE(view->IsDragging());
     Move(2000, 2000);
     EXPECT_TRUE(charge->m_position == CFloatPoint(500, 500, 0));
 }
@@ -232,7 +232,7 @@ TEST_F(ViewInteractionTest, MovesOutsideTheViewLeaveTheDraggedObjectWhereItWas) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Press(c.press.x, c.press.y);
-        ASSERT_TRUE(view->m_dragging);
+        ASSERT_TRUE(view->IsDragging());
         Move(c.inside.x, c.inside.y);
         ASSERT_EQ(c.place(), c.inside);
         for (const CPoint& p : outside) {
@@ -240,7 +240,7 @@ TEST_F(ViewInteractionTest, MovesOutsideTheViewLeaveTheDraggedObjectWhereItWas) 
             EXPECT_EQ(c.place(), c.inside) << p.x << ", " << p.y;
         }
         AfxSimulateMouse(view, TestMouse::LeftUp, outside[4]);
-        EXPECT_FALSE(view->m_dragging);
+        EXPECT_FALSE(view->IsDragging());
         Move(5000, 5000);
         EXPECT_EQ(c.place(), c.inside);
     }
@@ -281,7 +281,7 @@ TEST_F(ViewInteractionTest, ADoubleClickActsAsOneClickWithEveryTool) {
         EXPECT_EQ(doc->m_mobileCharge &&
                       doc->m_mobileCharge->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
                   c.mobileHere);
-        EXPECT_FALSE(view->m_dragging);
+        EXPECT_FALSE(view->IsDragging());
     }
     EXPECT_TRUE(first->m_position == CFloatPoint(2050, 2050, 0));
 }
@@ -294,8 +294,8 @@ TEST_F(ViewInteractionTest, AReleaseWithAnotherToolStillEndsTheDrag) {
     Move(4000, 4000);
     Command(ID_TOOL_POSITIVE);
     Release(4000, 4000);
-    EXPECT_FALSE(view->m_dragging);
-    EXPECT_EQ(view->m_dragCharge, nullptr);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->DraggedCharge(), nullptr);
     Command(ID_TOOL_MOVE);
     Move(6000, 6000);
     EXPECT_TRUE(charge->m_position == CFloatPoint(4000, 4000, 0));
@@ -333,8 +333,8 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
     Click(2000, 8000);
     EXPECT_EQ(doc->m_mobileCharge, nullptr);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolDelete);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolDelete);
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 // The objects of a drag in progress can go away through other commands; the drag then acts on
@@ -353,13 +353,13 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
-        EXPECT_FALSE(view->m_dragging);
+        EXPECT_FALSE(view->IsDragging());
         (void)charge;
     }
     {
         SCOPED_TRACE("lines cleared");
         Press(6050, 6050);
-        ASSERT_NE(view->m_dragEquipotential, nullptr);
+        ASSERT_NE(view->DraggedLine(), nullptr);
         Command(ID_DELETE_EQUIPOTENTIALS);
         Move(4000, 4000);
         Key(VK_ESCAPE);
@@ -369,9 +369,9 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
     {
         SCOPED_TRACE("mobile charge replaced");
         Press(8000, 2000);
-        ASSERT_NE(view->m_dragMobile, nullptr);
+        ASSERT_NE(view->DraggedMobile(), nullptr);
         Command(ID_TOOL_MOBILE);
-        view->m_toolMode = CQuorvaneView::kToolMove;
+        view->SelectTool(CQuorvaneView::kToolMove);
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
@@ -382,10 +382,10 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         SCOPED_TRACE("File New empties the scene and ends the drag");
         PlaceCharge(3050, 3050);
         Press(3050, 3050);
-        ASSERT_NE(view->m_dragCharge, nullptr);
+        ASSERT_NE(view->DraggedCharge(), nullptr);
         FileNew();
-        EXPECT_FALSE(view->m_dragging);
-        EXPECT_EQ(view->m_dragCharge, nullptr);
+        EXPECT_FALSE(view->IsDragging());
+        EXPECT_EQ(view->DraggedCharge(), nullptr);
         Move(4000, 4000);
         Release(4000, 4000);
         EXPECT_TRUE(doc->m_charges.IsEmpty());
@@ -443,13 +443,13 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     EXPECT_EQ(mobile->m_sign, 2);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -250, 0));
 
-    for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
-                     CQuorvaneView::kToolEquipotential}) {
-        view->m_toolMode = tool;
+    for (CQuorvaneView::ToolMode tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
+                                         CQuorvaneView::kToolEquipotential}) {
+        view->SelectTool(tool);
         EXPECT_EQ(
             RightClickWith(5000, 5000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }), 0);
     }
-    view->m_toolMode = CQuorvaneView::kToolMove;
+    view->SelectTool(CQuorvaneView::kToolMove);
     EXPECT_EQ(RightClickWith(9000, 9000, [](CSourceProperty& d) { ClickDialogButton(d, IDOK); }),
               0);
 }
@@ -457,7 +457,7 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
 TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
     QuietTimer();
     Key(VK_F5); // no mobile charge: the button shows pressed and nothing moves
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_TRUE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
@@ -470,8 +470,8 @@ TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
     Key(VK_F5); // whatever the tool: back to the start, no start point recorded
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
-    EXPECT_TRUE(view->m_animating);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge);
+    EXPECT_TRUE(view->IsAnimating());
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolCharge);
 }
 
 TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
@@ -479,14 +479,14 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     Key(VK_F5);
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    view->m_toolMode = CQuorvaneView::kToolEquipotential;
+    view->SelectTool(CQuorvaneView::kToolEquipotential);
     Key(VK_ESCAPE); // another tool: only back to the move tool
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
+    EXPECT_TRUE(view->IsAnimating());
     EXPECT_EQ(doc->m_trajectory.GetCount(), 1u);
 
     Key(VK_ESCAPE);
-    EXPECT_FALSE(view->m_animating);
+    EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
     EXPECT_TRUE(doc->m_trajectory.IsEmpty());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
@@ -495,7 +495,7 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     // Escape while a new mobile charge waits to be placed leaves it at the origin.
     Command(ID_TOOL_MOBILE);
     Key(VK_ESCAPE);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint());
 }
 
@@ -506,7 +506,7 @@ TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
     Command(ID_TOOL_DELETE);
     Click(5000, 5000);
     EXPECT_EQ(doc->m_mobileCharge, nullptr);
-    EXPECT_TRUE(view->m_animating);
+    EXPECT_TRUE(view->IsAnimating());
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); // nothing to move
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);
 }

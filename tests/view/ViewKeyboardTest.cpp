@@ -145,12 +145,12 @@ TEST_F(ViewKeyboardTest, EveryToolFromTheKeysLeavesTheModelTheMouseLeaves) {
         Command(c.tool);
         std::vector<std::function<void()>> mouse;
         for (const KeyPress& k : c.keys) {
-            const bool carrying = view->m_dragging && view->m_keyDrag;
+            const bool carrying = view->IsDragging() && view->IsDraggingWithKeys();
             Press(k);
             // Each step settles in both runs: the grid after putting a charge back depends on
             // whether the rebuild of its last move ran first (by the last bits).
             Settle();
-            const CPoint at = PixelFor(view->m_keyCursor);
+            const CPoint at = PixelFor(view->KeyCursor());
             switch (k.vk) {
             case VK_SPACE:
             case VK_RETURN:
@@ -159,7 +159,7 @@ TEST_F(ViewKeyboardTest, EveryToolFromTheKeysLeavesTheModelTheMouseLeaves) {
                 } else {
                     mouse.push_back(
                         [this, at] { AfxSimulateMouse(view, TestMouse::LeftDown, at); });
-                    if (!view->m_dragging)
+                    if (!view->IsDragging())
                         mouse.push_back(
                             [this, at] { AfxSimulateMouse(view, TestMouse::LeftUp, at); });
                 }
@@ -179,7 +179,7 @@ TEST_F(ViewKeyboardTest, EveryToolFromTheKeysLeavesTheModelTheMouseLeaves) {
                 break;
             }
         }
-        EXPECT_FALSE(view->m_dragging); // every case drops what it carried
+        EXPECT_FALSE(view->IsDragging()); // every case drops what it carried
         Settle();
         const ModelImage byKeys = CaptureModel(*doc);
 
@@ -222,7 +222,7 @@ TEST_F(ViewKeyboardTest, CursorStepsAndStopsAtTheVisiblePlane) {
     for (const Step& s : steps) {
         for (int i = 0; i < s.times; ++i)
             Press(s.key);
-        EXPECT_EQ(view->m_keyCursor, s.expected) << s.expected.x << "," << s.expected.y;
+        EXPECT_EQ(view->KeyCursor(), s.expected) << s.expected.x << "," << s.expected.y;
     }
     const CRect plane = view->VisiblePlane();
     EXPECT_EQ(plane, CRect(0, 10000, 9993, 7));
@@ -232,17 +232,17 @@ TEST_F(ViewKeyboardTest, CursorStepsAndStopsAtTheVisiblePlane) {
 
 TEST_F(ViewKeyboardTest, TheCursorStaysInTheVisiblePlaneWhenTheWindowShrinksOrTheScaleChanges) {
     Keys({kHome, kFarRight, kFarRight, kFarRight, kFarDown, kFarDown, kFarDown});
-    ASSERT_EQ(view->m_keyCursor, CPoint(8000, 2000));
+    ASSERT_EQ(view->KeyCursor(), CPoint(8000, 2000));
     AfxResizeClient(view, 700, 700); // the fixed scale shows the top-left quarter
     Settle();
-    EXPECT_EQ(view->m_keyCursor, CPoint(4993, 5007));
+    EXPECT_EQ(view->KeyCursor(), CPoint(4993, 5007));
     Press(kHome);
-    EXPECT_EQ(view->m_keyCursor, CPoint(2500, 7500));
+    EXPECT_EQ(view->KeyCursor(), CPoint(2500, 7500));
 
     Command(ID_VIEW_FIT_PLANE); // the whole plane in 700 pixels
     Keys({kFarRight, kFarRight, kFarRight, kFarRight, kFarRight, kFarRight, kFarRight, kFarRight});
     const CRect plane = view->VisiblePlane();
-    EXPECT_EQ(plane.right, view->m_keyCursor.x);
+    EXPECT_EQ(plane.right, view->KeyCursor().x);
     EXPECT_GE(plane.right, 9980);
     EXPECT_LE(plane.right, g_worldSize);
     Command(ID_VIEW_FIT_PLANE);
@@ -285,13 +285,13 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
         Command(c.tool);
         for (const KeyPress& k : c.keys)
             Press(k);
-        const std::string point = c.whereOnly ? DescribePointParts(*doc, view->m_keyCursor).where
-                                              : DescribePoint(*doc, view->m_keyCursor);
+        const std::string point = c.whereOnly ? DescribePointParts(*doc, view->KeyCursor()).where
+                                              : DescribePoint(*doc, view->KeyCursor());
         const std::string expected =
             std::string(c.action).empty() ? point : std::string(c.action) + ". " + point;
         EXPECT_EQ(view->GetLastAnnouncement(), expected);
         EXPECT_TRUE(WaitFor([&] { return PointPaneText() == expected; }));
-        if (view->m_dragging)
+        if (view->IsDragging())
             Press(kEscape);
     }
 
@@ -312,14 +312,14 @@ TEST_F(ViewKeyboardTest, KeysTellTheActionAndThePointOnceAndTheMouseTellsNothing
 TEST_F(ViewKeyboardTest, ACarryStepTellsWhereAndOnlyWhatChanged) {
     BuildScene();
     Keys({kHome, kFarDown, kFarDown, kSpace});
-    ASSERT_TRUE(view->m_dragging);
+    ASSERT_TRUE(view->IsDragging());
     EXPECT_EQ(view->GetLastAnnouncement(),
-              "carga móvil tomada. " + DescribePoint(*doc, view->m_keyCursor));
+              "carga móvil tomada. " + DescribePoint(*doc, view->KeyCursor()));
     int withChanges = 0;
     for (int step = 0; step < 30; ++step) {
-        const PointParts before = DescribePointParts(*doc, view->m_keyCursor);
+        const PointParts before = DescribePointParts(*doc, view->KeyCursor());
         Press(kLeft);
-        const PointParts now = DescribePointParts(*doc, view->m_keyCursor);
+        const PointParts now = DescribePointParts(*doc, view->KeyCursor());
         EXPECT_EQ(now.object, "carga móvil");
         const std::string told = view->GetLastAnnouncement();
         EXPECT_EQ(told, "carga móvil movida. " + DescribeChange(before, now)) << step;
@@ -331,7 +331,7 @@ TEST_F(ViewKeyboardTest, ACarryStepTellsWhereAndOnlyWhatChanged) {
     EXPECT_GT(withChanges, 0);
     Press(kSpace);
     EXPECT_EQ(view->GetLastAnnouncement(),
-              "carga móvil soltada. " + DescribePoint(*doc, view->m_keyCursor));
+              "carga móvil soltada. " + DescribePoint(*doc, view->KeyCursor()));
 }
 
 TEST_F(ViewKeyboardTest, TheAccessibleHelpListsTheKeys) {
@@ -355,13 +355,13 @@ TEST_F(ViewKeyboardTest, TheCrosshairShowsAfterAKeyAndGoesAtTheFirstPointerMove)
     const COLORREF sceneThere = before->GetPixel(centre.x + 5, centre.y);
 
     // Not drawn before a key; drawn after, black on a white outline, over the map's colours.
-    EXPECT_FALSE(view->m_keyCursorShown);
+    EXPECT_FALSE(view->IsKeyCursorShown());
     Keys({kHome, kFarLeft, kFarUp});
-    ASSERT_EQ(view->m_keyCursor, CPoint(4000, 6000));
+    ASSERT_EQ(view->KeyCursor(), CPoint(4000, 6000));
     const auto shown = grab();
     EXPECT_EQ(shown->GetPixel(centre.x, centre.y), RGB(0, 0, 0));
     EXPECT_EQ(shown->GetPixel(centre.x + 5, centre.y), RGB(0, 0, 0));
-    EXPECT_EQ(shown->GetPixel(centre.x, centre.y - CQuorvaneView::kCursorArm), RGB(0, 0, 0));
+    EXPECT_EQ(shown->GetPixel(centre.x, centre.y - KeyboardCursor::kArm), RGB(0, 0, 0));
     EXPECT_EQ(shown->GetPixel(centre.x + 5, centre.y + 1), RGB(255, 255, 255));
     EXPECT_EQ(shown->GetPixel(centre.x + 1, centre.y - 5), RGB(255, 255, 255));
 
@@ -374,20 +374,48 @@ TEST_F(ViewKeyboardTest, TheCrosshairShowsAfterAKeyAndGoesAtTheFirstPointerMove)
 
     // The pointer takes over: the crosshair goes, the cursor keeps its place for the next key.
     Move(2000, 2000);
-    EXPECT_FALSE(view->m_keyCursorShown);
+    EXPECT_FALSE(view->IsKeyCursorShown());
     const auto hidden = grab();
     EXPECT_EQ(hidden->GetPixel(next.x + 5, next.y), before->GetPixel(next.x + 5, next.y));
     EXPECT_EQ(hidden->GetPixel(centre.x + 5, centre.y), sceneThere);
     Press(kUp);
-    EXPECT_EQ(view->m_keyCursor, CPoint(4100, 6100));
-    EXPECT_TRUE(view->m_keyCursorShown);
+    EXPECT_EQ(view->KeyCursor(), CPoint(4100, 6100));
+    EXPECT_TRUE(view->IsKeyCursorShown());
+}
+
+// On the plane's left edge, as anywhere else, a step repaints the crosshair's old and new places
+// alone: the area of the two crosshairs (14 pixels, 100 units, each way from their centres) is
+// what the paint redraws and copies, even where its left edge is at x = 0 or beyond.
+TEST_F(ViewKeyboardTest, AStepAtThePlanesLeftEdgeRepaintsOnlyTheCrosshairs) {
+    Keys({kHome, kFarLeft, kFarLeft, kFarLeft, kFarLeft, kFarLeft, kRight});
+    ASSERT_EQ(view->KeyCursor(), CPoint(100, 5000));
+    struct Step {
+        KeyPress key;
+        CPoint to;
+        CRect area;
+    };
+    const Step steps[] = {
+        {kRight, {200, 5000}, CRect(0, 5100, 300, 4900)},
+        {kLeft, {100, 5000}, CRect(0, 5100, 300, 4900)},
+        {kLeft, {0, 5000}, CRect(-100, 5100, 200, 4900)},
+        {kRight, {100, 5000}, CRect(-100, 5100, 200, 4900)},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.to.x));
+        Settle();
+        Press(s.key);
+        ASSERT_EQ(view->KeyCursor(), s.to);
+        EXPECT_EQ(view->DirtyArea(), s.area);
+        view->UpdateWindow();
+        EXPECT_EQ(StatusText(), "CHICO");
+    }
 }
 
 TEST_F(ViewKeyboardTest, ThePointerLeavesADragOfTheKeysAloneAndItsPressTakesOver) {
     CElectricCharge* charge = PlaceCharge(3000, 5000);
     Settle();
     Keys({kHome, kFarLeft, kFarLeft, kSpace, kUp});
-    ASSERT_TRUE(view->m_dragging);
+    ASSERT_TRUE(view->IsDragging());
     EXPECT_TRUE(charge->m_position == CFloatPoint(3000, 5100, 0));
     Move(8000, 8000); // the pointer passing over the view
     EXPECT_TRUE(charge->m_position == CFloatPoint(3000, 5100, 0));
@@ -395,7 +423,7 @@ TEST_F(ViewKeyboardTest, ThePointerLeavesADragOfTheKeysAloneAndItsPressTakesOver
     EXPECT_TRUE(charge->m_position == CFloatPoint(3000, 5200, 0));
     // A release of the button ends any drag, as it always has.
     Release(8000, 8000);
-    EXPECT_FALSE(view->m_dragging);
+    EXPECT_FALSE(view->IsDragging());
     Press(kUp);
     EXPECT_TRUE(charge->m_position == CFloatPoint(3000, 5200, 0));
 }

@@ -42,7 +42,7 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         AfxResizeClient(view, c.width, c.height);
         EXPECT_EQ(g_visibleColumns.load(), c.columns);
         EXPECT_EQ(g_visibleRows.load(), c.rows);
@@ -52,11 +52,11 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
 // After the first paint a smaller size keeps the block and a larger one grows it; every size
 // change repaints everything.
 TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     AfxResizeClient(view, 1000, 640);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    ASSERT_TRUE(view->m_painted);
+    ASSERT_TRUE(view->HasPainted());
     EXPECT_EQ(g_visibleColumns.load(), 75);
     EXPECT_EQ(g_visibleRows.load(), 47);
 
@@ -71,11 +71,11 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-        view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
+        view->SetDirtyAreaForTesting(CRect(4000, 6000, 5000, 5000));
         AfxResizeClient(view, c.width, c.height);
         EXPECT_EQ(g_visibleColumns.load(), c.columns);
         EXPECT_EQ(g_visibleRows.load(), c.rows);
-        EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+        EXPECT_FALSE(view->DirtyArea().has_value());
         view->UpdateWindow();
         EXPECT_EQ(StatusText(), "PANTALLA");
     }
@@ -84,11 +84,11 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
 // A view made larger after its first paint, with charges placed and one dragged, shows the map
 // over its whole area, from a model that equals a computation over the larger block.
 TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
-    view->m_painted = FALSE;
+    view->ForgetFirstPaintForTesting();
     AfxResizeClient(view, 700, 400);
     view->Invalidate(FALSE);
     view->UpdateWindow();
-    ASSERT_TRUE(view->m_painted);
+    ASSERT_TRUE(view->HasPainted());
     ASSERT_NE(PlaceCharge(2050, 8050), nullptr);
     ASSERT_NE(PlaceCharge(4050, 7550, false), nullptr);
     Command(ID_TOOL_MOVE);
@@ -119,7 +119,7 @@ TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
 TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
     for (const int height : {640, 783}) {
         SCOPED_TRACE(height);
-        view->m_painted = FALSE;
+        view->ForgetFirstPaintForTesting();
         AfxResizeClient(view, 700, height);
         CElectricCharge* charge = PlaceCharge(2050, PixelWorldY(height) + 600);
         ASSERT_NE(charge, nullptr);
@@ -134,21 +134,21 @@ TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
 
 TEST_F(ViewTest, PaintCopiesTheWholeClientOrOnlyTheDirtyArea) {
     struct Case {
-        CRect invalid;
+        RepaintArea invalid;
         CRect copied; // x, y, width, height in world units
         const char* status;
     };
     const Case cases[] = {
-        {CRect(), CRect(0, 0, 10000, 10000), "PANTALLA"},
+        {kWholeScene, CRect(0, 0, 10000, 10000), "PANTALLA"},
         // 4 pixels around the dirty area, converted back to world units.
         {CRect(4000, 6000, 5000, 5000), CRect(3971, 4971, 1058, 1058), "CHICO"},
-        // An area on the world's left edge takes the full path.
-        {CRect(0, 6000, 500, 5000), CRect(0, 0, 10000, 10000), "PANTALLA"},
+        // An area on the world's left edge is copied alone, as any other.
+        {CRect(0, 6000, 500, 5000), CRect(-29, 4971, 558, 1058), "CHICO"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.status);
+        SCOPED_TRACE(c.invalid ? std::to_string(c.invalid->left) : "whole");
         frame->m_statusBar.SetPaneText(0, "-", TRUE);
-        view->m_invalidRect = c.invalid;
+        view->SetDirtyAreaForTesting(c.invalid);
         CRecordingDC dc;
         view->OnDraw(&dc);
         const auto blits = CallsOf(dc, Kind::BitBlt);
@@ -170,18 +170,18 @@ TEST_F(ViewTest, RealPaintsWriteTheRepaintText) {
     EXPECT_EQ(StatusText(), "PANTALLA");
 
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    EXPECT_TRUE(view->DirtyArea().has_value());
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "CHICO");
 
     // The window system may ask for more than the dirty area (a Wayland compositor hands out a
     // new buffer, and what a paint leaves out of it shows through): the whole view is painted.
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_FALSE(view->m_invalidRect.IsRectNull());
+    EXPECT_TRUE(view->DirtyArea().has_value());
     view->InvalidateRect(nullptr, FALSE);
     view->UpdateWindow();
     EXPECT_EQ(StatusText(), "PANTALLA");
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
 TEST_F(ViewTest, GridLinesEveryHundredUnitsBlackEveryThousand) {
@@ -306,7 +306,7 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
     if (GetParam().fitted) {
         AfxResizeClient(view, GetParam().width, GetParam().height);
         Command(ID_VIEW_FIT_PLANE);
-        ASSERT_TRUE(view->m_fitPlane);
+        ASSERT_TRUE(view->IsPlaneFitted());
     }
     Settle();
 
@@ -321,22 +321,22 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
         ASSERT_TRUE(s.bitmap.CreateCompatibleBitmap(&s.dc, client.Width(), client.Height()));
         s.dc.SelectObject(&s.bitmap);
     };
-    auto paint = [&](CDC& dc, const CRect& invalid) {
-        view->m_invalidRect = invalid;
+    auto paint = [&](CDC& dc, const RepaintArea& invalid) {
+        view->SetDirtyAreaForTesting(invalid);
         view->OnDraw(&dc);
     };
     auto paintOlder = [&](Screen& s) {
         const UINT toggles[] = {ID_SHOW_FIELD, ID_SHOW_VOLTAGE, ID_SHOW_GRID_LINES};
         for (UINT id : toggles)
             Command(id);
-        paint(s.dc, CRect());
+        paint(s.dc, kWholeScene);
         for (UINT id : toggles)
             Command(id);
     };
     Screen whole, older;
     makeScreen(whole);
     makeScreen(older);
-    paint(whole.dc, CRect());
+    paint(whole.dc, kWholeScene);
     paintOlder(older);
 
     const CRect cases[] = {
@@ -345,7 +345,7 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
         CRect(9400, 10000, 10000, 9500), // the world's top right corner
         CRect(100, 2000, 9900, 1500),    // a wide strip
         CRect(4950, 500, 5050, -300),    // reaching below the world
-        // One edge exactly at x = 0: the whole view is copied, so the whole scene is drawn.
+        // One edge exactly at x = 0, copied alone as any other area.
         CRect(0, 6000, 500, 5000),
         CRect(-300, 6000, 0, 5000),
     };

@@ -53,7 +53,7 @@ TEST_F(ViewTest, AfterAFastDragTheScreenSettlesWithoutFurtherInput) {
     {
         const LineHold hold(*doc);
         Press(5550, 4350);
-        ASSERT_NE(view->m_dragCharge, nullptr);
+        ASSERT_NE(view->DraggedCharge(), nullptr);
         for (int k = 1; k <= 20; ++k) {
             Move(5550 + 60 * k, 4350 + 90 * k);
             AfxPumpMessages(); // each move's paint, as a live drag shows it

@@ -9,16 +9,16 @@ namespace {
 // dragged, not animated (at the fastest period) and nothing waiting to be painted; each tool
 // command then takes its tool.
 TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_EQ(State(ID_TOOL_MOVE).GetCheck(), 1);
-    EXPECT_EQ(view->m_newChargeSign, CQuorvaneView::kNewChargePositive);
-    EXPECT_EQ(view->m_dragging, FALSE);
-    EXPECT_EQ(view->m_dragCharge, nullptr);
-    EXPECT_EQ(view->m_dragEquipotential, nullptr);
-    EXPECT_EQ(view->m_dragMobile, nullptr);
-    EXPECT_EQ(view->m_animating, FALSE);
-    EXPECT_EQ(view->m_timerInterval, 2u);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_EQ(view->NewChargeSign(), CQuorvaneView::kNewChargePositive);
+    EXPECT_FALSE(view->IsDragging());
+    EXPECT_EQ(view->DraggedCharge(), nullptr);
+    EXPECT_EQ(view->DraggedLine(), nullptr);
+    EXPECT_EQ(view->DraggedMobile(), nullptr);
+    EXPECT_FALSE(view->IsAnimating());
+    EXPECT_EQ(AnimationPeriod(), 2u);
+    EXPECT_FALSE(view->DirtyArea().has_value());
 
     PlaceCharge(5050, 5050); // the line tool needs a charge
     struct Case {
@@ -39,8 +39,8 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         Command(c.command);
-        EXPECT_EQ(view->m_toolMode, c.tool);
-        EXPECT_EQ(view->m_newChargeSign, c.sign);
+        EXPECT_EQ(view->Tool(), c.tool);
+        EXPECT_EQ(view->NewChargeSign(), c.sign);
         for (UINT id : tools) {
             EXPECT_TRUE(State(id).IsEnabled()) << id;
             EXPECT_EQ(State(id).GetCheck(), id == c.pressed ? 1 : 0) << id;
@@ -83,61 +83,55 @@ TEST_F(ViewTest, ButtonsFollowWhatTheDocumentHolds) {
     Command(ID_TOOL_DELETE);
     Click(5050, 5050);
     ASSERT_TRUE(doc->m_charges.IsEmpty());
-    view->m_toolMode = CQuorvaneView::kToolEquipotential;
+    view->SelectTool(CQuorvaneView::kToolEquipotential);
     EXPECT_EQ(State(ID_TOOL_EQUIPOTENTIAL).GetCheck(), 0);
     EXPECT_FALSE(State(ID_TOOL_EQUIPOTENTIAL).IsEnabled());
 }
 
-TEST_F(ViewTest, DisplayTogglesWriteTheViewAndThenTheDocument) {
+TEST_F(ViewTest, DisplayTogglesWriteTheDocument) {
     struct Toggle {
         UINT command;
-        BOOL CQuorvaneView::*viewFlag;
-        BOOL CQuorvaneDoc::*docFlag; // null: the view's own flag
-        BOOL atStart;                // as a new view shows it
+        bool DisplaySettings::*setting;
+        bool atStart; // as a new document shows it
     };
     const Toggle toggles[] = {
-        {ID_SHOW_GRID_LINES, &CQuorvaneView::m_showGridLines, nullptr, FALSE},
-        {ID_SHOW_VOLTAGE, &CQuorvaneView::m_showVoltage, &CQuorvaneDoc::m_showVoltage, TRUE},
-        {ID_SHOW_FIELD, &CQuorvaneView::m_showField, &CQuorvaneDoc::m_showField, FALSE},
-        {ID_SHOW_FORCES, &CQuorvaneView::m_showForces, &CQuorvaneDoc::m_showForces, TRUE},
+        {ID_SHOW_GRID_LINES, &DisplaySettings::showGridLines, false},
+        {ID_SHOW_VOLTAGE, &DisplaySettings::showVoltage, true},
+        {ID_SHOW_FIELD, &DisplaySettings::showField, false},
+        {ID_SHOW_FORCES, &DisplaySettings::showForces, true},
     };
     for (const Toggle& t : toggles) {
         SCOPED_TRACE(t.command);
-        EXPECT_EQ(view->*t.viewFlag, t.atStart);
+        EXPECT_EQ(doc->GetDisplay().*t.setting, t.atStart);
         EXPECT_EQ(State(t.command).GetCheck(), t.atStart ? 1 : 0);
         for (int round = 0; round < 2; ++round) {
-            const BOOL before = view->*t.viewFlag;
-            view->m_invalidRect = CRect(100, 200, 200, 100);
+            const bool before = doc->GetDisplay().*t.setting;
+            view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
             Command(t.command);
-            EXPECT_EQ(view->*t.viewFlag, before ? FALSE : TRUE);
-            if (t.docFlag) {
-                EXPECT_EQ(doc->*t.docFlag, view->*t.viewFlag);
-            }
-            EXPECT_EQ(State(t.command).GetCheck(), view->*t.viewFlag ? 1 : 0);
-            EXPECT_TRUE(view->m_invalidRect.IsRectNull()); // full repaint
+            EXPECT_EQ(doc->GetDisplay().*t.setting, !before);
+            EXPECT_EQ(State(t.command).GetCheck(), before ? 0 : 1);
+            EXPECT_FALSE(view->DirtyArea().has_value()); // full repaint
         }
     }
 }
 
 TEST_F(ViewTest, ControlPointsAreShownOnlyWithTheirLines) {
-    auto expect = [&](BOOL lines, BOOL points) {
-        EXPECT_EQ(view->m_showEquipotentials, lines);
-        EXPECT_EQ(view->m_showControlPoints, points);
-        EXPECT_EQ(doc->m_showEquipotentials, lines);
-        EXPECT_EQ(doc->m_showControlPoints, points);
+    auto expect = [&](bool lines, bool points) {
+        EXPECT_EQ(doc->GetDisplay().showEquipotentials, lines);
+        EXPECT_EQ(doc->GetDisplay().showControlPoints, points);
         EXPECT_EQ(State(ID_SHOW_EQUIPOTENTIALS).GetCheck(), lines ? 1 : 0);
         EXPECT_EQ(State(ID_SHOW_CONTROL_POINTS).GetCheck(), points ? 1 : 0);
     };
-    expect(TRUE, TRUE);              // as a new view shows them
+    expect(true, true);              // as a new document shows them
     Command(ID_SHOW_EQUIPOTENTIALS); // lines off hides the points
-    expect(FALSE, FALSE);
+    expect(false, false);
     Command(ID_SHOW_EQUIPOTENTIALS); // lines on leaves the points hidden
-    expect(TRUE, FALSE);
+    expect(true, false);
     Command(ID_SHOW_EQUIPOTENTIALS);
     Command(ID_SHOW_CONTROL_POINTS); // points on shows the lines too
-    expect(TRUE, TRUE);
+    expect(true, true);
     Command(ID_SHOW_CONTROL_POINTS); // points off leaves the lines
-    expect(TRUE, FALSE);
+    expect(true, false);
 }
 
 TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {
@@ -145,12 +139,12 @@ TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {
     PlaceLine(5050, 7050);
     PlaceLine(2050, 2050);
     Command(ID_TOOL_POSITIVE);
-    view->m_invalidRect = CRect(100, 200, 200, 100);
+    view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
     Command(ID_DELETE_EQUIPOTENTIALS);
     EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
     EXPECT_EQ(doc->m_charges.GetCount(), 1u);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
-    EXPECT_TRUE(view->m_invalidRect.IsRectNull());
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
+    EXPECT_FALSE(view->DirtyArea().has_value());
     EXPECT_FALSE(State(ID_DELETE_EQUIPOTENTIALS).IsEnabled());
 }
 
@@ -161,7 +155,7 @@ TEST_F(ViewTest, CreatingTheMobileChargeTwiceLeavesOneWaitingAtTheOrigin) {
     Command(ID_TOOL_MOBILE);
     CMobileCharge* mobile = doc->m_mobileCharge;
     ASSERT_NE(mobile, nullptr);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMobile);
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMobile);
     EXPECT_EQ(mobile->m_radius, 80);
     EXPECT_EQ(mobile->m_sign, 1);
     EXPECT_EQ(mobile->m_charge, 1.0);
@@ -172,7 +166,7 @@ TEST_F(ViewTest, CreatingTheMobileChargeTwiceLeavesOneWaitingAtTheOrigin) {
 
     // The next press places it and returns to the move tool.
     Click(3000, 6000);
-    EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
+    EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_TRUE(mobile->m_startPosition == CFloatPoint(3000, 6000, 0));
     EXPECT_TRUE(mobile->m_position == CFloatPoint(3000, 6000, 0));
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
@@ -184,7 +178,7 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
     PlaceMobile(7050, 3050);
     const CPoint charge(3050, 3050), seed(7050, 7050), mobile(7050, 3050), empty(5000, 9000);
     struct Case {
-        int tool;
+        CQuorvaneView::ToolMode tool;
         int sign;
         BOOL points;
         CPoint at;
@@ -205,25 +199,29 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
         {CQuorvaneView::kToolCharge, 1, TRUE, charge, IDC_CURSOR_NEGATIVE},
         {CQuorvaneView::kToolEquipotential, 0, TRUE, mobile, IDC_CURSOR_EQUIPOTENTIAL},
         {CQuorvaneView::kToolMobile, 0, TRUE, charge, IDC_CURSOR_MOBILE},
-        {4, 0, TRUE, charge, 0},
+        {static_cast<CQuorvaneView::ToolMode>(4), 0, TRUE, charge, 0}, // no tool has it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tool) + " at " + std::to_string(c.at.x) + "," +
                      std::to_string(c.at.y) + (c.points ? "" : " points hidden"));
-        view->m_toolMode = c.tool;
-        view->m_newChargeSign = c.sign;
+        if (c.sign == CQuorvaneView::kNewChargeNegative)
+            view->OnToolNegative();
+        else
+            view->OnToolPositive();
+        view->SelectTool(c.tool);
         ShowControlPoints(c.points != FALSE);
         EXPECT_EQ(view->CursorFor(c.at), c.cursor);
     }
     // A seed point over the charge: the charge still shows the hand with the points hidden.
-    view->m_toolMode = CQuorvaneView::kToolMove;
+    view->SelectTool(CQuorvaneView::kToolMove);
     ShowControlPoints(false);
     PlaceLine(3050, 3070);
     EXPECT_EQ(view->CursorFor(charge), IDC_CURSOR_HAND_OPEN);
     // While a drag lasts the closed hand shows everywhere.
-    view->m_dragging = TRUE;
+    Press(3050, 3050);
+    ASSERT_TRUE(view->IsDragging());
     EXPECT_EQ(view->CursorFor(empty), IDC_CURSOR_HAND_CLOSED);
-    view->m_dragging = FALSE;
+    Release(3050, 3050);
 }
 
 } // namespace

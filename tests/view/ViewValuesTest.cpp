@@ -40,7 +40,7 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
 
     Command(ID_SHOW_VALUES);
     EXPECT_EQ(State(ID_SHOW_VALUES).GetCheck(), 1);
-    EXPECT_TRUE(doc->m_showValues);
+    EXPECT_TRUE(doc->GetDisplay().showValues);
     auto labels = Labels();
     EXPECT_EQ(labels.size(), 100u); // every 1000 units at the fixed scale
     EXPECT_EQ(labels[std::make_pair(3500, 5500)], FormatVolts(9.0 / std::hypot(0.5, 0.5)));
@@ -62,7 +62,7 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
 
     // Over the colour legend's strip beside the plane there is nothing to read.
     Command(ID_VIEW_LEGEND);
-    ASSERT_TRUE(view->m_showLegend);
+    ASSERT_TRUE(view->IsLegendShown());
     AfxSimulateMouse(view, TestMouse::Move, CPoint(kClientSize - 20, 300));
     EXPECT_EQ(ValuesPaneText(), "");
     Move(5000, 6000);
@@ -72,7 +72,7 @@ TEST_F(ViewValuesTest, TheCommandTogglesLabelsAndTheReadout) {
     // Off: no labels, an empty pane, and the pointer no longer writes into it.
     Command(ID_SHOW_VALUES);
     EXPECT_EQ(State(ID_SHOW_VALUES).GetCheck(), 0);
-    EXPECT_FALSE(doc->m_showValues);
+    EXPECT_FALSE(doc->GetDisplay().showValues);
     EXPECT_TRUE(Labels().empty());
     EXPECT_EQ(ValuesPaneText(), "");
     Move(5000, 6000);
@@ -86,7 +86,7 @@ TEST_F(ViewValuesTest, TheKeyboardCursorReadsTheValuesAloud) {
     Command(ID_SHOW_VALUES);
     AfxSimulateKey(view, VK_HOME); // the grid node nearest the visible plane's centre: 5000, 5000
     AfxSimulateKey(view, VK_UP, MK_CONTROL);
-    ASSERT_EQ(view->m_keyCursor, CPoint(5000, 6000));
+    ASSERT_EQ(view->KeyCursor(), CPoint(5000, 6000));
     EXPECT_EQ(ValuesPaneText(), "x 5000, y 6000: +9,00 V; 9,00 V/m a 90°");
     EXPECT_NE(PointPaneText().find("potencial +9,00 V, campo 9,00 V/m"), std::string::npos)
         << PointPaneText();
