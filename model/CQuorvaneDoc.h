@@ -17,6 +17,7 @@
 #include "model/GridGlobals.h"
 #include "model/HitReach.h"
 #include "model/SceneFile.h"
+#include "model/SceneHistory.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CList.h"
@@ -28,6 +29,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CDC;
@@ -105,6 +108,35 @@ public:
     };
     DisplaySettings GetDisplay() const;
     void SetDisplay(const DisplaySettings& display);
+
+    // ---- Undo and redo ----------------------------------------------------------------------
+    //
+    // Each operation above but SetDisplay is one step of the history, named in Spanish
+    // ("colocar carga", "borrar línea", ...), unless it left the charges, lines and mobile charge
+    // as they were. A step keeps the state before the change (CSceneHistory); at most
+    // CSceneHistory::kMaxSteps are kept. New and Open start an empty history.
+
+    bool CanUndo() const { return m_history.CanUndo(); }
+    bool CanRedo() const { return m_history.CanRedo(); }
+    // The name of the step that Undo (Redo) would take back (do again); empty when none.
+    const std::string& UndoName() const { return m_history.UndoName(); }
+    const std::string& RedoName() const { return m_history.RedoName(); }
+    // Ends an open gesture, then puts the scene back as it was before the newest step (after the
+    // newest undone step): the charges, lines and mobile charge as ApplyScene builds them, the
+    // lines retraced by the worker, the mobile charge's walk with its trajectory; the display as
+    // it is now. The document is modified exactly when the state reached is not the one last
+    // saved (or the display differs from the saved one); the change target is told once.
+    // False, changing nothing, when there is no such step.
+    bool Undo();
+    bool Redo();
+    // A gesture (a whole drag or keyboard carry, and its Escape) is one step: the operations
+    // between BeginGesture and EndGesture record nothing, and EndGesture records one step from
+    // the state at BeginGesture, named after the first operation inside, if the scene changed.
+    // BeginGesture ends a gesture still open; EndGesture without one does nothing.
+    void BeginGesture();
+    void EndGesture();
+    // Save, with the history told which state the file now holds.
+    BOOL OnSaveDocument(const std::string& path) override;
 
     // What the operations above tell after each change; null for nothing. The view registers
     // one that repaints it, and detaches it when it goes, whichever of the two is freed first.
@@ -351,6 +383,36 @@ private:
     CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
+    // One step of the history open from its construction to its destruction: an operation's
+    // first line. Inside a gesture or another step it only names a gesture not named yet
+    // (gestureName, when given, instead of name).
+    class StepScope {
+    public:
+        StepScope(CQuorvaneDoc& doc, const char* name, const char* gestureName = nullptr);
+        ~StepScope();
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        CQuorvaneDoc& m_doc;
+        bool m_opened = false;
+    };
+    // The step or gesture being recorded.
+    struct OpenStep {
+        CSceneState before;
+        std::string name; // empty: a gesture with no operation yet
+        bool gesture = false;
+        BOOL wasModified = FALSE;
+        DisplaySettings display;
+    };
+    CSceneState CaptureState();
+    void RestoreState(const CSceneState& state);
+    void OpenHistoryStep(const char* name, bool gesture);
+    void CloseHistoryStep();
+    // A new or opened scene: no step either way, and the state shown counts as saved.
+    void ResetHistory();
+    // The modified flag as the history has it.
+    void FollowHistory();
     // Writes the display flags and the animation period, telling nobody.
     void StoreDisplay(const DisplaySettings& display);
     // Worker side: raises the repaint post, if any.
@@ -369,6 +431,12 @@ private:
     // untraced; the next job starts there.
     std::uint64_t m_retraceResumeId = 0;
     std::function<void(std::uint64_t)> m_lineTracedHook;
+
+    CSceneHistory m_history;
+    std::optional<OpenStep> m_openStep;
+    DisplaySettings m_savedDisplay; // the display of the state last saved
+    // The trajectory as last captured: shared by every state taken while it does not change.
+    std::shared_ptr<const std::vector<CPoint>> m_capturedTrajectory;
 
     std::mutex m_repaintMutex; // guards m_repaintPost
     std::shared_ptr<IInterfacePost> m_repaintPost;

@@ -9,7 +9,10 @@
 #include <ostream>
 
 BOOL CQuorvaneDoc::OnNewDocument() {
-    return CDocument::OnNewDocument() ? TRUE : FALSE;
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    ResetHistory();
+    return TRUE;
 }
 
 void CQuorvaneDoc::Serialize(CArchive& ar) {
@@ -23,6 +26,7 @@ void CQuorvaneDoc::Serialize(CArchive& ar) {
     if (!data)
         throw CArchiveException(error.Message());
     ApplyScene(*data);
+    ResetHistory();
 }
 
 void CQuorvaneDoc::DeleteContents() {
