@@ -2,6 +2,7 @@
 
 #include "platform/core/CCmdTarget.h"
 #include "platform/core/CDC.h"
+#include "platform/core/StandardIds.h"
 #include "platform/ui/CControlBars.h"
 #include "platform/ui/CDCs.h"
 #include "platform/ui/CFrameWnd.h"
@@ -460,6 +461,8 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
         m_dragCharge = charge;
         m_dragEquipotential = line;
         m_dragMobile = mobile;
+        // The whole drag or carry, until the release or drop, is one step of the history.
+        doc->BeginGesture();
         SetCursorResource(IDC_CURSOR_HAND_CLOSED);
         return charge ? PressResult::TookCharge
                : line ? PressResult::TookSeed
@@ -565,6 +568,9 @@ void CQuorvaneView::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CQuorvaneView::EndDrag() {
+    // The gesture ends with the release even when Escape ended the drag before it.
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->EndGesture();
     // Any release ends a drag, whatever tool was chosen while it lasted, so that an object is
     // never left following a pointer whose button is up.
     if (!m_dragging)
@@ -1157,6 +1163,65 @@ void CQuorvaneView::OnShowLegend() {
     RefreshViewCursor();
 }
 
+// ---- Undo and redo ---------------------------------------------------------------------------
+
+void CQuorvaneView::OnEditUndo() {
+    UndoOrRedo(true);
+}
+
+void CQuorvaneView::OnEditRedo() {
+    UndoOrRedo(false);
+}
+
+void CQuorvaneView::UndoOrRedo(bool undo) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The animation stops where it is (the step's state keeps its walk), and a drag in progress
+    // ends: it is itself the newest step.
+    const bool wasAnimating = m_animating != FALSE;
+    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
+        StopAnimationTimer();
+    EndDrag();
+    const std::string name = undo ? doc->UndoName() : doc->RedoName();
+    const bool done = undo ? doc->Undo() : doc->Redo();
+    // Every object was built anew: no pointer to the old ones may stay.
+    m_dragCharge = nullptr;
+    m_dragEquipotential = nullptr;
+    m_dragMobile = nullptr;
+    InvalidateAll();
+    RefreshViewCursor();
+    if (!done) {
+        if (wasAnimating)
+            AnnounceAccessible(kAnimationStopped);
+        return;
+    }
+    std::string words = (undo ? "Deshecho: " : "Rehecho: ") + name;
+    if (wasAnimating)
+        words += ", animación detenida";
+    TellAtCursor(words);
+}
+
+void CQuorvaneView::OnUpdateEditUndo(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    const bool can = doc && doc->CanUndo();
+    ui->Enable(can);
+    if (can) {
+        ui->SetText("&Deshacer " + doc->UndoName() + "\tCtrl+Z");
+        ui->SetPrompt("Deshacer " + doc->UndoName());
+    }
+}
+
+void CQuorvaneView::OnUpdateEditRedo(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    const bool can = doc && doc->CanRedo();
+    ui->Enable(can);
+    if (can) {
+        ui->SetText("&Rehacer " + doc->RedoName() + "\tCtrl+Y");
+        ui->SetPrompt("Rehacer " + doc->RedoName());
+    }
+}
+
 // ---- Update rules ---------------------------------------------------------------------------
 
 void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
@@ -1263,6 +1328,8 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_VIEW_SCALE_LOGARITHMIC, [this] { OnScaleLogarithmic(); });
     AddCommand(ID_VIEW_LEGEND, [this] { OnShowLegend(); });
     AddCommand(ID_SHOW_VALUES, [this] { OnShowValues(); });
+    AddCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    AddCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
     AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });
@@ -1284,4 +1351,6 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_VIEW_SCALE_NORMAL, [this](CCmdUI* ui) { OnUpdateScaleNormal(ui); });
     AddUpdateRule(ID_VIEW_SCALE_LOGARITHMIC, [this](CCmdUI* ui) { OnUpdateScaleLogarithmic(ui); });
     AddUpdateRule(ID_VIEW_LEGEND, [this](CCmdUI* ui) { OnUpdateShowLegend(ui); });
+    AddUpdateRule(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
+    AddUpdateRule(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
 }

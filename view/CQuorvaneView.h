@@ -143,6 +143,11 @@ public:
     void OnScaleNormal();
     void OnScaleLogarithmic();
     void OnShowLegend();
+    // Edición menu: undoes (redoes) the document's newest step, after stopping the animation
+    // where it is and ending any drag (a carry or drag in progress is the step undone); the
+    // keyboard cursor's words say what: "Deshecho: colocar carga".
+    void OnEditUndo();
+    void OnEditRedo();
 
     // Update rules.
     void OnUpdateToolMove(CCmdUI* ui);
@@ -164,6 +169,9 @@ public:
     void OnUpdateScaleNormal(CCmdUI* ui);
     void OnUpdateScaleLogarithmic(CCmdUI* ui);
     void OnUpdateShowLegend(CCmdUI* ui);
+    // Enabled when there is a step to undo (redo); the item and its prompt name it.
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
 
     // Where the fit and legend choices are kept in the application's settings.
     static constexpr const char* kSettingsSection = "Ver";
@@ -314,6 +322,8 @@ private:
     // document changed them, or opened another scene).
     void PushDisplay();
     void PullDisplay(const CQuorvaneDoc* doc);
+    // The body of OnEditUndo and OnEditRedo.
+    void UndoOrRedo(bool undo);
 
     // The parts of the point's words told last, against which a carry step tells what changed.
     PointParts m_toldPoint;
