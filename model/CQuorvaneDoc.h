@@ -324,6 +324,9 @@ public:
     // the line's number in creation order (1 for the first line the document made). Set it
     // while the workers are idle; for tests only.
     void SetLineTracedHookForTesting(std::function<void(std::uint64_t lineNumber)> hook);
+    // The number of the history's state shown: a new step, New and Open make a new one, undo and
+    // redo go back to the one they restore.
+    std::uint64_t HistoryStateForTesting() const { return m_history.CurrentSerial(); }
 
     // ---- The model ---------------------------------------------------------------------
 

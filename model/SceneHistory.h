@@ -70,6 +70,8 @@ public:
     // The state shown is the one last saved (see MarkSaved and Clear).
     void MarkSaved() { m_saved = m_current; }
     bool AtSaved() const { return m_current == m_saved; }
+    // The serial of the state shown.
+    std::uint64_t CurrentSerial() const { return m_current; }
 
 private:
     std::deque<Step> m_undo; // oldest first
