@@ -6,6 +6,7 @@
 #include "model/CVisibleBlock.h"
 #include "platform/core/CExceptions.h"
 
+#include <mutex>
 #include <ostream>
 
 BOOL CQuorvaneDoc::OnNewDocument() {
@@ -30,6 +31,13 @@ void CQuorvaneDoc::Serialize(CArchive& ar) {
 }
 
 void CQuorvaneDoc::DeleteContents() {
+    // Every charge goes: the grid is zeroed once, rather than each table subtracted in turn.
+    if (!m_charges.IsEmpty()) {
+        std::lock_guard<CCriticalSection> lock(m_gridLock);
+        for (POSITION pos = m_charges.GetHeadPosition(); pos;)
+            m_charges.GetNext(pos)->m_inGrid = false;
+        ClearVisibleBlock();
+    }
     while (!m_charges.IsEmpty())
         RemoveCharge(m_charges.GetHead());
     ClearEquipotentials();
