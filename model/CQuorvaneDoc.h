@@ -1,7 +1,8 @@
 // CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
 // field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
 // the mobile charge and its trajectory, and the display flags that scene drawing reads. Save
-// writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it.
+// writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it. Each
+// change of the scene is a step of its history (model/SceneHistory.h), which undo and redo walk.
 //
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid
 // rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
