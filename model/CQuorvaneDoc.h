@@ -117,11 +117,13 @@ public:
     // as they were. A step keeps the state before the change (CSceneHistory); at most
     // CSceneHistory::kMaxSteps are kept. New and Open start an empty history.
 
-    bool CanUndo() const { return m_history.CanUndo(); }
-    bool CanRedo() const { return m_history.CanRedo(); }
+    // While a gesture in which an operation ran is open, it counts as the newest step: undo
+    // takes it back whole, and there is nothing to redo (its step will drop the redo steps).
+    bool CanUndo() const;
+    bool CanRedo() const;
     // The name of the step that Undo (Redo) would take back (do again); empty when none.
-    const std::string& UndoName() const { return m_history.UndoName(); }
-    const std::string& RedoName() const { return m_history.RedoName(); }
+    const std::string& UndoName() const;
+    const std::string& RedoName() const;
     // Ends an open gesture, then puts the scene back as it was before the newest step (after the
     // newest undone step): the charges, lines and mobile charge as ApplyScene builds them, the
     // lines retraced by the worker, the mobile charge's walk with its trajectory; the display as

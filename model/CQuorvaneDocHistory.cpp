@@ -117,6 +117,25 @@ void CQuorvaneDoc::RestoreState(const CSceneState& state) {
         m_changeTarget->InvalidateAll();
 }
 
+bool CQuorvaneDoc::CanUndo() const {
+    return (m_openStep && !m_openStep->name.empty()) || m_history.CanUndo();
+}
+
+bool CQuorvaneDoc::CanRedo() const {
+    return !(m_openStep && !m_openStep->name.empty()) && m_history.CanRedo();
+}
+
+const std::string& CQuorvaneDoc::UndoName() const {
+    if (m_openStep && !m_openStep->name.empty())
+        return m_openStep->name;
+    return m_history.UndoName();
+}
+
+const std::string& CQuorvaneDoc::RedoName() const {
+    static const std::string none;
+    return CanRedo() ? m_history.RedoName() : none;
+}
+
 bool CQuorvaneDoc::Undo() {
     EndGesture();
     if (!m_history.CanUndo())

@@ -621,6 +621,14 @@ void InteractionFuzzer::UndoRedo(bool undo) {
         Fail(std::string(what) + " left the animation running or a drag open");
         return;
     }
+    const ModelImage after = SettledModel();
+    if (ModelImageDifference(before, after).empty()) {
+        // Only a drag in which nothing changed in the end was undone: it left no step, and the
+        // history had none before it.
+        if (doc->HistoryStateForTesting() != state)
+            Fail(std::string(what) + " changed the history and left the model as it was");
+        return;
+    }
     const auto recorded = m_historyScenes.find(doc->HistoryStateForTesting());
     if (recorded == m_historyScenes.end()) {
         Fail(std::string(what) + " reached a state of the history never seen");
@@ -633,7 +641,6 @@ void InteractionFuzzer::UndoRedo(bool undo) {
     if (!Chance(40))
         return;
     // Taken back and taken again: the whole model each time as it was.
-    const ModelImage after = SettledModel();
     TriggerUndoRedo(!undo);
     if (const std::string diff = ModelImageDifference(before, SettledModel()); !diff.empty()) {
         Fail(std::string(what) + " taken back did not give the model back: " + diff);

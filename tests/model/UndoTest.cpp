@@ -174,8 +174,13 @@ TEST(UndoTest, AGestureIsOneStepNamedAfterItsFirstOperationAndOneThatChangesNoth
     for (const auto& g : gestures) {
         SCOPED_TRACE(g.name);
         const ModelImage start = Settled(s.doc);
+        const bool redoBefore = s.doc.CanRedo();
         s.doc.BeginGesture();
+        EXPECT_EQ(s.doc.CanRedo(), redoBefore); // nothing done yet
         g.moves(s.doc, s.charge, s.line);
+        // The open gesture is the newest step: its step will drop the redo steps.
+        EXPECT_EQ(s.doc.UndoName(), g.name);
+        EXPECT_FALSE(s.doc.CanRedo());
         // Undo ends a gesture still open.
         ASSERT_TRUE(s.doc.Undo());
         EXPECT_EQ(s.doc.RedoName(), g.name);
