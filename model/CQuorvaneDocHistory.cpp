@@ -6,6 +6,7 @@
 #include "model/IInvalidateTarget.h"
 
 #include <exception>
+#include <new>
 #include <utility>
 
 namespace {
@@ -33,13 +34,19 @@ CQuorvaneDoc::StepScope::StepScope(CQuorvaneDoc& doc, const char* name, const ch
 }
 
 CQuorvaneDoc::StepScope::~StepScope() {
-    // An operation that failed part way records nothing; the step is simply dropped.
+    // An operation that failed part way records nothing, nor does a step whose state could not be
+    // taken for want of memory: the step is simply dropped.
     if (!m_opened)
         return;
-    if (std::uncaught_exceptions() > 0)
+    if (std::uncaught_exceptions() > 0) {
         m_doc.m_openStep.reset();
-    else
+        return;
+    }
+    try {
         m_doc.CloseHistoryStep();
+    } catch (const std::bad_alloc&) {
+        m_doc.m_openStep.reset();
+    }
 }
 
 void CQuorvaneDoc::OpenHistoryStep(const char* name, bool gesture) {
