@@ -410,6 +410,8 @@ private:
         bool gesture = false;
         BOOL wasModified = FALSE;
         DisplaySettings display;
+        // Saved while open (a save in the middle of a drag): the state the file holds.
+        std::optional<CSceneState> saved;
     };
     CSceneState CaptureState();
     void RestoreState(const CSceneState& state);

@@ -64,15 +64,23 @@ void CQuorvaneDoc::CloseHistoryStep() {
         return;
     OpenStep step = std::move(*m_openStep);
     m_openStep.reset();
-    if (step.name.empty())
-        return; // a gesture that did nothing
-    if (CaptureState().SameScene(step.before)) {
+    const CSceneState now = CaptureState();
+    const bool changed = !step.name.empty() && !now.SameScene(step.before);
+    if (changed)
+        m_history.Push(std::move(step.before), std::move(step.name));
+    if (step.saved) {
+        // Saved in the middle of the step: the state reached is the saved one exactly when
+        // nothing changed after the save.
+        if (step.saved->SameScene(now))
+            m_history.MarkSaved();
+        else
+            m_history.ForgetSaved();
+        FollowHistory();
+    } else if (!changed && !step.name.empty()) {
         // Nothing to undo (every line deleted when there was none, a charge put back exactly):
         // no step, and the document as modified as it was, unless the display changed.
         SetModifiedFlag(step.wasModified || !(GetDisplay() == step.display));
-        return;
     }
-    m_history.Push(std::move(step.before), std::move(step.name));
 }
 
 void CQuorvaneDoc::BeginGesture() {
@@ -174,7 +182,10 @@ void CQuorvaneDoc::ResetHistory() {
 BOOL CQuorvaneDoc::OnSaveDocument(const std::string& path) {
     if (!CDocument::OnSaveDocument(path))
         return FALSE;
-    m_history.MarkSaved();
+    if (m_openStep)
+        m_openStep->saved = CaptureState(); // which state it is, the step's end tells
+    else
+        m_history.MarkSaved();
     m_savedDisplay = GetDisplay();
     return TRUE;
 }

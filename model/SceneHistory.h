@@ -69,6 +69,8 @@ public:
 
     // The state shown is the one last saved (see MarkSaved and Clear).
     void MarkSaved() { m_saved = m_current; }
+    // No state of the history is the one saved (serial 0 is never given).
+    void ForgetSaved() { m_saved = 0; }
     bool AtSaved() const { return m_current == m_saved; }
     // The serial of the state shown.
     std::uint64_t CurrentSerial() const { return m_current; }

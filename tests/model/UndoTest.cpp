@@ -258,6 +258,26 @@ TEST_F(UndoFileTest, TheModifiedFlagFollowsTheHistoryAcrossTheSavedState) {
     EXPECT_FALSE(m_doc.IsModified());
 }
 
+TEST_F(UndoFileTest, ASaveInTheMiddleOfADragHoldsTheStepsStateOnlyIfNothingMovedAfterIt) {
+    const std::string path = (m_dir / "escena.qvn").string();
+    for (const bool movedAfter : {false, true}) {
+        SCOPED_TRACE(movedAfter ? "moved after the save" : "dropped where saved");
+        ASSERT_TRUE(m_doc.OnNewDocument());
+        CElectricCharge* charge = m_doc.PlaceCharge(1, CFloatPoint(3000, 3000));
+        m_doc.BeginGesture();
+        m_doc.MoveCharge(charge, CFloatPoint(4000, 3000));
+        ASSERT_TRUE(m_doc.OnSaveDocument(path));
+        if (movedAfter)
+            m_doc.MoveCharge(charge, CFloatPoint(5000, 3000));
+        m_doc.EndGesture();
+        EXPECT_EQ(m_doc.IsModified() != FALSE, movedAfter);
+        ASSERT_TRUE(m_doc.Undo());
+        EXPECT_TRUE(m_doc.IsModified());
+        ASSERT_TRUE(m_doc.Redo());
+        EXPECT_EQ(m_doc.IsModified() != FALSE, movedAfter);
+    }
+}
+
 TEST_F(UndoFileTest, NewAndOpenStartAnEmptyHistory) {
     const std::string path = (m_dir / "escena.qvn").string();
     m_doc.PlaceCharge(1, CFloatPoint(3000, 3000));
