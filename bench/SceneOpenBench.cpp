@@ -4,6 +4,11 @@
 // plane as the view paints it into a 1400 x 1400 back buffer, copied to a second memory context
 // standing for the screen. The lines follow from the worker; the time until they are all traced
 // is reported as the counter lines_ms.
+//
+// What undoing one step of the same scene costs until its picture is whole again: a charge moved
+// (not timed), then Deshacer (the scene rebuilt from the step's state: every table, the grid
+// summed once, the lines retraced by the worker), one full paint, and the wait until every line
+// is traced; the time to the first picture is the counter picture_ms.
 
 #include "model/CQuorvaneDoc.h"
 #include "model/GridGlobals.h"
@@ -80,6 +85,52 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenSceneUntilFirstPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_UndoStepUntilWholePicture(benchmark::State& state) {
+    g_visibleColumns = kGridNodes;
+    g_visibleRows = kGridNodes;
+    CMemoryDC screen;
+    screen.CreateCompatibleDC(nullptr);
+    CBitmap screenBitmap, back;
+    if (!screenBitmap.CreateCompatibleBitmap(&screen, kPixels, kPixels) ||
+        !back.CreateCompatibleBitmap(&screen, kPixels, kPixels))
+        std::abort();
+    screen.SelectObject(&screenBitmap);
+    SetPlaneMapping(&screen, 10000, kPixels, kPixels, false);
+
+    CQuorvaneDoc doc;
+    doc.ApplyScene(LessonScene());
+    doc.WaitForIdleForTesting();
+    double pictureSeconds = 0.0;
+    int k = 0;
+    for (auto _ : state) {
+        // A step to undo: the first charge dragged a little, the picture settled.
+        doc.MoveCharge(doc.m_charges.GetHead(), CFloatPoint(700.0 + 10.0 * (k++ % 50), 800.0));
+        doc.WaitForIdleForTesting();
+        const auto start = std::chrono::steady_clock::now();
+        if (!doc.Undo())
+            std::abort();
+        CMemoryDC memory;
+        memory.CreateCompatibleDC(&screen);
+        CBitmap* previous = memory.SelectObject(&back);
+        SetPlaneMapping(&memory, 10000, kPixels, kPixels, false);
+        memory.PatBlt(0, 0, 10000, 10000, WHITENESS);
+        DrawPlane(&memory, doc, CRect(0, 10000, 10000, 0), kWholeScene, false);
+        screen.BitBlt(0, 0, 10000, 10000, &memory, 0, 0, SRCCOPY);
+        memory.SelectObject(previous);
+        pictureSeconds +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        doc.WaitForIdleForTesting();
+        state.SetIterationTime(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["picture_ms"] = 1000.0 * pictureSeconds / double(state.iterations());
+    state.counters["charges"] = double(doc.m_charges.GetCount());
+}
+BENCHMARK(BM_UndoStepUntilWholePicture)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->MinTime(2.0);
 
 } // namespace
 

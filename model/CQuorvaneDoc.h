@@ -1,7 +1,8 @@
 // CQuorvaneDoc: the simulation document. It owns the whole model: the fixed charges with their
 // field tables, the 101 x 101 grid of field nodes that superposes them, the equipotential lines,
 // the mobile charge and its trajectory, and the display settings that scene drawing reads. Save
-// writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it.
+// writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it. Each
+// change of the scene is a step of its history (model/SceneHistory.h), which undo and redo walk.
 //
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid
 // rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
@@ -19,6 +20,7 @@
 #include "model/HitReach.h"
 #include "model/RepaintArea.h"
 #include "model/SceneFile.h"
+#include "model/SceneHistory.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
 #include "platform/core/CList.h"
@@ -30,6 +32,8 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string>
 #include <vector>
 
 class CDC;
@@ -96,6 +100,37 @@ public:
     // from here whenever it draws, ticks or sets its buttons, and changes it through SetDisplay.
     const DisplaySettings& GetDisplay() const { return m_display; }
     void SetDisplay(const DisplaySettings& display);
+
+    // ---- Undo and redo ----------------------------------------------------------------------
+    //
+    // Each operation above but SetDisplay is one step of the history, named in Spanish
+    // ("colocar carga", "borrar línea", ...), unless it left the charges, lines and mobile charge
+    // as they were. A step keeps the state before the change (CSceneHistory); at most
+    // CSceneHistory::kMaxSteps are kept. New and Open start an empty history.
+
+    // While a gesture in which an operation ran is open, it counts as the newest step: undo
+    // takes it back whole, and there is nothing to redo (its step will drop the redo steps).
+    bool CanUndo() const;
+    bool CanRedo() const;
+    // The name of the step that Undo (Redo) would take back (do again); empty when none.
+    const std::string& UndoName() const;
+    const std::string& RedoName() const;
+    // Ends an open gesture, then puts the scene back as it was before the newest step (after the
+    // newest undone step): the charges, lines and mobile charge as ApplyScene builds them, the
+    // lines retraced by the worker, the mobile charge's walk with its trajectory; the display as
+    // it is now. The document is modified exactly when the state reached is not the one last
+    // saved (or the display differs from the saved one); the change target is told once.
+    // False, changing nothing, when there is no such step.
+    bool Undo();
+    bool Redo();
+    // A gesture (a whole drag or keyboard carry, and its Escape) is one step: the operations
+    // between BeginGesture and EndGesture record nothing, and EndGesture records one step from
+    // the state at BeginGesture, named after the first operation inside, if the scene changed.
+    // BeginGesture ends a gesture still open; EndGesture without one does nothing.
+    void BeginGesture();
+    void EndGesture();
+    // Save, with the history told which state the file now holds.
+    BOOL OnSaveDocument(const std::string& path) override;
 
     // What the operations above tell after each change; null for nothing. The view registers
     // one that repaints it, and detaches it when it goes, whichever of the two is freed first.
@@ -277,6 +312,9 @@ public:
     // the line's number in creation order (1 for the first line the document made). Set it
     // while the workers are idle; for tests only.
     void SetLineTracedHookForTesting(std::function<void(std::uint64_t lineNumber)> hook);
+    // The number of the history's state shown: a new step, New and Open make a new one, undo and
+    // redo go back to the one they restore.
+    std::uint64_t HistoryStateForTesting() const { return m_history.CurrentSerial(); }
 
     // ---- The model ---------------------------------------------------------------------
 
@@ -327,6 +365,38 @@ private:
     CEquipotentiel* AppendEquipotential(const CChargeSnapshots& charges, CFloatPoint point);
     // Ends a change of the scene: marks the document modified and tells the change target.
     void SceneChanged();
+    // One step of the history open from its construction to its destruction: an operation's
+    // first line. Inside a gesture or another step it only names a gesture not named yet
+    // (gestureName, when given, instead of name).
+    class StepScope {
+    public:
+        StepScope(CQuorvaneDoc& doc, const char* name, const char* gestureName = nullptr);
+        ~StepScope();
+        StepScope(const StepScope&) = delete;
+        StepScope& operator=(const StepScope&) = delete;
+
+    private:
+        CQuorvaneDoc& m_doc;
+        bool m_opened = false;
+    };
+    // The step or gesture being recorded.
+    struct OpenStep {
+        CSceneState before;
+        std::string name; // empty: a gesture with no operation yet
+        bool gesture = false;
+        BOOL wasModified = FALSE;
+        DisplaySettings display;
+        // Saved while open (a save in the middle of a drag): the state the file holds.
+        std::optional<CSceneState> saved;
+    };
+    CSceneState CaptureState();
+    void RestoreState(const CSceneState& state);
+    void OpenHistoryStep(const char* name, bool gesture);
+    void CloseHistoryStep();
+    // A new or opened scene: no step either way, and the state shown counts as saved.
+    void ResetHistory();
+    // The modified flag as the history has it.
+    void FollowHistory();
     // Worker side: raises the repaint post, if any.
     void PostRepaint();
     // Appends a point to the trajectory and drops the oldest beyond kMaxTrajectoryPoints.
@@ -345,6 +415,12 @@ private:
     // untraced; the next job starts there.
     std::uint64_t m_retraceResumeId = 0;
     std::function<void(std::uint64_t)> m_lineTracedHook;
+
+    CSceneHistory m_history;
+    std::optional<OpenStep> m_openStep;
+    DisplaySettings m_savedDisplay; // the display of the state last saved
+    // The trajectory as last captured: shared by every state taken while it does not change.
+    std::shared_ptr<const std::vector<CPoint>> m_capturedTrajectory;
 
     std::mutex m_repaintMutex; // guards m_repaintPost
     std::shared_ptr<IInterfacePost> m_repaintPost;

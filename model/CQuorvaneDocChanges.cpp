@@ -1,5 +1,5 @@
-// The document's operations for every change of the scene: each one the whole recipe, then one
-// notification.
+// The document's operations for every change of the scene: each one a step of the history, the
+// whole recipe, then one notification.
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
@@ -13,6 +13,7 @@ void CQuorvaneDoc::SceneChanged() {
 }
 
 CElectricCharge* CQuorvaneDoc::PlaceCharge(int sign, CFloatPoint position) {
+    const StepScope step(*this, "colocar carga");
     auto* charge = new CElectricCharge(sign, position, 1.0);
     AddCharge(charge);
     AddToGrid(charge);
@@ -25,6 +26,7 @@ CElectricCharge* CQuorvaneDoc::PlaceCharge(int sign, CFloatPoint position) {
 void CQuorvaneDoc::MoveCharge(CElectricCharge* charge, CFloatPoint position) {
     if (!HasCharge(charge))
         return;
+    const StepScope step(*this, "mover carga");
     charge->m_position = position;
     RecomputeFieldTable(charge);
     RequestGridRecompute(position);
@@ -36,6 +38,7 @@ void CQuorvaneDoc::MoveCharge(CElectricCharge* charge, CFloatPoint position) {
 void CQuorvaneDoc::ReturnCharge(CElectricCharge* charge, CFloatPoint position) {
     if (!HasCharge(charge))
         return;
+    const StepScope step(*this, "mover carga");
     charge->m_position = position;
     SubtractFromGrid(charge);
     RecomputeFieldTable(charge);
@@ -48,6 +51,7 @@ void CQuorvaneDoc::ReturnCharge(CElectricCharge* charge, CFloatPoint position) {
 void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs) {
     if (!HasCharge(charge))
         return;
+    const StepScope step(*this, "editar carga");
     charge->m_charge = nanoCoulombs;
     charge->m_sign = sign;
     RecomputeFieldTable(charge);
@@ -60,6 +64,7 @@ void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoul
 void CQuorvaneDoc::DeleteCharge(CElectricCharge* charge) {
     if (!HasCharge(charge))
         return;
+    const StepScope step(*this, "borrar carga");
     RemoveCharge(charge);
     RetraceAllEquipotentials();
     ComputeMobileForces();
@@ -67,6 +72,7 @@ void CQuorvaneDoc::DeleteCharge(CElectricCharge* charge) {
 }
 
 CEquipotentiel* CQuorvaneDoc::PlaceEquipotential(CFloatPoint seed) {
+    const StepScope step(*this, "colocar línea");
     // The new line and its seed must be visible.
     m_display.showEquipotentials = true;
     m_display.showControlPoints = true;
@@ -78,6 +84,7 @@ CEquipotentiel* CQuorvaneDoc::PlaceEquipotential(CFloatPoint seed) {
 void CQuorvaneDoc::MoveSeed(CEquipotentiel* line, CPoint seed) {
     if (!HasEquipotential(line))
         return;
+    const StepScope step(*this, "mover línea");
     line->m_seedX = seed.x;
     line->m_seedY = seed.y;
     RetraceEquipotential(line);
@@ -87,16 +94,19 @@ void CQuorvaneDoc::MoveSeed(CEquipotentiel* line, CPoint seed) {
 void CQuorvaneDoc::DeleteEquipotential(CEquipotentiel* line) {
     if (!HasEquipotential(line))
         return;
+    const StepScope step(*this, "borrar línea");
     RemoveEquipotential(line);
     SceneChanged();
 }
 
 void CQuorvaneDoc::DeleteAllEquipotentials() {
+    const StepScope step(*this, "borrar todas las líneas");
     ClearEquipotentials();
     SceneChanged();
 }
 
 CMobileCharge* CQuorvaneDoc::NewMobileCharge() {
+    const StepScope step(*this, "crear carga móvil");
     CMobileCharge* mobile = CreateMobileCharge();
     SceneChanged();
     return mobile;
@@ -105,6 +115,8 @@ CMobileCharge* CQuorvaneDoc::NewMobileCharge() {
 void CQuorvaneDoc::PlaceMobileCharge(CFloatPoint position) {
     if (!m_mobileCharge)
         return;
+    // Dragged, the charge is moved rather than placed.
+    const StepScope step(*this, "colocar carga móvil", "mover carga móvil");
     m_mobileCharge->PlaceAt(position);
     ComputeMobileForces();
     SceneChanged();
@@ -113,6 +125,7 @@ void CQuorvaneDoc::PlaceMobileCharge(CFloatPoint position) {
 void CQuorvaneDoc::EditMobileCharge(int sign, double nanoCoulombs, double weightGrams) {
     if (!m_mobileCharge)
         return;
+    const StepScope step(*this, "editar carga móvil");
     m_mobileCharge->m_sign = sign;
     m_mobileCharge->m_charge = nanoCoulombs;
     m_mobileCharge->m_weight = weightGrams;
@@ -123,6 +136,7 @@ void CQuorvaneDoc::EditMobileCharge(int sign, double nanoCoulombs, double weight
 void CQuorvaneDoc::DeleteMobile() {
     if (!m_mobileCharge)
         return;
+    const StepScope step(*this, "borrar carga móvil");
     DeleteMobileCharge();
     SceneChanged();
 }

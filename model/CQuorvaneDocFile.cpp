@@ -6,10 +6,14 @@
 #include "model/CVisibleBlock.h"
 #include "platform/core/CExceptions.h"
 
+#include <mutex>
 #include <ostream>
 
 BOOL CQuorvaneDoc::OnNewDocument() {
-    return CDocument::OnNewDocument() ? TRUE : FALSE;
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    ResetHistory();
+    return TRUE;
 }
 
 void CQuorvaneDoc::Serialize(CArchive& ar) {
@@ -23,9 +27,17 @@ void CQuorvaneDoc::Serialize(CArchive& ar) {
     if (!data)
         throw CArchiveException(error.Message());
     ApplyScene(*data);
+    ResetHistory();
 }
 
 void CQuorvaneDoc::DeleteContents() {
+    // Every charge goes: the grid is zeroed once, rather than each table subtracted in turn.
+    if (!m_charges.IsEmpty()) {
+        std::lock_guard<CCriticalSection> lock(m_gridLock);
+        for (POSITION pos = m_charges.GetHeadPosition(); pos;)
+            m_charges.GetNext(pos)->m_inGrid = false;
+        ClearVisibleBlock();
+    }
     while (!m_charges.IsEmpty())
         RemoveCharge(m_charges.GetHead());
     ClearEquipotentials();

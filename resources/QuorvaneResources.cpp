@@ -27,9 +27,9 @@ std::vector<MenuEntry> MainMenu() {
              Separator(), Item("Archivo reciente", ID_FILE_MRU_FILE1, true), Separator(),
              Item("&Salir", ID_APP_EXIT)}),
         Popup("&Edición",
-              {Item("&Deshacer\tCtrl+Z", ID_EDIT_UNDO), Separator(),
-               Item("Cor&tar\tCtrl+X", ID_EDIT_CUT), Item("&Copiar\tCtrl+C", ID_EDIT_COPY),
-               Item("&Pegar\tCtrl+V", ID_EDIT_PASTE)}),
+              {Item("&Deshacer\tCtrl+Z", ID_EDIT_UNDO), Item("&Rehacer\tCtrl+Y", ID_EDIT_REDO),
+               Separator(), Item("Cor&tar\tCtrl+X", ID_EDIT_CUT),
+               Item("&Copiar\tCtrl+C", ID_EDIT_COPY), Item("&Pegar\tCtrl+V", ID_EDIT_PASTE)}),
         Popup("&Ver",
               {Item("&Barra de herramientas", ID_VIEW_TOOLBAR),
                Item("&Barra de estado", ID_VIEW_STATUS_BAR), Separator(),
@@ -50,6 +50,7 @@ std::vector<AcceleratorEntry> MainAccelerators() {
         Key(VK_DELETE, Shift, ID_EDIT_CUT),   Key(VK_INSERT, Ctrl, ID_EDIT_COPY),
         Key(VK_INSERT, Shift, ID_EDIT_PASTE), Key(VK_F6, NoModifier, ID_NEXT_PANE),
         Key(VK_F6, Shift, ID_PREV_PANE),      Key('F', Ctrl, ID_VIEW_FIT_PLANE),
+        Key('Y', Ctrl, ID_EDIT_REDO),         Key('Z', Ctrl | Shift, ID_EDIT_REDO),
     };
 }
 
@@ -133,6 +134,7 @@ void AddStrings(std::map<UINT, std::string>& strings) {
         strings[id] = "Abrir una copia sin título de este ejemplo\nEjemplo";
     strings[ID_APP_EXIT] = "Salir de la aplicación; permite guardar documentos\nSalir";
     strings[ID_EDIT_UNDO] = "Deshacer la última acción\nDeshacer";
+    strings[ID_EDIT_REDO] = "Rehacer la última acción deshecha\nRehacer";
     strings[ID_EDIT_CUT] = "Cortar la selección y la coloca en el Portapapeles\nCortar";
     strings[ID_EDIT_COPY] =
         "Copiar en el Portapapeles la imagen del plano y la escena como texto\nCopiar";

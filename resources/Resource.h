@@ -67,6 +67,9 @@ inline constexpr UINT ID_VIEW_LEGEND = 32812;
 inline constexpr UINT ID_FILE_EXAMPLE_FIRST = 32820;
 inline constexpr UINT ID_FILE_EXAMPLE_LAST = 32859;
 
+// The Edición menu's redo, answered by the view (undo is the class library's ID_EDIT_UNDO).
+inline constexpr UINT ID_EDIT_REDO = 32804;
+
 // The status bar pane where the view tells what lies under its keyboard cursor.
 inline constexpr UINT ID_INDICATOR_POINT = 32802;
 // The status bar's pane for the values at the pointer while "Muestra Valores" is on.

@@ -140,6 +140,11 @@ public:
     void OnScaleNormal();
     void OnScaleLogarithmic();
     void OnShowLegend();
+    // Edición menu: undoes (redoes) the document's newest step, after stopping the animation
+    // where it is and ending any drag (a carry or drag in progress is the step undone); the
+    // keyboard cursor's words say what: "Deshecho: colocar carga".
+    void OnEditUndo();
+    void OnEditRedo();
 
     // Update rules.
     void OnUpdateToolMove(CCmdUI* ui);
@@ -154,6 +159,9 @@ public:
     void OnUpdateScaleNormal(CCmdUI* ui);
     void OnUpdateScaleLogarithmic(CCmdUI* ui);
     void OnUpdateShowLegend(CCmdUI* ui);
+    // Enabled when there is a step to undo (redo); the item and its prompt name it.
+    void OnUpdateEditUndo(CCmdUI* ui);
+    void OnUpdateEditRedo(CCmdUI* ui);
 
     // Where the fit and legend choices are kept in the application's settings.
     static constexpr const char* kSettingsSection = "Ver";
@@ -297,6 +305,8 @@ private:
     // The speed commands: the animation period one step shorter (faster) or longer, within its
     // bounds; a running timer takes the new period at once.
     void StepPeriod(bool faster);
+    // The body of OnEditUndo and OnEditRedo.
+    void UndoOrRedo(bool undo);
 
     // Set by every full invalidation and by an animation step, cleared by a paint that copied
     // the back buffer: an animation step that comes before the paint of an earlier

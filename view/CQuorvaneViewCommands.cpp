@@ -1,9 +1,10 @@
 // The view's commands and their update rules: the tools, the display switches (one table gives
 // both), the deletion of every line, the mobile charge, the fit of the plane, the colour rule and
-// the legend.
+// the legend, undo and redo.
 #include "view/CQuorvaneView.h"
 
 #include "platform/core/CCmdTarget.h"
+#include "platform/core/StandardIds.h"
 #include "platform/ui/CWinApp.h"
 #include "resources/Resource.h"
 
@@ -188,6 +189,65 @@ void CQuorvaneView::OnUpdateShowLegend(CCmdUI* ui) {
     ui->SetCheck(m_showLegend != 0);
 }
 
+// ---- Undo and redo ---------------------------------------------------------------------------
+
+void CQuorvaneView::OnEditUndo() {
+    UndoOrRedo(true);
+}
+
+void CQuorvaneView::OnEditRedo() {
+    UndoOrRedo(false);
+}
+
+void CQuorvaneView::UndoOrRedo(bool undo) {
+    CQuorvaneDoc* doc = GetDocument();
+    if (!doc)
+        return;
+    // The animation stops where it is (the step's state keeps its walk), and a drag in progress
+    // ends: it is itself the newest step.
+    const bool wasAnimating = m_animating != FALSE;
+    if (m_animating || IsTimerRunning(ANIMATION_TIMER_ID))
+        StopAnimationTimer();
+    EndDrag();
+    const std::string name = undo ? doc->UndoName() : doc->RedoName();
+    const bool done = undo ? doc->Undo() : doc->Redo();
+    // Every object was built anew: no pointer to the old ones may stay.
+    m_dragCharge = nullptr;
+    m_dragEquipotential = nullptr;
+    m_dragMobile = nullptr;
+    InvalidateAll();
+    RefreshCursor();
+    if (!done) {
+        if (wasAnimating)
+            AnnounceAccessible(kAnimationStopped);
+        return;
+    }
+    std::string words = (undo ? "Deshecho: " : "Rehecho: ") + name;
+    if (wasAnimating)
+        words += ", animación detenida";
+    m_keyCursor.Tell(words);
+}
+
+void CQuorvaneView::OnUpdateEditUndo(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    const bool can = doc && doc->CanUndo();
+    ui->Enable(can);
+    if (can) {
+        ui->SetText("&Deshacer " + doc->UndoName() + "\tCtrl+Z");
+        ui->SetPrompt("Deshacer " + doc->UndoName());
+    }
+}
+
+void CQuorvaneView::OnUpdateEditRedo(CCmdUI* ui) {
+    const CQuorvaneDoc* doc = GetDocument();
+    const bool can = doc && doc->CanRedo();
+    ui->Enable(can);
+    if (can) {
+        ui->SetText("&Rehacer " + doc->RedoName() + "\tCtrl+Y");
+        ui->SetPrompt("Rehacer " + doc->RedoName());
+    }
+}
+
 void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_TOOL_MOVE, [this] { OnToolMove(); });
     AddCommand(ID_TOOL_POSITIVE, [this] { OnToolPositive(); });
@@ -203,6 +263,8 @@ void CQuorvaneView::RegisterCommands() {
     AddCommand(ID_VIEW_SCALE_NORMAL, [this] { OnScaleNormal(); });
     AddCommand(ID_VIEW_SCALE_LOGARITHMIC, [this] { OnScaleLogarithmic(); });
     AddCommand(ID_VIEW_LEGEND, [this] { OnShowLegend(); });
+    AddCommand(ID_EDIT_UNDO, [this] { OnEditUndo(); });
+    AddCommand(ID_EDIT_REDO, [this] { OnEditRedo(); });
 
     AddUpdateRule(ID_TOOL_MOVE, [this](CCmdUI* ui) { OnUpdateToolMove(ui); });
     AddUpdateRule(ID_TOOL_POSITIVE, [this](CCmdUI* ui) { OnUpdateToolPositive(ui); });
@@ -217,6 +279,8 @@ void CQuorvaneView::RegisterCommands() {
     AddUpdateRule(ID_VIEW_SCALE_NORMAL, [this](CCmdUI* ui) { OnUpdateScaleNormal(ui); });
     AddUpdateRule(ID_VIEW_SCALE_LOGARITHMIC, [this](CCmdUI* ui) { OnUpdateScaleLogarithmic(ui); });
     AddUpdateRule(ID_VIEW_LEGEND, [this](CCmdUI* ui) { OnUpdateShowLegend(ui); });
+    AddUpdateRule(ID_EDIT_UNDO, [this](CCmdUI* ui) { OnUpdateEditUndo(ui); });
+    AddUpdateRule(ID_EDIT_REDO, [this](CCmdUI* ui) { OnUpdateEditRedo(ui); });
 
     for (const DisplayToggle& toggle : kDisplayToggles) {
         AddCommand(toggle.command, [this, setting = toggle.setting] { ToggleDisplay(setting); });

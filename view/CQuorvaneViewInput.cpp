@@ -92,6 +92,8 @@ PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
         m_dragCharge = charge;
         m_dragEquipotential = line;
         m_dragMobile = mobile;
+        // The whole drag or carry, until the release or drop, is one step of the history.
+        doc->BeginGesture();
         SetCursorResource(IDC_CURSOR_HAND_CLOSED);
         return charge ? PressResult::TookCharge
                : line ? PressResult::TookSeed
@@ -194,6 +196,9 @@ void CQuorvaneView::OnLButtonUp(UINT flags, CPoint point) {
 }
 
 void CQuorvaneView::EndDrag() {
+    // The gesture ends with the release even when Escape ended the drag before it.
+    if (CQuorvaneDoc* doc = GetDocument())
+        doc->EndGesture();
     // Any release ends a drag, whatever tool was chosen while it lasted, so that an object is
     // never left following a pointer whose button is up.
     if (!m_dragging)

@@ -7,7 +7,9 @@
 #include "platform/core/Types.h"
 
 #include <functional>
+#include <string>
 #include <unordered_map>
+#include <utility>
 
 class CCmdUI {
 public:
@@ -29,12 +31,19 @@ public:
         m_toggle = true;
         m_on = on != FALSE;
     }
-    // Enabled, not pressed, a plain command: the state before a rule runs.
+    // The menu item's text (with its mnemonic and key hint) and its status-bar prompt, for an
+    // item that names what it would do now; a rule that sets neither leaves the resource's.
+    void SetText(std::string text) { m_text = std::move(text); }
+    void SetPrompt(std::string prompt) { m_prompt = std::move(prompt); }
+    // Enabled, not pressed, a plain command with the resource's texts: the state before a rule
+    // runs.
     void Reset() {
         m_enabled = true;
         m_check = 0;
         m_toggle = false;
         m_on = false;
+        m_text.clear();
+        m_prompt.clear();
     }
 
     bool IsEnabled() const { return m_enabled; }
@@ -43,6 +52,9 @@ public:
     // A switch or a tool (the rule set a check), and whether screen readers hear it on.
     bool IsToggle() const { return m_toggle; }
     bool IsOn() const { return m_on; }
+    // Empty: the resource's.
+    const std::string& GetText() const { return m_text; }
+    const std::string& GetPrompt() const { return m_prompt; }
 
     UINT m_nID;
 
@@ -51,6 +63,8 @@ private:
     int m_check = 0;
     bool m_toggle = false;
     bool m_on = false;
+    std::string m_text;
+    std::string m_prompt;
 };
 
 class CCmdTarget {

@@ -11,6 +11,10 @@
 namespace {
 
 const char* const kCommandProperty = "quorvane_command";
+// A menu item's text as the resource gives it, and the prompt its update rule set (empty: the
+// command's string).
+const char* const kResourceTextProperty = "quorvane_resource_text";
+const char* const kPromptProperty = "quorvane_prompt";
 
 std::vector<CFrameImpl*>& LiveFrames() {
     static std::vector<CFrameImpl*> frames;
@@ -71,9 +75,13 @@ QAction* CFrameImpl::AddCommandItem(QMenu* menu, const QString& text, UINT id, Q
         if (CFrameImpl* impl = FrameImplOf(guard))
             impl->Frame()->SendCommand(id);
     });
-    QObject::connect(action, &QAction::hovered, Window(), [guard, id] {
+    QObject::connect(action, &QAction::hovered, Window(), [guard, id, action] {
         if (CFrameImpl* impl = FrameImplOf(guard)) {
-            impl->Frame()->SetMessageText(id);
+            const QString prompt = action->property(kPromptProperty).toString();
+            if (prompt.isEmpty())
+                impl->Frame()->SetMessageText(id);
+            else
+                impl->Frame()->SetMessageText(prompt.toStdString());
             impl->promptShown = true;
         }
     });
@@ -204,6 +212,11 @@ void CFrameImpl::UpdateMenu(QMenu* menu) {
         CCmdUI ui(id);
         Frame()->UpdateCommandUI(&ui);
         action->setEnabled(ui.IsEnabled());
+        if (!action->property(kResourceTextProperty).isValid())
+            action->setProperty(kResourceTextProperty, action->text());
+        action->setText(ui.GetText().empty() ? action->property(kResourceTextProperty).toString()
+                                             : QString::fromStdString(ui.GetText()));
+        action->setProperty(kPromptProperty, QString::fromStdString(ui.GetPrompt()));
         // Only a checked item shows a check mark; the others show no box at all.
         bool checked = ui.GetCheck() != 0;
         action->setCheckable(checked);

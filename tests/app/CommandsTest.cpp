@@ -33,22 +33,22 @@ TEST_F(CommandsTest, CommandsNobodyAnswersAreShownDisabledAndTheirButtonsAndKeys
 
     Frame()->UpdateAllCommandUI();
     const std::vector<TestMenuItem> edit = AfxOpenMenu(Frame(), 1);
-    // Copiar and Pegar answer (EditClipboardTest); Deshacer and Cortar do not.
-    for (UINT id : {ID_EDIT_UNDO, ID_EDIT_CUT}) {
+    // Deshacer, Rehacer (UndoRedoTest), Copiar and Pegar (EditClipboardTest) answer; Cortar
+    // does not.
+    for (UINT id : {ID_EDIT_CUT}) {
         EXPECT_FALSE(MenuItemOf(edit, id).enabled) << id;
         EXPECT_FALSE(Frame()->SendCommand(id)) << id;
     }
 
-    // The keys of those commands, their alternatives and the pane keys, with the delete tool
-    // current and a charge under the pointer: nothing is placed, cut, deleted or opened.
+    // The keys of that command, its alternative and the pane keys, with the delete tool current
+    // and a charge under the pointer: nothing is placed, cut, deleted or opened.
     Frame()->SendCommand(ID_TOOL_DELETE);
     AfxSimulateMouse(View(), TestMouse::Move, {300, 300});
     struct Key {
         UINT virtualKey;
         UINT modifiers;
     };
-    const Key keys[] = {{'Z', MK_CONTROL},     {'X', MK_CONTROL}, {VK_BACK, MK_ALT},
-                        {VK_DELETE, MK_SHIFT}, {VK_F6, 0},        {VK_F6, MK_SHIFT}};
+    const Key keys[] = {{'X', MK_CONTROL}, {VK_DELETE, MK_SHIFT}, {VK_F6, 0}, {VK_F6, MK_SHIFT}};
     for (const Key& key : keys) {
         AfxSimulateKey(View(), key.virtualKey, key.modifiers);
         AfxPumpMessages(0);

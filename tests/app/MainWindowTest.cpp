@@ -49,8 +49,9 @@ TEST_F(MainWindowTest, MenuBarHasItsFourPopUpsWithTheirItemsInOrder) {
     // The 0 between the two separators after Guardar como is the pop-up "Ejemplos".
     EXPECT_THAT(Ids(file), ElementsAre(ID_FILE_NEW, ID_FILE_OPEN, ID_FILE_SAVE, ID_FILE_SAVE_AS, 0,
                                        0, 0, ID_FILE_MRU_FILE1, 0, ID_APP_EXIT));
-    EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 1)),
-                ElementsAre(ID_EDIT_UNDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE));
+    EXPECT_THAT(
+        Ids(AfxOpenMenu(Frame(), 1)),
+        ElementsAre(ID_EDIT_UNDO, ID_EDIT_REDO, 0, ID_EDIT_CUT, ID_EDIT_COPY, ID_EDIT_PASTE));
     EXPECT_THAT(Ids(AfxOpenMenu(Frame(), 2)), ElementsAre(ID_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR, 0,
                                                           ID_VIEW_FIT_PLANE, 0, 0, ID_VIEW_LEGEND));
     const std::vector<TestMenuItem> help = AfxOpenMenu(Frame(), 3);

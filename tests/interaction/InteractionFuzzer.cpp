@@ -108,6 +108,10 @@ std::string CommandName(unsigned id) {
         return "File Save As";
     case ID_APP_ABOUT:
         return "about";
+    case ID_EDIT_UNDO:
+        return "Deshacer";
+    case ID_EDIT_REDO:
+        return "Rehacer";
     default:
         return "command " + std::to_string(id);
     }
@@ -119,6 +123,15 @@ std::string At(CPoint p) {
 
 bool IsQuestion(const std::string& message) {
     return message.rfind("¿Desea guardar los cambios", 0) == 0;
+}
+
+// What the history keeps of a scene and gives back: no display.
+CSceneData SceneWithoutDisplay(const CSceneData& scene) {
+    CSceneData kept;
+    kept.m_charges = scene.m_charges;
+    kept.m_lines = scene.m_lines;
+    kept.m_mobile = scene.m_mobile;
+    return kept;
 }
 
 } // namespace
@@ -194,6 +207,8 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     RunningApplication::QuestionAnswer() = IDNO;
     frame->SendCommand(ID_FILE_NEW);
     RunningApplication::QuestionAnswer() = IDCANCEL;
+    m_historyScenes.clear();
+    RecordHistoryScene();
 
     // A view sized as at start-up. It first takes its size while painted, so that no step on the
     // way fixes anything; then it gets the size event of a start-up, before a first paint, which
@@ -267,6 +282,13 @@ void InteractionFuzzer::Event(const std::string& what, const std::function<void(
     const std::string problem = ViewStateProblem(*View(), *Doc());
     if (!problem.empty())
         Fail(problem);
+    RecordHistoryScene();
+}
+
+void InteractionFuzzer::RecordHistoryScene() {
+    const CQuorvaneDoc* doc = Doc();
+    m_historyScenes.try_emplace(doc->HistoryStateForTesting(),
+                                SceneWithoutDisplay(doc->SceneData()));
 }
 
 void InteractionFuzzer::Command(unsigned id) {
@@ -556,6 +578,76 @@ void InteractionFuzzer::RoundTrip() {
         if (savedPicture && (!openedPicture || !AfxSamePixels(*savedPicture, *openedPicture)))
             Fail("the opened scene is drawn differently from the one saved");
     });
+}
+
+ModelImage InteractionFuzzer::SettledModel() {
+    CQuorvaneDoc* doc = Doc();
+    doc->WaitForIdleForTesting();
+    doc->RequestGridRecompute(doc->m_moveRequest);
+    doc->WaitForIdleForTesting();
+    return CaptureModel(*doc);
+}
+
+void InteractionFuzzer::TriggerUndoRedo(bool undo) {
+    const int way = Uniform(0, 2);
+    if (way == 2) {
+        const UINT id = undo ? ID_EDIT_UNDO : ID_EDIT_REDO;
+        Event(std::string("menu ") + CommandName(id), [id] { AfxChooseMenuItem(Frame(), id); });
+    } else if (undo) {
+        Key(way == 0 ? 'Z' : VK_BACK, way == 0 ? MK_CONTROL : MK_ALT);
+    } else {
+        Key(way == 0 ? 'Y' : 'Z', way == 0 ? MK_CONTROL : MK_CONTROL | MK_SHIFT);
+    }
+}
+
+void InteractionFuzzer::UndoRedo(bool undo) {
+    CQuorvaneDoc* doc = Doc();
+    const char* what = undo ? "undo" : "redo";
+    const bool possible = undo ? doc->CanUndo() : doc->CanRedo();
+    const std::uint64_t state = doc->HistoryStateForTesting();
+    if (!possible) {
+        // Offered by no item and no key: nothing happens.
+        TriggerUndoRedo(undo);
+        if (doc->HistoryStateForTesting() != state)
+            Fail(std::string(what) + " with no step to take changed the history");
+        return;
+    }
+    const ModelImage before = SettledModel();
+    TriggerUndoRedo(undo);
+    if (!m_problem.empty())
+        return;
+    if (View()->IsAnimating() || View()->IsDragging()) {
+        Fail(std::string(what) + " left the animation running or a drag open");
+        return;
+    }
+    const ModelImage after = SettledModel();
+    if (ModelImageDifference(before, after).empty()) {
+        // Only a drag in which nothing changed in the end was undone: it left no step, and the
+        // history had none before it.
+        if (doc->HistoryStateForTesting() != state)
+            Fail(std::string(what) + " changed the history and left the model as it was");
+        return;
+    }
+    const auto recorded = m_historyScenes.find(doc->HistoryStateForTesting());
+    if (recorded == m_historyScenes.end()) {
+        Fail(std::string(what) + " reached a state of the history never seen");
+        return;
+    }
+    if (!(SceneWithoutDisplay(doc->SceneData()) == recorded->second)) {
+        Fail(std::string(what) + " gave another scene than the one of that point of the history");
+        return;
+    }
+    if (!Chance(40))
+        return;
+    // Taken back and taken again: the whole model each time as it was.
+    TriggerUndoRedo(!undo);
+    if (const std::string diff = ModelImageDifference(before, SettledModel()); !diff.empty()) {
+        Fail(std::string(what) + " taken back did not give the model back: " + diff);
+        return;
+    }
+    TriggerUndoRedo(undo);
+    if (const std::string diff = ModelImageDifference(after, SettledModel()); !diff.empty())
+        Fail(std::string(what) + " taken again did not give the same model: " + diff);
 }
 
 // ---- Targets --------------------------------------------------------------------------------
@@ -882,6 +974,8 @@ void InteractionFuzzer::RandomEvent() {
         {15, [this] { SeedAfterCharge(); }},
         {8, [this] { SettleAndCheck(); }},
         {3, [this] { RoundTrip(); }},
+        {20, [this] { UndoRedo(true); }},
+        {12, [this] { UndoRedo(false); }},
     };
     int total = 0;
     for (const auto& k : kinds)

@@ -2,16 +2,21 @@
 // same paths a user takes: toolbar commands through the frame's routing, mouse presses, moves,
 // releases and right clicks at client points (aimed at charges, seed points and the mobile charge
 // as well as anywhere), keys, the properties dialog answered with valid or invalid values or
-// cancelled, animation ticks, resizes, and File New, Open, Save and Save As with the question
+// cancelled, animation ticks, resizes, undo and redo by their keys and menu items, and File New,
+// Open, Save and Save As with the question
 // whether to save answered Sí, No or Cancelar and the file prompt answered with a scene file, a
 // file of other bytes, a folder, a missing folder or not at all. Short scenarios mix in the
 // hazards of a drag: the dragged object deleted or replaced, Escape, bursts of moves, and a save,
 // New and Open of the scene at rest. After every event the view's state is checked cheaply; some
 // events also check what they must have done (a dialog's values taken or left, the scene file
 // written, the scene a file command leaves, a failure reported, a scene opened again equal bit
-// for bit to the one saved). The generator is seeded per sequence, so
+// for bit to the one saved, an undone or redone scene the one recorded for that point of the
+// history, an undo and redo that give back the whole model bit for bit). The generator is
+// seeded per sequence, so
 // a failing seed replays the same input. Interface thread only.
 #pragma once
+
+#include "ModelImage.h"
 
 #include "geometry/CFloatPoint.h"
 #include "platform/core/CPoint.h"
@@ -19,8 +24,10 @@
 
 #include "model/SceneFile.h"
 
+#include <cstdint>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -100,6 +107,18 @@ private:
     void SeedAfterCharge();
     void SettleAndCheck();
     void RoundTrip();
+    // Deshacer (undo) or Rehacer by one of its keys or its menu item. When there is a step to
+    // take, the charges, lines and mobile charge reached must be those recorded for that point of
+    // the history, the animation stopped and no drag left; at times the step is taken back and
+    // again, and the whole model must come back bit for bit each time.
+    void UndoRedo(bool undo);
+    // Triggers undo or redo by a random one of its keys or its menu item.
+    void TriggerUndoRedo(bool undo);
+    // The model once the workers are idle, with the grid summed afresh.
+    static ModelImage SettledModel();
+    // Records the charges, lines and mobile charge of the history's state shown, the first time
+    // it is seen after an event: outside a gesture they stay as they are until the next step.
+    void RecordHistoryScene();
 
     // ---- Dialog and file prompt answers ---------------------------------------------------
     void AnswerDialog(CDialog& dialog);
@@ -142,6 +161,10 @@ private:
     std::string m_savedFile;   // where Save writes
     std::string m_otherFile;   // a file of other bytes, until a save writes a scene there
     std::string m_missingFile; // in a folder that does not exist
+
+    // The charges, lines and mobile charge (no display) of each state of the history, by its
+    // number, as first seen after an event.
+    std::map<std::uint64_t, CSceneData> m_historyScenes;
 
     // Answers every dialog that the input opens, while the run lasts.
     ModalDialogAnswer m_dialogs;

@@ -113,6 +113,28 @@ TEST_F(FrameTest, MenuItemsTakeTheirStateWhenTheMenuOpens) {
     EXPECT_FALSE(AfxChooseMenuItem(Frame(), ID_EDIT_UNDO));
 }
 
+TEST_F(FrameTest, AnUpdateRuleMayNameTheItemAndItsPromptAndOtherwiseTheResourcesAreShown) {
+    CStatusBar* status = Frame()->GetMessageBar();
+    ASSERT_NE(status, nullptr);
+    const struct {
+        std::string text, prompt;       // what the rule sets
+        std::string shown, shownPrompt; // what the menu and the status bar show
+    } cases[] = {
+        {"&Alfa de nuevo\tCtrl+A", "Repetir el comando alfa", "&Alfa de nuevo\tCtrl+A",
+         "Repetir el comando alfa"},
+        {"", "", "&Alfa", "Comando alfa de prueba"},
+        {"&Alfa otra vez", "", "&Alfa otra vez", "Comando alfa de prueba"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shown);
+        View()->alphaText = c.text;
+        View()->alphaPrompt = c.prompt;
+        EXPECT_EQ(MenuItemOf(AfxOpenMenu(Frame(), 3), kCmdAlpha).text, c.shown);
+        AfxHoverMenuItem(Frame(), kCmdAlpha);
+        EXPECT_EQ(status->GetPaneText(0), c.shownPrompt);
+    }
+}
+
 TEST_F(FrameTest, AcceleratorsSendTheirCommandAndKeysWithoutHandlerDoNothing) {
     AfxSimulateKey(View(), 'A', MK_CONTROL);
     AfxSimulateKey(View(), VK_INSERT, MK_SHIFT);

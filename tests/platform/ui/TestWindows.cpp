@@ -32,6 +32,10 @@ TestView::TestView() {
     AddUpdateRule(kCmdAlpha, [this](CCmdUI* ui) {
         ui->Enable(alphaEnabled);
         ui->SetCheck(alphaChecked ? 1 : 0);
+        if (!alphaText.empty())
+            ui->SetText(alphaText);
+        if (!alphaPrompt.empty())
+            ui->SetPrompt(alphaPrompt);
     });
     AddCommand(kCmdBeta, [] { TestLog().push_back("beta"); });
     AddCommand(kViewAndDocument, [] { TestLog().push_back("view"); });

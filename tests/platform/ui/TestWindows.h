@@ -47,7 +47,9 @@ public:
 
     bool alphaEnabled = true;
     bool alphaChecked = false;
-    UINT cursor = 0; // resource shown over the view, 0 for the standard arrow
+    std::string alphaText;   // the menu item's text the rule sets; empty: none
+    std::string alphaPrompt; // the prompt the rule sets; empty: none
+    UINT cursor = 0;         // resource shown over the view, 0 for the standard arrow
     int draws = 0;
     int ticks = 0;
     std::vector<UINT_PTR> tickIds; // the timer of each tick, in order
