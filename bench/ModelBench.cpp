@@ -5,6 +5,7 @@
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
 #include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
@@ -44,8 +45,8 @@ void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
     std::uniform_int_distribution<int> coord(0, 10000);
     for (int k = 0; k < count; ++k) {
         auto* c = new CElectricCharge(k % 2 + 1, CFloatPoint(coord(rng), coord(rng)), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
+        DocumentTestAccess::AddCharge(doc, c);
+        DocumentTestAccess::AddToGrid(doc, c);
     }
 }
 
@@ -64,10 +65,10 @@ void BM_PlaceCharge(benchmark::State& state) {
     PlaceRandomCharges(doc, 5);
     for (auto _ : state) {
         auto* c = new CElectricCharge(1, CFloatPoint(4321, 5678), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
+        DocumentTestAccess::AddCharge(doc, c);
+        DocumentTestAccess::AddToGrid(doc, c);
         state.PauseTiming();
-        doc.RemoveCharge(c);
+        DocumentTestAccess::RemoveCharge(doc, c);
         doc.WaitForIdleForTesting();
         state.ResumeTiming();
     }
@@ -78,13 +79,13 @@ void BM_DragStep(benchmark::State& state) {
     FullBlock block;
     CQuorvaneDoc doc;
     PlaceRandomCharges(doc, 1);
-    CElectricCharge* c = doc.m_charges.GetHead();
+    CElectricCharge* c = doc.Charges().GetHead();
     int x = 0;
     for (auto _ : state) {
         // The part of a drag move that runs on the interface thread before the workers take
         // over: the charge's own table.
         c->m_position = CFloatPoint(1000 + (x++ % 7000), 5000);
-        doc.RecomputeFieldTable(c);
+        DocumentTestAccess::RecomputeFieldTable(doc, c);
     }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
@@ -97,7 +98,7 @@ void BM_FullRebuild(benchmark::State& state) {
     PlaceRandomCharges(doc, int(state.range(0)));
     const double bytes = HeapBytes() - before;
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.RecomputeGrid(0));
+        benchmark::DoNotOptimize(DocumentTestAccess::RecomputeGrid(doc, 0));
     state.counters["model_bytes"] = bytes;
 }
 BENCHMARK(BM_FullRebuild)->Apply(ChargeCounts)->Unit(benchmark::kMillisecond);
@@ -196,18 +197,19 @@ void BM_RetraceAll20Lines20Charges(benchmark::State& state) {
     int points = 0;
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> offset(-1500, 1500);
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
-        doc.CreateEquipotential(
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
+        DocumentTestAccess::CreateEquipotential(
+            doc,
             CFloatPoint(int(c->m_position.x) + offset(rng), int(c->m_position.y) + offset(rng)));
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
         doc.WaitForIdleForTesting();
     }
     int open = 0;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         points += line->m_count + line->m_reverseCount;
         open += line->m_open ? 1 : 0;
     }
@@ -222,22 +224,22 @@ void BM_RetraceAll20OpenLines20Charges(benchmark::State& state) {
     FullBlock block;
     CQuorvaneDoc doc;
     PlaceRandomCharges(doc, 20);
-    for (int k = 0; doc.m_equipotentials.GetCount() < 20 && k < 400; ++k) {
-        CEquipotentiel* line =
-            doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+    for (int k = 0; doc.Equipotentials().GetCount() < 20 && k < 400; ++k) {
+        CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(
+            doc, CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
         if (line->m_count < CEquipotentiel::kMaxPoints)
-            doc.RemoveEquipotential(line);
+            DocumentTestAccess::RemoveEquipotential(doc, line);
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
         doc.WaitForIdleForTesting();
     }
     int points = 0;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         points += line->m_count + line->m_reverseCount;
     }
-    state.counters["lines"] = double(doc.m_equipotentials.GetCount());
+    state.counters["lines"] = double(doc.Equipotentials().GetCount());
     state.counters["points"] = points;
 }
 BENCHMARK(BM_RetraceAll20OpenLines20Charges)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -249,9 +251,10 @@ void BM_SeedDragStep20Charges(benchmark::State& state) {
     PlaceRandomCharges(doc, 20);
     CEquipotentiel* line = nullptr;
     for (int k = 0; !line && k < 400; ++k) {
-        line = doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+        line = DocumentTestAccess::CreateEquipotential(
+            doc, CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
         if (line->m_count < CEquipotentiel::kMaxPoints) {
-            doc.RemoveEquipotential(line);
+            DocumentTestAccess::RemoveEquipotential(doc, line);
             line = nullptr;
         }
     }
@@ -259,7 +262,7 @@ void BM_SeedDragStep20Charges(benchmark::State& state) {
     int move = 0;
     for (auto _ : state) {
         line->m_seedX = seedX + (move++ % 2);
-        doc.RetraceEquipotential(line);
+        DocumentTestAccess::RetraceEquipotential(doc, line);
     }
     state.counters["points"] = line->m_count + line->m_reverseCount;
 }
@@ -271,7 +274,7 @@ void BM_DrawSceneFullGrid(benchmark::State& state) {
     doc.m_showField = TRUE;
     PlaceRandomCharges(doc, 10);
     for (int k = 0; k < 10; ++k)
-        doc.CreateEquipotential(CFloatPoint(1000 + 800 * k, 5000));
+        DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(1000 + 800 * k, 5000));
     CRecordingDC dc;
     CRect whole;
     std::size_t calls = 0;
@@ -295,8 +298,8 @@ void BM_MemoryPerCharge(benchmark::State& state) {
         PlaceRandomCharges(doc, 20);
         perCharge = (HeapBytes() - before) / 20.0;
         state.PauseTiming();
-        while (!doc.m_charges.IsEmpty())
-            doc.RemoveCharge(doc.m_charges.GetHead());
+        while (!doc.Charges().IsEmpty())
+            DocumentTestAccess::RemoveCharge(doc, doc.Charges().GetHead());
         doc.WaitForIdleForTesting();
         state.ResumeTiming();
     }

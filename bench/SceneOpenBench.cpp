@@ -77,7 +77,7 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["lines_ms"] = 1000.0 * linesSeconds / double(state.iterations());
-    state.counters["charges"] = double(doc.m_charges.GetCount());
+    state.counters["charges"] = double(doc.Charges().GetCount());
     std::filesystem::remove(path);
 }
 BENCHMARK(BM_OpenSceneUntilFirstPicture)->Unit(benchmark::kMillisecond)->MinTime(2.0);

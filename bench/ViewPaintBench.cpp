@@ -11,6 +11,7 @@
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/GridGlobals.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
@@ -48,8 +49,8 @@ std::unique_ptr<CQuorvaneDoc> WholeGridDocument() {
 // A charge placed as the view places one: appended and added into the grid.
 void Place(CQuorvaneDoc& doc, int sign, CFloatPoint at, double charge) {
     auto* c = new CElectricCharge(sign, at, charge);
-    doc.AddCharge(c);
-    doc.AddToGrid(c);
+    DocumentTestAccess::AddCharge(doc, c);
+    DocumentTestAccess::AddToGrid(doc, c);
 }
 
 std::unique_ptr<CQuorvaneDoc> BusyScene() {
@@ -57,11 +58,12 @@ std::unique_ptr<CQuorvaneDoc> BusyScene() {
     for (int k = 0; k < 10; ++k)
         Place(*doc, k % 2 ? 2 : 1, CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
     for (int k = 0; k < 20; ++k)
-        doc->CreateEquipotential(CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
-    doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 9000, 0));
-    doc->ComputeMobileForces();
+        DocumentTestAccess::CreateEquipotential(*doc,
+                                                CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
+    DocumentTestAccess::CreateMobileCharge(*doc)->PlaceAt(CFloatPoint(5000, 9000, 0));
+    DocumentTestAccess::ComputeMobileForces(*doc);
     for (int k = 0; k < 500; ++k)
-        doc->m_trajectory.AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
+        DocumentTestAccess::Trajectory(*doc).AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
     doc->m_showField = TRUE;
     doc->WaitForIdleForTesting();
     return doc;
@@ -148,7 +150,7 @@ BENCHMARK(BM_ValuesReadout100Charges)->Unit(benchmark::kMicrosecond);
 void BM_AnimationStepPaint(benchmark::State& state) {
     auto doc = BusyScene();
     Screen s;
-    CRect invalid = doc->m_mobileCharge->MobileChargeBounds();
+    CRect invalid = doc->MobileCharge()->MobileChargeBounds();
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, false);
 }
@@ -161,7 +163,7 @@ void BM_PaintFloor(benchmark::State& state) {
     QImage colours(kGridNodes, kGridNodes, QImage::Format_RGB32);
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 0; j < kGridNodes; ++j) {
-            const COLORREF c = doc->m_grid[i][j]->m_color;
+            const COLORREF c = doc->Node(i, j).m_color;
             colours.setPixel(i, kGridNodes - 1 - j, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     QImage screen(kPixels, kPixels, QImage::Format_RGB32);

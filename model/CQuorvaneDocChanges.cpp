@@ -27,7 +27,7 @@ void CQuorvaneDoc::MoveCharge(CElectricCharge* charge, CFloatPoint position) {
         return;
     charge->m_position = position;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(position);
+    RequestGridRecompute();
     RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
@@ -51,7 +51,7 @@ void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoul
     charge->m_charge = nanoCoulombs;
     charge->m_sign = sign;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(charge->m_position);
+    RequestGridRecompute();
     RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();

@@ -145,8 +145,7 @@ void CQuorvaneDoc::RecomputeFieldTable(CElectricCharge* charge) {
 
 // ---- Background grid rebuild --------------------------------------------------------------
 
-void CQuorvaneDoc::RequestGridRecompute(CFloatPoint request) {
-    m_moveRequest = request;
+void CQuorvaneDoc::RequestGridRecompute() {
     m_rebuildWorker.Request();
 }
 

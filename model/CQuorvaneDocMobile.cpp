@@ -162,3 +162,8 @@ void CQuorvaneDoc::RestartMobileWalk() {
     if (CMobileCharge* mobile = m_mobileCharge)
         mobile->m_position = mobile->m_startPosition;
 }
+
+void CQuorvaneDoc::StopMobileWalk() {
+    RestartMobileWalk();
+    ComputeMobileForces();
+}

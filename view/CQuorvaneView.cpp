@@ -270,14 +270,15 @@ void CQuorvaneView::UpdateSceneDescription() {
     if (!doc || !IsWindow())
         return;
     SceneCounts counts;
-    for (POSITION pos = doc->m_charges.GetHeadPosition(); pos;) {
-        if (doc->m_charges.GetNext(pos)->m_sign == kPositiveSign)
+    const auto& charges = doc->Charges();
+    for (POSITION pos = charges.GetHeadPosition(); pos;) {
+        if (charges.GetNext(pos)->m_sign == kPositiveSign)
             ++counts.positiveCharges;
         else
             ++counts.negativeCharges;
     }
-    counts.equipotentialLines = static_cast<int>(doc->m_equipotentials.GetCount());
-    counts.mobileCharge = doc->m_mobileCharge != nullptr;
+    counts.equipotentialLines = static_cast<int>(doc->Equipotentials().GetCount());
+    counts.mobileCharge = doc->MobileCharge() != nullptr;
     counts.animating = m_animating != FALSE;
     SetAccessibleDescription(DescribeScene(counts));
 }
@@ -426,7 +427,7 @@ void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
         m_dragCharge = nullptr;
     if (m_dragEquipotential && !doc->HasEquipotential(m_dragEquipotential))
         m_dragEquipotential = nullptr;
-    if (m_dragMobile && m_dragMobile != doc->m_mobileCharge)
+    if (m_dragMobile && m_dragMobile != doc->MobileCharge())
         m_dragMobile = nullptr;
 }
 
@@ -467,10 +468,10 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
     }
     case kToolCharge: {
         const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
-        const std::size_t before = doc->m_charges.GetCount();
+        const std::size_t before = doc->Charges().GetCount();
         doc->PlaceCharge(sign, P);
         RefreshViewCursor();
-        if (doc->m_charges.GetCount() == before)
+        if (doc->Charges().GetCount() == before)
             return PressResult::Nothing;
         return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
     }
@@ -515,7 +516,7 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
     }
     case kToolMobile:
         m_toolMode = kToolMove;
-        if (doc->m_mobileCharge) {
+        if (doc->MobileCharge()) {
             doc->PlaceMobileCharge(P);
             return PressResult::PlacedMobile;
         }
@@ -607,7 +608,7 @@ bool CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         dlg.m_nanoCoulombs = TruncateToInt(mobile->m_charge);
         dlg.m_weightGrams = TruncateToInt(mobile->m_weight);
         dlg.m_sign = mobile->m_sign;
-        if (dlg.DoModal() != IDOK || doc->m_mobileCharge != mobile)
+        if (dlg.DoModal() != IDOK || doc->MobileCharge() != mobile)
             return false;
         doc->EditMobileCharge(dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs),
                               static_cast<double>(dlg.m_weightGrams));
@@ -902,8 +903,7 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
     if (previousTool == kToolMove) {
         // The move tool with no drag: stop the animation and put everything back at the start.
         const bool wasAnimating = m_animating != FALSE;
-        doc->RestartMobileWalk();
-        doc->ComputeMobileForces();
+        doc->StopMobileWalk();
         StopAnimationTimer();
         InvalidateAll();
         if (wasAnimating)
@@ -973,10 +973,8 @@ void CQuorvaneView::OnAnimation() {
         TellAnimationStarted(kAnimationStarted);
         return;
     }
-    if (doc) {
-        doc->RestartMobileWalk();
-        doc->ComputeMobileForces();
-    }
+    if (doc)
+        doc->StopMobileWalk();
     StopAnimationTimer();
     InvalidateAll();
     AnnounceAccessible(kAnimationStopped);
@@ -985,7 +983,7 @@ void CQuorvaneView::OnAnimation() {
 void CQuorvaneView::TellAnimationStarted(const char* words) {
     const CQuorvaneDoc* doc = GetDocument();
     // Without a mobile charge the timer runs but nothing moves: the listener is told why.
-    if (doc && !doc->m_mobileCharge)
+    if (doc && !doc->MobileCharge())
         AnnounceAccessible(std::string(words) + ", sin carga móvil");
     else
         AnnounceAccessible(words);
@@ -1112,7 +1110,7 @@ void CQuorvaneView::OnCreateMobileCharge() {
     if (!doc)
         return;
     // The new charge replaces the old one, which a drag may still name.
-    if (m_dragMobile && m_dragMobile == doc->m_mobileCharge)
+    if (m_dragMobile && m_dragMobile == doc->MobileCharge())
         m_dragMobile = nullptr;
     m_toolMode = kToolMobile;
     doc->NewMobileCharge();
@@ -1175,7 +1173,7 @@ void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
 // which tool is in use.
 void CQuorvaneView::OnUpdateToolDelete(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    ui->Enable(doc && (!doc->m_charges.IsEmpty() || !doc->m_equipotentials.IsEmpty()));
+    ui->Enable(doc && (!doc->Charges().IsEmpty() || !doc->Equipotentials().IsEmpty()));
     ui->SetCheckUndrawn(m_toolMode == kToolDelete);
 }
 
@@ -1185,7 +1183,7 @@ void CQuorvaneView::OnUpdateToolMobile(CCmdUI* ui) {
 
 void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    if (doc && !doc->m_charges.IsEmpty()) {
+    if (doc && !doc->Charges().IsEmpty()) {
         ui->Enable(TRUE);
         ui->SetCheck(m_toolMode == kToolEquipotential);
     } else {
@@ -1196,7 +1194,7 @@ void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
 
 void CQuorvaneView::OnUpdateDeleteEquipotentials(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    ui->Enable(doc && !doc->m_equipotentials.IsEmpty());
+    ui->Enable(doc && !doc->Equipotentials().IsEmpty());
 }
 
 void CQuorvaneView::OnUpdateShowGridLines(CCmdUI* ui) {

@@ -100,7 +100,7 @@ PointParts DescribePointParts(const CQuorvaneDoc& doc, CPoint world, HitReach re
     parts.where = Percent(world.x) + " % desde la izquierda, " + Percent(g_worldSize - world.y) +
                   " % desde arriba";
     parts.object = ObjectWords(doc, world, reach);
-    if (doc.m_charges.IsEmpty()) {
+    if (doc.Charges().IsEmpty()) {
         parts.potential = "sin cargas";
         parts.field = "sin campo";
         return parts;

@@ -126,7 +126,7 @@ void DrawValueLabels(CDC* dc, const CChargeSnapshots& charges) {
 
 std::string DescribeValues(const CQuorvaneDoc& doc, CPoint world) {
     const std::string where = "x " + std::to_string(world.x) + ", y " + std::to_string(world.y);
-    if (doc.m_charges.IsEmpty())
+    if (doc.Charges().IsEmpty())
         return where + ": sin cargas";
     if (doc.ChargeAt(world))
         return where + ": sobre la carga";
@@ -147,7 +147,7 @@ std::string DescribeValues(const CQuorvaneDoc& doc, CPoint world) {
 }
 
 std::string ValueWords(const CQuorvaneDoc& doc, CPoint world) {
-    if (doc.m_charges.IsEmpty() || doc.ChargeAt(world))
+    if (doc.Charges().IsEmpty() || doc.ChargeAt(world))
         return {};
     const CChargeSnapshots charges = doc.SnapshotCharges();
     const CFloatPoint p(world.x, world.y);

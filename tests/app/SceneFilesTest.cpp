@@ -17,6 +17,7 @@
 #include "model/CElectricCharge.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/SceneFile.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
@@ -138,7 +139,7 @@ TEST_F(SceneFilesTest, ASavedSceneOpensAgainBitForBitAndDrawsTheSamePicture) {
         ASSERT_TRUE(doc->IsModified());
         // Adding and subtracting tables as the scene was built leaves rounding in the grid that
         // the fresh sum an opened scene makes does not have: the grid is rebuilt whole first.
-        doc->RequestGridRecompute(doc->m_moveRequest);
+        DocumentTestAccess::RequestGridRecompute(*doc);
         doc->WaitForIdleForTesting();
         const ModelImage saved = CaptureModel(*doc);
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*View());
@@ -148,9 +149,9 @@ TEST_F(SceneFilesTest, ASavedSceneOpensAgainBitForBitAndDrawsTheSamePicture) {
         Command(ID_FILE_SAVE_AS, path);
         EXPECT_FALSE(doc->IsModified());
         Command(ID_FILE_NEW);
-        EXPECT_EQ(doc->m_charges.GetCount(), 0u);
-        EXPECT_EQ(doc->m_equipotentials.GetCount(), 0u);
-        EXPECT_EQ(doc->m_mobileCharge, nullptr);
+        EXPECT_EQ(doc->Charges().GetCount(), 0u);
+        EXPECT_EQ(doc->Equipotentials().GetCount(), 0u);
+        EXPECT_EQ(doc->MobileCharge(), nullptr);
         EXPECT_EQ(doc->GetTitle(), "Sin título");
         Command(ID_FILE_OPEN, path);
         doc->WaitForIdleForTesting();

@@ -15,6 +15,7 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 #include "model/GridGlobals.h"
 #include "model/SceneFile.h"
 #include "model/Truncate.h"
@@ -57,7 +58,7 @@ CMainFrame* Frame() {
     return RunningApplication::Frame();
 }
 
-template <class T> T* Nth(CList<T*, T*>& list, int index) {
+template <class T> T* Nth(const CList<T*, T*>& list, int index) {
     POSITION pos = list.GetHeadPosition();
     for (int k = 0; k < index && pos; ++k)
         list.GetNext(pos);
@@ -163,8 +164,8 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
 
     // The model is emptied through the document: with no drag left, nothing in the view names
     // it.
-    while (!doc->m_charges.IsEmpty())
-        doc->DeleteCharge(doc->m_charges.GetHead());
+    while (!doc->Charges().IsEmpty())
+        doc->DeleteCharge(doc->Charges().GetHead());
     doc->DeleteAllEquipotentials();
     doc->DeleteMobile();
     doc->RestartMobileWalk();
@@ -279,9 +280,9 @@ void InteractionFuzzer::Press(CPoint pixel) {
     const CQuorvaneView* view = View();
     const CQuorvaneDoc* doc = Doc();
     if ((view->m_toolMode == CQuorvaneView::kToolCharge &&
-         int(doc->m_charges.GetCount()) >= kManyCharges) ||
+         int(doc->Charges().GetCount()) >= kManyCharges) ||
         (view->m_toolMode == CQuorvaneView::kToolEquipotential &&
-         int(doc->m_equipotentials.GetCount()) >= kManyLines))
+         int(doc->Equipotentials().GetCount()) >= kManyLines))
         Command(ID_TOOL_DELETE);
     m_pointer = pixel;
     Event("press " + At(pixel), [pixel] { AfxSimulateMouse(View(), TestMouse::LeftDown, pixel); });
@@ -372,7 +373,7 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
                  " nC, sign " + std::to_string(charge->m_sign) + "; expected " +
                  std::to_string(wantCharge) + ", sign " + std::to_string(wantSign));
     } else {
-        if (doc->m_mobileCharge != mobile) {
+        if (doc->MobileCharge() != mobile) {
             Fail("the edited mobile charge is gone");
             return;
         }
@@ -519,9 +520,9 @@ void InteractionFuzzer::RoundTrip() {
         if (view->m_animating)
             Frame()->SendCommand(ID_ANIMATION);
         doc->RestartMobileWalk();
-        if (doc->m_mobileCharge != nullptr)
-            doc->PlaceMobileCharge(doc->m_mobileCharge->m_startPosition);
-        doc->RequestGridRecompute(doc->m_moveRequest);
+        if (doc->MobileCharge() != nullptr)
+            doc->PlaceMobileCharge(doc->MobileCharge()->m_startPosition);
+        DocumentTestAccess::RequestGridRecompute(*doc);
         doc->WaitForIdleForTesting();
         // A view of no size has no picture: it is left out.
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*view);
@@ -531,8 +532,8 @@ void InteractionFuzzer::RoundTrip() {
         m_forcedPath = m_savedFile;
         Frame()->SendCommand(ID_FILE_SAVE_AS);
         Frame()->SendCommand(ID_FILE_NEW);
-        if (doc->m_charges.GetCount() != 0 || doc->m_equipotentials.GetCount() != 0 ||
-            doc->m_mobileCharge != nullptr) {
+        if (doc->Charges().GetCount() != 0 || doc->Equipotentials().GetCount() != 0 ||
+            doc->MobileCharge() != nullptr) {
             Fail("New after the save left a scene");
             return;
         }
@@ -574,28 +575,28 @@ CPoint InteractionFuzzer::InsideClient(CPoint p) const {
 
 CFloatPoint InteractionFuzzer::TargetWorld() {
     CQuorvaneDoc* doc = Doc();
-    const int charges = int(doc->m_charges.GetCount());
-    const int lines = int(doc->m_equipotentials.GetCount());
+    const int charges = int(doc->Charges().GetCount());
+    const int lines = int(doc->Equipotentials().GetCount());
     switch (Uniform(0, 9)) {
     case 0:
     case 1:
     case 2:
         if (charges > 0) {
             // Inside the charge's hit square.
-            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const CElectricCharge* c = Nth(doc->Charges(), Uniform(0, charges - 1));
             const int r = std::max(0, c->ChargeRadius() - 10);
             return c->m_position + CFloatPoint(Uniform(-r, r), Uniform(-r, r), 0.0);
         }
         break;
     case 3:
         if (lines > 0) {
-            const CEquipotentiel* line = Nth(doc->m_equipotentials, Uniform(0, lines - 1));
+            const CEquipotentiel* line = Nth(doc->Equipotentials(), Uniform(0, lines - 1));
             return CFloatPoint(line->m_seedX + Uniform(-12, 12), line->m_seedY + Uniform(-12, 12),
                                0.0);
         }
         break;
     case 4:
-        if (const CMobileCharge* m = doc->m_mobileCharge) {
+        if (const CMobileCharge* m = doc->MobileCharge()) {
             const CFloatPoint& base = Chance(70) ? m->m_startPosition : m->m_position;
             return base + CFloatPoint(Uniform(-60, 60), Uniform(-60, 60), 0.0);
         }
@@ -603,7 +604,7 @@ CFloatPoint InteractionFuzzer::TargetWorld() {
     case 5:
         if (charges > 0) {
             // On the border of the hit square, just inside or just outside.
-            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const CElectricCharge* c = Nth(doc->Charges(), Uniform(0, charges - 1));
             const int r = c->ChargeRadius() + Uniform(-8, 8);
             return c->m_position + CFloatPoint(Chance(50) ? r : -r, Uniform(-r, r), 0.0);
         }
@@ -628,14 +629,14 @@ CPoint InteractionFuzzer::MoveTarget() {
 bool InteractionFuzzer::Grab(int kind) {
     CQuorvaneDoc* doc = Doc();
     CFloatPoint at;
-    if (kind == 0 && !doc->m_charges.IsEmpty())
-        at = Nth(doc->m_charges, Uniform(0, int(doc->m_charges.GetCount()) - 1))->m_position;
-    else if (kind == 1 && !doc->m_equipotentials.IsEmpty()) {
+    if (kind == 0 && !doc->Charges().IsEmpty())
+        at = Nth(doc->Charges(), Uniform(0, int(doc->Charges().GetCount()) - 1))->m_position;
+    else if (kind == 1 && !doc->Equipotentials().IsEmpty()) {
         const CEquipotentiel* line =
-            Nth(doc->m_equipotentials, Uniform(0, int(doc->m_equipotentials.GetCount()) - 1));
+            Nth(doc->Equipotentials(), Uniform(0, int(doc->Equipotentials().GetCount()) - 1));
         at = CFloatPoint(line->m_seedX, line->m_seedY, 0.0);
-    } else if (kind == 2 && doc->m_mobileCharge)
-        at = doc->m_mobileCharge->m_startPosition;
+    } else if (kind == 2 && doc->MobileCharge())
+        at = doc->MobileCharge()->m_startPosition;
     else
         return false;
     if (View()->m_toolMode != CQuorvaneView::kToolMove)
@@ -669,7 +670,7 @@ void InteractionFuzzer::DeleteDuringDrag() {
 }
 
 void InteractionFuzzer::ReplaceMobileDuringDrag() {
-    if (!Doc()->m_mobileCharge) {
+    if (!Doc()->MobileCharge()) {
         Command(ID_TOOL_MOBILE);
         Press(PressTarget());
         Release(m_pointer);
@@ -746,7 +747,7 @@ void InteractionFuzzer::DragBurst() {
 }
 
 void InteractionFuzzer::AnimateMobile() {
-    if (!Doc()->m_mobileCharge || Chance(30)) {
+    if (!Doc()->MobileCharge() || Chance(30)) {
         Command(ID_TOOL_MOBILE);
         Press(PressTarget());
         Release(m_pointer);
@@ -759,9 +760,9 @@ void InteractionFuzzer::AnimateMobile() {
         Ticks(Uniform(1, 100));
     else
         Pump(Uniform(10, 60));
-    if (Chance(30) && Doc()->m_mobileCharge) {
+    if (Chance(30) && Doc()->MobileCharge()) {
         // Deleted while it moves: the ticks that follow do nothing.
-        const CPoint at = InsideClient(PixelOf(Doc()->m_mobileCharge->m_startPosition));
+        const CPoint at = InsideClient(PixelOf(Doc()->MobileCharge()->m_startPosition));
         Command(ID_TOOL_DELETE);
         Press(at);
         Release(at);
@@ -771,8 +772,8 @@ void InteractionFuzzer::AnimateMobile() {
 
 void InteractionFuzzer::PlaceObjects() {
     // Charges while there are few; lines once there are charges to trace them around.
-    const bool lines = !Doc()->m_charges.IsEmpty() &&
-                       (int(Doc()->m_charges.GetCount()) >= kManyCharges / 2 || Chance(35));
+    const bool lines = !Doc()->Charges().IsEmpty() &&
+                       (int(Doc()->Charges().GetCount()) >= kManyCharges / 2 || Chance(35));
     Command(lines ? ID_TOOL_EQUIPOTENTIAL : Chance(50) ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
     for (int k = Uniform(1, 4); k > 0; --k) {
         Press(PressTarget());
@@ -817,8 +818,8 @@ void InteractionFuzzer::EditThroughDialog() {
 unsigned InteractionFuzzer::ChooseTool() {
     // The tools that add are favoured while the document holds few objects, the delete tool
     // while it holds many, so that a sequence keeps a scene of some size to work on.
-    const int charges = int(Doc()->m_charges.GetCount());
-    const int lines = int(Doc()->m_equipotentials.GetCount());
+    const int charges = int(Doc()->Charges().GetCount());
+    const int lines = int(Doc()->Equipotentials().GetCount());
     const int add = charges < kManyCharges / 2 ? 3 : 1;
     const int weights[] = {2, add, add, charges < kManyCharges / 2 ? 1 : 3,
                            lines < kManyLines / 2 ? 3 : 1};

@@ -27,7 +27,7 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
         return "the dragged charge is no longer in the document";
     if (view.m_dragEquipotential && !doc.HasEquipotential(view.m_dragEquipotential))
         return "the dragged line is no longer in the document";
-    if (view.m_dragMobile && view.m_dragMobile != doc.m_mobileCharge)
+    if (view.m_dragMobile && view.m_dragMobile != doc.MobileCharge())
         return "the dragged mobile charge is not the document's";
     if ((view.m_animating != 0) != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
         return view.m_animating ? "animating without the timer" : "the timer runs while stopped";
@@ -54,7 +54,7 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
     }
     if (view.m_timerInterval < 2 || view.m_timerInterval > 100 || view.m_timerInterval % 2 != 0)
         return "timer period " + std::to_string(view.m_timerInterval);
-    if (const CMobileCharge* m = doc.m_mobileCharge) {
+    if (const CMobileCharge* m = doc.MobileCharge()) {
         if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
             !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||
             !std::isfinite(m->m_weight))

@@ -4,6 +4,7 @@
 
 #include "model/CFieldContribution.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 #include "model/PotentialColor.h"
 
 #include <cmath>
@@ -37,7 +38,7 @@ TEST_F(ChargeTest, OlderOfTwoOverlappingChargesIsHit) {
     CElectricCharge* older = Place(2, 1000, 1000);
     Place(1, 1050, 1050);
     EXPECT_EQ(m_doc.ChargeAt(CPoint(1030, 1030)), older);
-    m_doc.RemoveCharge(older);
+    DocumentTestAccess::RemoveCharge(m_doc, older);
     EXPECT_NE(m_doc.ChargeAt(CPoint(1030, 1030)), nullptr);
     EXPECT_EQ(m_doc.ChargeAt(CPoint(940, 940)), nullptr);
 }
@@ -94,7 +95,7 @@ TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
         SCOPED_TRACE(sign);
         CQuorvaneDoc doc;
         CElectricCharge* c = new CElectricCharge(sign, CFloatPoint(0, 10000), 1.0);
-        doc.AddCharge(c);
+        DocumentTestAccess::AddCharge(doc, c);
         const CFieldContribution& e = *c->m_table[1][100];
         EXPECT_EQ(e.m_position, CFloatPoint(100, 10000));
         EXPECT_DOUBLE_EQ(e.m_magnitude, 900.0);
@@ -102,8 +103,8 @@ TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
         EXPECT_DOUBLE_EQ(e.m_field.x, sign == 1 ? 900.0 : -900.0);
         EXPECT_EQ(e.m_field.y, 0.0);
 
-        doc.AddToGrid(c);
-        const CFieldNode& n = *doc.m_grid[1][100];
+        DocumentTestAccess::AddToGrid(doc, c);
+        const CFieldNode& n = doc.Node(1, 100);
         EXPECT_DOUBLE_EQ(n.m_potential, sign == 1 ? 90.0 : -90.0);
         EXPECT_DOUBLE_EQ(n.m_field.x, sign == 1 ? 900.0 : -900.0);
         EXPECT_EQ(n.m_direction, CFloatPoint(sign == 1 ? 1.0 : -1.0, 0.0));
@@ -121,12 +122,14 @@ TEST_F(ChargeTest, ChargeOnANodeLeavesTheGridFiniteAndRestorable) {
     EXPECT_EQ(e.m_potential, 0.0);
     EXPECT_EQ(e.m_magnitude, 0.0);
     EXPECT_EQ(e.m_field, CFloatPoint());
-    for (auto& column : m_doc.m_grid)
-        for (CFieldNode* n : column)
-            ASSERT_TRUE(std::isfinite(n->m_potential) && std::isfinite(n->m_field.x) &&
-                        std::isfinite(n->m_field.y));
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = m_doc.Node(i, j);
+            ASSERT_TRUE(std::isfinite(n.m_potential) && std::isfinite(n.m_field.x) &&
+                        std::isfinite(n.m_field.y));
+        }
 
-    m_doc.RemoveCharge(c);
+    DocumentTestAccess::RemoveCharge(m_doc, c);
     const auto after = CopyGrid(m_doc);
     for (std::size_t k = 0; k < before.size(); ++k) {
         EXPECT_NEAR(after[k].potential, before[k].potential,
@@ -145,7 +148,7 @@ TEST_F(ChargeTest, RecomputeFieldTableCoversTheVisibleBlockOnly) {
     {
         ScopedVisibleBlock partial(60, 46);
         c->m_position = CFloatPoint(4210, 8333);
-        m_doc.RecomputeFieldTable(c);
+        DocumentTestAccess::RecomputeFieldTable(m_doc, c);
     }
     CElectricCharge fresh(1, CFloatPoint(4210, 8333), 1.0);
     for (int i : {0, 59})

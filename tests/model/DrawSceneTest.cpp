@@ -5,6 +5,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
+#include "model/DocumentTestAccess.h"
 #include "model/DrawArrowHead.h"
 #include "platform/core/CRecordingDC.h"
 
@@ -82,8 +83,8 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     EXPECT_EQ(cells[0].rect, CRect(-54, 10054, 54, 9946));
     EXPECT_EQ(cells[1].rect, CRect(-54, 9954, 54, 9846));
     EXPECT_TRUE(cells[0].pen.IsNull());
-    EXPECT_EQ(cells[0].brush.Color(), m_doc.m_grid[0][100]->m_color);
-    EXPECT_EQ(cells.back().brush.Color(), m_doc.m_grid[59][55]->m_color);
+    EXPECT_EQ(cells[0].brush.Color(), m_doc.Node(0, 100).m_color);
+    EXPECT_EQ(cells.back().brush.Color(), m_doc.Node(59, 55).m_color);
 }
 
 // A square of side 400 centred on a node draws the 7 x 7 cells within 300 units of it.
@@ -103,12 +104,12 @@ TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
 
 TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
     m_doc.m_showField = TRUE;
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     ASSERT_EQ(line->m_count, 11);
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(6000, 6000));
-    m_doc.ComputeMobileForces();
-    m_doc.m_trajectory.AddTail(CPoint(6000, 6000));
-    m_doc.m_trajectory.AddTail(CPoint(6000, 5940));
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(6000, 6000));
+    DocumentTestAccess::ComputeMobileForces(m_doc);
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(6000, 6000));
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(6000, 5940));
     m_doc.DrawScene(&m_dc, &m_whole);
     EXPECT_TRUE(OfKind(m_dc, Kind::Rectangle).empty());
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
@@ -131,7 +132,7 @@ TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
 TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     HideOptionalLayers();
     m_doc.m_showEquipotentials = m_doc.m_showControlPoints = TRUE;
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     for (int count : {0, 1, 2, 3, 4}) {
         m_dc.Clear();
         line->m_count = count;
@@ -147,7 +148,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
 TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
     HideOptionalLayers();
     m_doc.m_showEquipotentials = TRUE;
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     line->m_open = true;
     for (int k = 0; k < 3; ++k) {
         line->m_points[k] = CPoint(3000, 2980 - 20 * k);
@@ -201,7 +202,7 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     m_doc.m_showField = TRUE;
     Place(1, 4950, 5000);
     Place(1, 5050, 5000);
-    ASSERT_EQ(m_doc.m_grid[50][50]->m_field, CFloatPoint());
+    ASSERT_EQ(m_doc.Node(50, 50).m_field, CFloatPoint());
     m_doc.DrawScene(&m_dc, &m_whole);
     std::vector<Call> lines; // the arrows, leaving out the charges' white signs
     for (const Call& c : OfKind(m_dc, Kind::Line))
@@ -226,11 +227,11 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
 TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     HideOptionalLayers();
     m_doc.m_showForces = TRUE;
-    CMobileCharge* m = m_doc.CreateMobileCharge();
+    CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
     m->PlaceAt(CFloatPoint(5000.7, 5000.2));
     m->m_weight = 0.0;
     m->m_sign = 2;
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     m_doc.DrawScene(&m_dc, &m_whole);
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u);
@@ -248,10 +249,10 @@ TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     HideOptionalLayers();
     m_doc.m_showForces = TRUE;
     Place(1, 5000, 4000);
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000));
-    m_doc.ComputeMobileForces(); // electric (0, 1000), resultant (0, 900)
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(5000, 5000));
+    DocumentTestAccess::ComputeMobileForces(m_doc); // electric (0, 1000), resultant (0, 900)
     m_dc.Clear();
-    m_doc.m_mobileCharge->DrawForces(&m_dc);
+    m_doc.MobileCharge()->DrawForces(&m_dc);
     const auto& c = m_dc.Calls();
     ASSERT_EQ(c.size(), 3u + 3u + 3u + 2u);
     // The arrow heads point up; turned by the double-precision right angle, two of their offsets
@@ -283,7 +284,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     m_doc.m_showTrajectory = TRUE;
     for (const CPoint p : {CPoint(9000, 5000), CPoint(9500, 5000), CPoint(11000, 5000),
                            CPoint(11000, 6000), CPoint(9000, 7000), CPoint(-1000, 7000)})
-        m_doc.m_trajectory.AddTail(p);
+        DocumentTestAccess::Trajectory(m_doc).AddTail(p);
     m_doc.DrawScene(&m_dc, &m_whole);
     std::vector<CRect> drawn;
     for (const Call& c : m_dc.Calls())
@@ -299,7 +300,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     m_doc.m_showEquipotentials = TRUE;
     Place(1, 3000, 5000);
     Place(2, 7000, 5000);
-    m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5000));
     m_doc.DrawScene(&m_dc, &m_whole);
     int lowest = 5000, highest = 5000;
     for (const Call& c : m_dc.Calls()) {
@@ -317,11 +318,11 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
 TEST_F(DrawSceneTest, LayersComeInOrder) {
     m_doc.m_showField = TRUE;
     Place(2, 2000, 9000);
-    m_doc.CreateEquipotential(CFloatPoint(2000, 9500));
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(7000, 7000));
-    m_doc.ComputeMobileForces();
-    m_doc.m_trajectory.AddTail(CPoint(7000, 7000));
-    m_doc.m_trajectory.AddTail(CPoint(7010, 6950));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2000, 9500));
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(7000, 7000));
+    DocumentTestAccess::ComputeMobileForces(m_doc);
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(7000, 7000));
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(7010, 6950));
     m_doc.DrawScene(&m_dc, &m_whole);
 
     // Each call's layer, from its kind and tools.

@@ -4,6 +4,7 @@
 
 #include "model/CFieldNode.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,17 +15,17 @@ namespace {
 
 TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
     CQuorvaneDoc doc;
-    EXPECT_EQ(doc.m_grid[0][0]->m_position, CFloatPoint(0, 0));
-    EXPECT_EQ(doc.m_grid[100][0]->m_position, CFloatPoint(10000, 0));
-    EXPECT_EQ(doc.m_grid[0][100]->m_position, CFloatPoint(0, 10000));
-    EXPECT_EQ(doc.m_grid[37][81]->m_position, CFloatPoint(3700, 8100));
-    for (auto& column : doc.m_grid)
-        for (CFieldNode* n : column) {
-            ASSERT_NE(n, nullptr);
-            EXPECT_EQ(n->m_potential, 0.0);
-            EXPECT_EQ(n->m_field, CFloatPoint());
-            EXPECT_EQ(n->m_direction, CFloatPoint());
-            EXPECT_EQ(n->m_color, 0u);
+    EXPECT_EQ(doc.Node(0, 0).m_position, CFloatPoint(0, 0));
+    EXPECT_EQ(doc.Node(100, 0).m_position, CFloatPoint(10000, 0));
+    EXPECT_EQ(doc.Node(0, 100).m_position, CFloatPoint(0, 10000));
+    EXPECT_EQ(doc.Node(37, 81).m_position, CFloatPoint(3700, 8100));
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = doc.Node(i, j);
+            EXPECT_EQ(n.m_potential, 0.0);
+            EXPECT_EQ(n.m_field, CFloatPoint());
+            EXPECT_EQ(n.m_direction, CFloatPoint());
+            EXPECT_EQ(n.m_color, 0u);
         }
     EXPECT_EQ(g_directionAngles[0], 0.0);
     EXPECT_EQ(g_directionAngles[8], 3.14159);
@@ -43,16 +44,16 @@ TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
     const auto withA = CopyGrid(doc);
 
     CElectricCharge* b = PlaceCharge(doc, 2, 5100, 9050);
-    doc.AddToGrid(b); // already in the grid: counted once
+    DocumentTestAccess::AddToGrid(doc, b); // already in the grid: counted once
     ExpectGridIsSuperposition(doc);
-    EXPECT_NE(doc.m_grid[51][90]->m_color, RGB(255, 255, 255));
+    EXPECT_NE(doc.Node(51, 90).m_color, RGB(255, 255, 255));
     for (auto [i, j] : {std::pair{60, 100}, std::pair{0, 54}, std::pair{100, 0}}) {
-        EXPECT_EQ(doc.m_grid[i][j]->m_potential, 0.0) << i << "," << j;
-        EXPECT_EQ(doc.m_grid[i][j]->m_color, 0u) << i << "," << j;
+        EXPECT_EQ(doc.Node(i, j).m_potential, 0.0) << i << "," << j;
+        EXPECT_EQ(doc.Node(i, j).m_color, 0u) << i << "," << j;
     }
 
-    doc.SubtractFromGrid(b);
-    doc.SubtractFromGrid(b); // no longer in the grid: nothing
+    DocumentTestAccess::SubtractFromGrid(doc, b);
+    DocumentTestAccess::SubtractFromGrid(doc, b); // no longer in the grid: nothing
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k) {
         const double tolerance = 1e-12 * (std::fabs(withA[k].potential) + 1.0) * 1000;
@@ -60,7 +61,7 @@ TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
         EXPECT_NEAR(after[k].field.x, withA[k].field.x, tolerance * 100) << k;
         EXPECT_NEAR(after[k].field.y, withA[k].field.y, tolerance * 100) << k;
     }
-    EXPECT_EQ(doc.m_grid[60][100]->m_potential, 0.0);
+    EXPECT_EQ(doc.Node(60, 100).m_potential, 0.0);
 }
 
 TEST(GridTest, EmptyVisibleBlockChangesNothing) {
@@ -68,11 +69,11 @@ TEST(GridTest, EmptyVisibleBlockChangesNothing) {
         ScopedVisibleBlock block(columns, rows);
         CQuorvaneDoc doc;
         PlaceCharge(doc, 1, 5000, 5000);
-        doc.RequestGridRecompute(CFloatPoint(5000, 5000));
+        DocumentTestAccess::RequestGridRecompute(doc);
         doc.WaitForIdleForTesting();
-        for (auto& column : doc.m_grid)
-            for (CFieldNode* n : column)
-                ASSERT_EQ(n->m_potential, 0.0) << columns << " x " << rows;
+        for (int i = 0; i < kGridNodes; ++i)
+            for (int j = 0; j < kGridNodes; ++j)
+                ASSERT_EQ(doc.Node(i, j).m_potential, 0.0) << columns << " x " << rows;
     }
 }
 
@@ -90,13 +91,13 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
         CElectricCharge* c = PlaceCharge(clamped, 1, 6010, 30);
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
-        clamped.RecomputeFieldTable(c);
-        clamped.RequestGridRecompute(c->m_position);
+        DocumentTestAccess::RecomputeFieldTable(clamped, c);
+        DocumentTestAccess::RequestGridRecompute(clamped);
         clamped.WaitForIdleForTesting();
-        clamped.SubtractFromGrid(c);
+        DocumentTestAccess::SubtractFromGrid(clamped, c);
         c->m_position = CFloatPoint(6010, 30);
-        clamped.RecomputeFieldTable(c);
-        clamped.AddToGrid(c);
+        DocumentTestAccess::RecomputeFieldTable(clamped, c);
+        DocumentTestAccess::AddToGrid(clamped, c);
     }
     ScopedVisibleBlock negative(-5, -1);
     EXPECT_TRUE(CVisibleBlock::Current().IsEmpty());
@@ -133,9 +134,9 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
                              {2, 9900, 500, 1},  {1, 12000, -300, 7}, {1, 7777, 6666, 10}};
 
     auto second = [](CQuorvaneDoc& doc) {
-        POSITION pos = doc.m_charges.GetHeadPosition();
-        doc.m_charges.GetNext(pos);
-        return doc.m_charges.GetAt(pos);
+        POSITION pos = doc.Charges().GetHeadPosition();
+        doc.Charges().GetNext(pos);
+        return doc.Charges().GetAt(pos);
     };
     CQuorvaneDoc grown;
     for (const Placed& p : placed)
@@ -144,8 +145,8 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
     // the place it was created at. The rebuild may still run when the block first grows.
     CElectricCharge* dragged = second(grown);
     dragged->m_position = CFloatPoint(4500, 1200);
-    grown.RecomputeFieldTable(dragged);
-    grown.RequestGridRecompute(dragged->m_position);
+    DocumentTestAccess::RecomputeFieldTable(grown, dragged);
+    DocumentTestAccess::RequestGridRecompute(grown);
 
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.columns) + " x " + std::to_string(s.rows));
@@ -164,8 +165,8 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
         PlaceCharge(fresh, p.sign, p.x, p.y, p.charge);
     CElectricCharge* moved = second(fresh);
     moved->m_position = CFloatPoint(4500, 1200);
-    fresh.RecomputeFieldTable(moved);
-    fresh.RequestGridRecompute(moved->m_position);
+    DocumentTestAccess::RecomputeFieldTable(fresh, moved);
+    DocumentTestAccess::RequestGridRecompute(fresh);
     fresh.WaitForIdleForTesting();
 
     const std::vector<NodeValues> have = CopyGrid(grown);
@@ -174,11 +175,11 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
     for (std::size_t k = 0; k < have.size(); ++k)
         differing += !SameValues(have[k], want[k]);
     EXPECT_EQ(differing, 0);
-    POSITION a = grown.m_charges.GetHeadPosition();
-    POSITION b = fresh.m_charges.GetHeadPosition();
+    POSITION a = grown.Charges().GetHeadPosition();
+    POSITION b = fresh.Charges().GetHeadPosition();
     while (a && b) {
-        const CFieldTable& x = grown.m_charges.GetNext(a)->m_table;
-        const CFieldTable& y = fresh.m_charges.GetNext(b)->m_table;
+        const CFieldTable& x = grown.Charges().GetNext(a)->m_table;
+        const CFieldTable& y = fresh.Charges().GetNext(b)->m_table;
         for (int i = 0; i < kGridNodes; ++i)
             ASSERT_EQ(std::memcmp(x.Potentials(i), y.Potentials(i),
                                   CFieldTable::kColumnDoubles * sizeof(double)),
@@ -193,8 +194,8 @@ TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {
     PlaceCharge(doc, 1, 100, 100);
     const auto before = CopyGrid(doc);
     CElectricCharge stranger(2, CFloatPoint(100, 100), 1.0);
-    doc.RemoveCharge(&stranger);
-    EXPECT_EQ(doc.m_charges.GetCount(), 1u);
+    DocumentTestAccess::RemoveCharge(doc, &stranger);
+    EXPECT_EQ(doc.Charges().GetCount(), 1u);
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
         ASSERT_TRUE(SameValues(after[k], before[k]));

@@ -3,6 +3,7 @@
 #include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
+#include "model/DocumentTestAccess.h"
 
 #include <climits>
 
@@ -17,27 +18,27 @@ protected:
         return PlaceCharge(m_doc, sign, x, y, charge);
     }
     CMobileCharge* Mobile(double x, double y) {
-        CMobileCharge* m = m_doc.CreateMobileCharge();
+        CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
         m->PlaceAt(CFloatPoint(x, y));
         return m;
     }
 };
 
 TEST_F(MobileChargeTest, NewMobileChargeHasTheDefaultsAndReplacesTheOldOne) {
-    m_doc.CreateMobileCharge();
-    CMobileCharge* m = m_doc.CreateMobileCharge();
-    EXPECT_EQ(m_doc.m_mobileCharge, m);
+    DocumentTestAccess::CreateMobileCharge(m_doc);
+    CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
+    EXPECT_EQ(m_doc.MobileCharge(), m);
     EXPECT_EQ(m->m_radius, 80);
     EXPECT_EQ(m->m_sign, 1);
     EXPECT_EQ(m->m_charge, 1.0);
     EXPECT_EQ(m->m_weight, 100.0);
     EXPECT_EQ(m->m_position, CFloatPoint());
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_EQ(m->m_electricForce, CFloatPoint());
     EXPECT_EQ(m->m_resultantForce, CFloatPoint(0, -100));
-    m_doc.DeleteMobileCharge();
-    EXPECT_EQ(m_doc.m_mobileCharge, nullptr);
-    m_doc.ComputeMobileForces(); // nothing to do
+    DocumentTestAccess::DeleteMobileCharge(m_doc);
+    EXPECT_EQ(m_doc.MobileCharge(), nullptr);
+    DocumentTestAccess::ComputeMobileForces(m_doc); // nothing to do
     EXPECT_EQ(m_doc.ChargeHitByMobile(), nullptr);
     EXPECT_EQ(m_doc.MobileChargeAt(CPoint(0, 0)), nullptr);
 }
@@ -50,10 +51,10 @@ TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
         PlaceCharge(doc, k.fixedSign, 5000, 4000);
-        CMobileCharge* m = doc.CreateMobileCharge();
+        CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(doc);
         m->PlaceAt(CFloatPoint(5000, 5000));
         m->m_sign = k.mobileSign;
-        doc.ComputeMobileForces();
+        DocumentTestAccess::ComputeMobileForces(doc);
         EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-12);
         EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << k.fixedSign << k.mobileSign;
         EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant) << k.fixedSign << k.mobileSign;
@@ -63,15 +64,15 @@ TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
 TEST_F(MobileChargeTest, ForceFallsWithTheSquareOfTheDistanceAndGrowsWithTheCharges) {
     CElectricCharge* c = Place(1, 2000, 3000);
     CMobileCharge* m = Mobile(2000, 3500);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     const double near = m->m_electricForce.y;
     EXPECT_DOUBLE_EQ(near, 4000.0);
     m->PlaceAt(CFloatPoint(2000, 4000));
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4);
     c->m_charge = 2.0;
     m->m_charge = 3.0;
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4 * 6);
 }
 
@@ -81,7 +82,7 @@ TEST_F(MobileChargeTest, FixedChargeAtTheSamePositionContributesNothing) {
     Place(1, 5000, 5000, 4.0);
     Place(1, 5000, 4000);
     CMobileCharge* m = Mobile(5000, 5000);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-9);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, 1000.0);
     EXPECT_DOUBLE_EQ(m->m_resultantForce.y, 900.0);
@@ -114,7 +115,7 @@ TEST_F(MobileChargeTest, HitTestUsesTheStartPosition) {
 
 TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
     CMobileCharge* m = Mobile(5000, 5000);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_EQ(m->MobileChargeBounds(), CRect(4920, 5080, 5080, 4900));
 
     m->m_electricForce = CFloatPoint(-300.9, 50.5);
@@ -125,7 +126,7 @@ TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
     // A mobile charge a hair away from a fixed charge feels a force far beyond the int range:
     // the bounds saturate instead of overflowing.
     Place(1, 5000, 4999.999);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     const CRect huge = m->MobileChargeBounds();
     EXPECT_EQ(huge.top, INT_MAX);
     EXPECT_EQ(huge.left, 4920);

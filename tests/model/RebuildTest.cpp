@@ -5,6 +5,7 @@
 
 #include "model/CCoalescingWorker.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 
 #include <atomic>
 #include <mutex>
@@ -33,11 +34,10 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
         // Back and forth between two rows, ending at (4000 + 39 * 77, 6500).
         CFloatPoint p(4000 + step * 77, step % 2 ? 6500 : 9300);
         dragged->m_position = p;
-        doc.RecomputeFieldTable(dragged);
-        doc.RequestGridRecompute(p);
+        DocumentTestAccess::RecomputeFieldTable(doc, dragged);
+        DocumentTestAccess::RequestGridRecompute(doc);
     }
     doc.WaitForIdleForTesting();
-    EXPECT_EQ(doc.m_moveRequest, CFloatPoint(4000 + 39 * 77, 6500));
 
     CQuorvaneDoc reference;
     Place(reference, 1, 1200, 8800);
@@ -55,16 +55,16 @@ TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
     CElectricCharge* c = Place(doc, 1, 5000, 8000);
     c->m_charge = 7.0;
     c->m_sign = 2;
-    doc.RecomputeFieldTable(c);
-    doc.RequestGridRecompute(CFloatPoint(5000, 8000));
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     ExpectGridIsSuperposition(doc);
-    EXPECT_LT(doc.m_grid[50][90]->m_potential, -50.0);
+    EXPECT_LT(doc.Node(50, 90).m_potential, -50.0);
     // Removal subtracts what the grid now holds.
-    doc.RemoveCharge(c);
+    DocumentTestAccess::RemoveCharge(doc, c);
     doc.WaitForIdleForTesting();
     for (int j = 100; j >= 55; --j)
-        EXPECT_NEAR(doc.m_grid[50][j]->m_potential, 0.0, 1e-9);
+        EXPECT_NEAR(doc.Node(50, j).m_potential, 0.0, 1e-9);
 }
 
 // With no charge listed a rebuild leaves every node alone, even one that holds values: a node
@@ -77,10 +77,10 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
         ScopedVisibleBlock wide(kGridNodes, kGridNodes);
         c = Place(doc, 1, 3000, 3000);
     }
-    doc.RemoveCharge(c);
+    DocumentTestAccess::RemoveCharge(doc, c);
     const auto before = CopyGrid(doc);
-    ASSERT_NE(doc.m_grid[30][20]->m_potential, 0.0); // below the block: still the charge's
-    doc.RequestGridRecompute(CFloatPoint(1, 2));
+    ASSERT_NE(doc.Node(30, 20).m_potential, 0.0); // below the block: still the charge's
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
@@ -94,13 +94,13 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
     CQuorvaneDoc doc;
     CElectricCharge* c = Place(doc, 1, 5000, 8000);
     c->m_position = CFloatPoint(2000, 9000);
-    doc.RecomputeFieldTable(c);
-    doc.RemoveCharge(c);
-    doc.RequestGridRecompute(CFloatPoint(2000, 9000));
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
+    DocumentTestAccess::RemoveCharge(doc, c);
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 100; j >= 55; --j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             ASSERT_EQ(n.m_potential, 0.0) << i << "," << j;
             ASSERT_EQ(n.m_field, CFloatPoint());
             ASSERT_EQ(n.m_color, RGB(255, 255, 255));
@@ -115,19 +115,19 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
 TEST_F(RebuildTest, RequestsReturnAtOnce) {
     CQuorvaneDoc doc;
     CElectricCharge* c = Place(doc, 1, 5000, 5000);
-    doc.CreateEquipotential(CFloatPoint(5000, 6000));
-    doc.CreateEquipotential(CFloatPoint(2000, 9000));
+    DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(5000, 6000));
+    DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(2000, 9000));
     c->m_position = CFloatPoint(4000, 5500);
-    doc.RecomputeFieldTable(c);
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
 
     std::atomic<bool> returned{false};
-    std::unique_lock<CCriticalSection> hold(doc.m_traceLock);
+    std::unique_lock<CCriticalSection> hold(DocumentTestAccess::TraceLock(doc));
     // The requests come from a thread of their own, so that this one can let the lock go if they
     // wait for the work after all.
     std::thread caller([&] {
-        doc.RequestGridRecompute(c->m_position);
-        doc.RetraceAllEquipotentials();
-        doc.RequestGridRecompute(c->m_position);
+        DocumentTestAccess::RequestGridRecompute(doc);
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
+        DocumentTestAccess::RequestGridRecompute(doc);
         returned = true;
     });
     EXPECT_TRUE(WaitFor([&] { return returned.load(); }))

@@ -6,6 +6,7 @@
 #include "ModelChecks.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
 #include "model/PotentialColor.h"
 
@@ -261,12 +262,12 @@ TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
         const std::vector<Scene> scene = RandomScene(rng, count);
         for (const Scene& s : scene) {
             auto* c = new CElectricCharge(s.sign, s.position, s.charge);
-            doc.AddCharge(c);
-            doc.AddToGrid(c);
+            DocumentTestAccess::AddCharge(doc, c);
+            DocumentTestAccess::AddToGrid(doc, c);
         }
         for (bool rebuilt : {false, true}) {
             if (rebuilt) {
-                ASSERT_TRUE(doc.RecomputeGrid(0));
+                ASSERT_TRUE(DocumentTestAccess::RecomputeGrid(doc, 0));
             }
             int mismatches = 0;
             for (int i = 0; i < kGridNodes && mismatches < 3; ++i)
@@ -282,7 +283,7 @@ TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
                     }
                     CFloatPoint direction = field;
                     direction.UnitVector();
-                    const CFieldNode& n = *doc.m_grid[i][j];
+                    const CFieldNode& n = doc.Node(i, j);
                     if (!SameBits(n.m_potential, potential) || !SameBits(n.m_field, field) ||
                         !SameBits(n.m_direction, direction) ||
                         n.m_color != ReferenceColor(potential)) {

@@ -5,6 +5,7 @@
 
 #include "model/CElectricCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/GridGlobals.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,8 @@ private:
 inline CElectricCharge* PlaceCharge(CQuorvaneDoc& doc, int sign, double x, double y,
                                     double charge = 1.0) {
     auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
-    doc.AddCharge(c);
-    doc.AddToGrid(c);
+    DocumentTestAccess::AddCharge(doc, c);
+    DocumentTestAccess::AddToGrid(doc, c);
     return c;
 }
 

@@ -59,8 +59,8 @@ private:
 bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
     const CVisibleBlock block = CVisibleBlock::Current();
     FailureLog log(context);
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
         const std::string name = "charge at " + Describe(c->m_position);
         if (!c->m_inGrid)
             log.Add(name + " is listed but not in the grid");
@@ -96,7 +96,7 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
     FailureLog log(context);
     for (int i = 0; i < kGridNodes; ++i) {
         for (int j = 0; j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             if (!std::isfinite(n.m_potential) || !Finite(n.m_field) || !Finite(n.m_direction))
                 log.Add("node (" + std::to_string(i) + ", " + std::to_string(j) +
                         ") holds a value that is not finite");
@@ -108,8 +108,8 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
             double potential = 0.0;
             double scale = 0.0;
             CFloatPoint field;
-            for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-                const CElectricCharge* c = doc.m_charges.GetNext(pos);
+            for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+                const CElectricCharge* c = doc.Charges().GetNext(pos);
                 if (!c->m_inGrid)
                     continue;
                 const CFieldContribution& e = *c->m_table[i][j];
@@ -118,7 +118,7 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
                     c->m_tableSign == 1 ? potential + e.m_potential : potential - e.m_potential;
                 scale += e.m_potential + std::fabs(e.m_field.x) + std::fabs(e.m_field.y);
             }
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             // Adding and subtracting tables in another order leaves rounding of the size of the
             // largest terms that passed through the node.
             const double tolerance = 1e-9 * (scale + 1.0);
@@ -145,8 +145,8 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
 bool ExpectLinesAreFreshTraces(const CQuorvaneDoc& doc, const std::string& context) {
     FailureLog log(context);
     const CChargeSnapshots charges = SnapshotOf(doc);
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         const CFloatPoint seed(line->m_seedX, line->m_seedY, 0.0);
         const auto fresh = std::make_unique<CEquipotentiel>(line->m_seedX, line->m_seedY,
                                                             PotentialAt(charges, seed));
@@ -196,7 +196,7 @@ std::vector<NodeValues> CopyGrid(const CQuorvaneDoc& doc) {
     values.reserve(kGridNodes * kGridNodes);
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 0; j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             values.push_back({n.m_potential, n.m_field, n.m_direction, n.m_color});
         }
     return values;
@@ -209,8 +209,8 @@ bool SameValues(const NodeValues& a, const NodeValues& b) {
 
 CChargeSnapshots SnapshotOf(const CQuorvaneDoc& doc) {
     CChargeSnapshots charges;
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
         charges.push_back({c->m_sign, c->m_charge, c->m_position});
     }
     return charges;

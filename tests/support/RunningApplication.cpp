@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/testing/TestSupport.h"
 #include "resources/Resource.h"
@@ -135,12 +136,12 @@ void StartedApplication::ClickCharge(int x, int y) {
 }
 
 std::size_t StartedApplication::ChargeCount() {
-    return Doc()->m_charges.GetCount();
+    return Doc()->Charges().GetCount();
 }
 
 void StartedApplication::RemoveAllCharges() {
-    while (!Doc()->m_charges.IsEmpty())
-        Doc()->RemoveCharge(Doc()->m_charges.GetHead());
+    while (!Doc()->Charges().IsEmpty())
+        DocumentTestAccess::RemoveCharge(*Doc(), Doc()->Charges().GetHead());
     View()->Invalidate(FALSE);
     AfxPumpMessages();
 }

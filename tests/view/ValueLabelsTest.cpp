@@ -65,8 +65,8 @@ TEST_F(ValueLabelsTest, TheReadoutGivesPotentialFieldAndDirection) {
 
     // A dipole of 2 nC: zero potential on the bisector, the field from + to - (0 degrees) at the
     // midpoint, 2 x 18 / 4 = 9 V/m.
-    while (!m_doc.m_charges.IsEmpty())
-        m_doc.DeleteCharge(m_doc.m_charges.GetHead());
+    while (!m_doc.Charges().IsEmpty())
+        m_doc.DeleteCharge(m_doc.Charges().GetHead());
     const std::vector<Source> dipole = {{3000, 5000, 2}, {7000, 5000, -2}};
     Place(kPositiveSign, 3000, 5000, 2.0);
     Place(kNegativeSign, 7000, 5000, 2.0);

@@ -5,6 +5,7 @@
 #include "ViewFixture.h"
 
 #include "dialogs/CSourceProperty.h"
+#include "model/DocumentTestAccess.h"
 
 namespace {
 
@@ -29,9 +30,9 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     Command(ID_TOOL_NEGATIVE);
     Click(6050, 4050);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge); // the tool stays
-    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
-    const CElectricCharge* first = doc->m_charges.GetHead();
-    const CElectricCharge* second = doc->m_charges.GetTail();
+    ASSERT_EQ(doc->Charges().GetCount(), 2u);
+    const CElectricCharge* first = doc->Charges().GetHead();
+    const CElectricCharge* second = doc->Charges().GetTail();
     EXPECT_EQ(first->m_sign, 1);
     EXPECT_EQ(second->m_sign, 2);
     EXPECT_EQ(first->m_charge, 1.0);
@@ -40,8 +41,8 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
     Settle();
     ExpectSettled();
-    EXPECT_GT(doc->m_grid[30][40]->m_potential, 0.0);
-    EXPECT_LT(doc->m_grid[60][40]->m_potential, 0.0);
+    EXPECT_GT(doc->Node(30, 40).m_potential, 0.0);
+    EXPECT_LT(doc->Node(60, 40).m_potential, 0.0);
 }
 
 TEST_F(ViewInteractionTest, PlacingAChargeRecomputesLinesAndForces) {
@@ -62,7 +63,7 @@ TEST_F(ViewInteractionTest, PressOnEmptySpaceStartsNoDrag) {
     EXPECT_FALSE(view->m_dragging);
     Move(3050, 3050);
     Release(3050, 3050);
-    EXPECT_TRUE(doc->m_charges.GetHead()->m_position == CFloatPoint(3050, 3050, 0));
+    EXPECT_TRUE(doc->Charges().GetHead()->m_position == CFloatPoint(3050, 3050, 0));
 }
 
 TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
@@ -89,7 +90,7 @@ TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
     // The line and the forces follow the charge's last place.
     EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5050, 6050, 0)), 1e-9);
     const CFloatPoint forces = mobile->m_electricForce;
-    doc->ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(*doc);
     EXPECT_TRUE(mobile->m_electricForce == forces);
 }
 
@@ -276,10 +277,10 @@ TEST_F(ViewInteractionTest, ADoubleClickActsAsOneClickWithEveryTool) {
         Click(c.at.x, c.at.y);
         AfxSimulateMouse(view, TestMouse::LeftDoubleClick, Pixel(c.at.x, c.at.y));
         Release(c.at.x, c.at.y);
-        EXPECT_EQ(int(doc->m_charges.GetCount()), c.charges);
-        EXPECT_EQ(int(doc->m_equipotentials.GetCount()), c.lines);
-        EXPECT_EQ(doc->m_mobileCharge &&
-                      doc->m_mobileCharge->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
+        EXPECT_EQ(int(doc->Charges().GetCount()), c.charges);
+        EXPECT_EQ(int(doc->Equipotentials().GetCount()), c.lines);
+        EXPECT_EQ(doc->MobileCharge() &&
+                      doc->MobileCharge()->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
                   c.mobileHere);
         EXPECT_FALSE(view->m_dragging);
     }
@@ -310,8 +311,8 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     Command(ID_TOOL_DELETE);
 
     Click(3050, 3050);
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    EXPECT_EQ(doc->m_charges.GetHead(), keep);
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    EXPECT_EQ(doc->Charges().GetHead(), keep);
     EXPECT_NEAR(mobile->m_electricForce.Length(),
                 kForceScale /
                     (kMetresPerWorldUnit * kMetresPerWorldUnit * (6050.0 * 6050.0 + 50.0 * 50.0)),
@@ -324,15 +325,15 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     Command(ID_TOOL_DELETE);
     ShowControlPoints(false);
     Click(2010, 8010);
-    EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
-    EXPECT_EQ(doc->m_mobileCharge, mobile);
+    EXPECT_EQ(doc->Equipotentials().GetCount(), 2u);
+    EXPECT_EQ(doc->MobileCharge(), mobile);
 
     ShowControlPoints(true);
     Click(5050, 7050);
     Click(2010, 8010);
-    EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+    EXPECT_TRUE(doc->Equipotentials().IsEmpty());
     Click(2000, 8000);
-    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_EQ(doc->MobileCharge(), nullptr);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolDelete);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
 }
@@ -348,7 +349,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Press(3050, 3050);
         Command(ID_TOOL_DELETE);
         Press(3050, 3050); // deletes it
-        EXPECT_EQ(doc->m_charges.GetCount(), 0u);
+        EXPECT_EQ(doc->Charges().GetCount(), 0u);
         Command(ID_TOOL_MOVE);
         Move(4000, 4000);
         Key(VK_ESCAPE);
@@ -364,7 +365,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
-        EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+        EXPECT_TRUE(doc->Equipotentials().IsEmpty());
     }
     {
         SCOPED_TRACE("mobile charge replaced");
@@ -375,8 +376,8 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
-        ASSERT_NE(doc->m_mobileCharge, nullptr);
-        EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint()); // untouched
+        ASSERT_NE(doc->MobileCharge(), nullptr);
+        EXPECT_TRUE(doc->MobileCharge()->m_startPosition == CFloatPoint()); // untouched
     }
     {
         SCOPED_TRACE("File New empties the scene and ends the drag");
@@ -388,7 +389,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         EXPECT_EQ(view->m_dragCharge, nullptr);
         Move(4000, 4000);
         Release(4000, 4000);
-        EXPECT_TRUE(doc->m_charges.IsEmpty());
+        EXPECT_TRUE(doc->Charges().IsEmpty());
     }
 }
 
@@ -422,7 +423,7 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     EXPECT_EQ(charge->ChargeRadius(), 300);
     Settle();
     ExpectSettled();
-    EXPECT_LT(doc->m_grid[50][52]->m_potential, 0.0);
+    EXPECT_LT(doc->Node(50, 52).m_potential, 0.0);
     EXPECT_NEAR(line->m_potential, -9.0, 1e-9);
 }
 
@@ -465,11 +466,11 @@ TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     for (int k = 0; k < 3; ++k)
         view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_EQ(doc->m_trajectory.GetCount(), 3u);
+    EXPECT_EQ(doc->Trajectory().GetCount(), 3u);
     Command(ID_TOOL_POSITIVE);
     Key(VK_F5); // whatever the tool: back to the start, no start point recorded
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_TRUE(view->m_animating);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolCharge);
 }
@@ -483,12 +484,12 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     Key(VK_ESCAPE); // another tool: only back to the move tool
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
     EXPECT_TRUE(view->m_animating);
-    EXPECT_EQ(doc->m_trajectory.GetCount(), 1u);
+    EXPECT_EQ(doc->Trajectory().GetCount(), 1u);
 
     Key(VK_ESCAPE);
     EXPECT_FALSE(view->m_animating);
     EXPECT_FALSE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
 
@@ -496,7 +497,7 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     Command(ID_TOOL_MOBILE);
     Key(VK_ESCAPE);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
-    EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint());
+    EXPECT_TRUE(doc->MobileCharge()->m_startPosition == CFloatPoint());
 }
 
 TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
@@ -505,7 +506,7 @@ TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
     PlaceLine(1000, 1000); // a mobile charge alone leaves the delete tool disabled
     Command(ID_TOOL_DELETE);
     Click(5000, 5000);
-    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_EQ(doc->MobileCharge(), nullptr);
     EXPECT_TRUE(view->m_animating);
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); // nothing to move
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);

@@ -3,6 +3,8 @@
 
 #include "ViewFixture.h"
 
+#include "model/DocumentTestAccess.h"
+
 namespace {
 
 // A new view starts with the move tool pressed and the positive sign for new charges, nothing
@@ -79,10 +81,10 @@ TEST_F(ViewTest, ButtonsFollowWhatTheDocumentHolds) {
         check({true, true, true});
     }
     // The line tool without charges shows neither pressed nor enabled.
-    doc->ClearEquipotentials();
+    DocumentTestAccess::ClearEquipotentials(*doc);
     Command(ID_TOOL_DELETE);
     Click(5050, 5050);
-    ASSERT_TRUE(doc->m_charges.IsEmpty());
+    ASSERT_TRUE(doc->Charges().IsEmpty());
     view->m_toolMode = CQuorvaneView::kToolEquipotential;
     EXPECT_EQ(State(ID_TOOL_EQUIPOTENTIAL).GetCheck(), 0);
     EXPECT_FALSE(State(ID_TOOL_EQUIPOTENTIAL).IsEnabled());
@@ -147,8 +149,8 @@ TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {
     Command(ID_TOOL_POSITIVE);
     view->m_invalidRect = CRect(100, 200, 200, 100);
     Command(ID_DELETE_EQUIPOTENTIALS);
-    EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
-    EXPECT_EQ(doc->m_charges.GetCount(), 1u);
+    EXPECT_TRUE(doc->Equipotentials().IsEmpty());
+    EXPECT_EQ(doc->Charges().GetCount(), 1u);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
     EXPECT_TRUE(view->m_invalidRect.IsRectNull());
     EXPECT_FALSE(State(ID_DELETE_EQUIPOTENTIALS).IsEnabled());
@@ -159,7 +161,7 @@ TEST_F(ViewTest, CreatingTheMobileChargeTwiceLeavesOneWaitingAtTheOrigin) {
     ASSERT_NE(placed, nullptr);
     Command(ID_TOOL_MOBILE);
     Command(ID_TOOL_MOBILE);
-    CMobileCharge* mobile = doc->m_mobileCharge;
+    const CMobileCharge* mobile = doc->MobileCharge();
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMobile);
     EXPECT_EQ(mobile->m_radius, 80);
