@@ -247,7 +247,7 @@ void CQuorvaneApp::OnEditCopy() {
         return;
     const std::string text = WriteSceneFile(doc->SceneData());
     CBitmap picture;
-    if (!DrawScenePicture(*doc, text, picture))
+    if (!DrawScenePicture(text, picture))
         return;
     AfxSetClipboard(&picture,
                     {{std::string(kSceneMimeType), text}, {std::string(kPlainTextType), text}});

@@ -7,8 +7,8 @@
 #include "model/CQuorvaneDoc.h"
 #include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <benchmark/benchmark.h>
@@ -32,14 +32,6 @@ void ChargeCounts(benchmark::internal::Benchmark* b) {
         b->Arg(n);
 }
 
-// The whole grid is visible, as in a large window.
-struct FullBlock {
-    FullBlock() {
-        g_visibleColumns = kGridNodes;
-        g_visibleRows = kGridNodes;
-    }
-};
-
 void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(0, 10000);
@@ -60,8 +52,7 @@ CChargeSnapshots ClusteredCharges(int count) {
 }
 
 void BM_PlaceCharge(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole()); // the whole grid, as in a large window
     PlaceRandomCharges(doc, 5);
     for (auto _ : state) {
         auto* c = new CElectricCharge(1, CFloatPoint(4321, 5678), 1.0);
@@ -76,8 +67,7 @@ void BM_PlaceCharge(benchmark::State& state) {
 BENCHMARK(BM_PlaceCharge)->Unit(benchmark::kMillisecond);
 
 void BM_DragStep(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 1);
     CElectricCharge* c = doc.Charges().GetHead();
     int x = 0;
@@ -92,8 +82,7 @@ BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
 // model_bytes: the heap the charges and their tables take.
 void BM_FullRebuild(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     const double before = HeapBytes();
     PlaceRandomCharges(doc, int(state.range(0)));
     const double bytes = HeapBytes() - before;
@@ -178,7 +167,6 @@ void BM_PotentialAt(benchmark::State& state) {
 BENCHMARK(BM_PotentialAt)->Arg(1)->Arg(10)->Arg(50);
 
 void BM_Trace2000Points(benchmark::State& state) {
-    InitGridGlobals();
     const CChargeSnapshots charges = ClusteredCharges(int(state.range(0)));
     const CFloatPoint seed(9000, 0);
     CEquipotentiel line(9000, 0, PotentialAt(charges, seed));
@@ -191,8 +179,7 @@ BENCHMARK(BM_Trace2000Points)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark
 // Twenty lines around twenty charges, retraced by the worker; the time runs from the request to
 // the last line published.
 void BM_RetraceAll20Lines20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
     int points = 0;
     std::mt19937 rng(11);
@@ -221,8 +208,7 @@ BENCHMARK(BM_RetraceAll20Lines20Charges)->Unit(benchmark::kMillisecond)->UseReal
 // The same twenty charges with twenty open lines, each one's first walk running to the limit:
 // the worst case of a retrace, two full branches per line.
 void BM_RetraceAll20OpenLines20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
     for (int k = 0; doc.Equipotentials().GetCount() < 20 && k < 400; ++k) {
         CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(
@@ -246,8 +232,7 @@ BENCHMARK(BM_RetraceAll20OpenLines20Charges)->Unit(benchmark::kMillisecond)->Use
 
 // A seed dragged on the interface thread: one open line retraced per move, 20 charges.
 void BM_SeedDragStep20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
     CEquipotentiel* line = nullptr;
     for (int k = 0; !line && k < 400; ++k) {
@@ -269,8 +254,7 @@ void BM_SeedDragStep20Charges(benchmark::State& state) {
 BENCHMARK(BM_SeedDragStep20Charges)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSceneFullGrid(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     doc.m_showField = TRUE;
     PlaceRandomCharges(doc, 10);
     for (int k = 0; k < 10; ++k)
@@ -290,8 +274,7 @@ BENCHMARK(BM_DrawSceneFullGrid)->Unit(benchmark::kMillisecond);
 // Heap bytes in use per charge (its record, its table and the allocator's overhead), measured
 // over 20 charges, counting blocks the allocator maps on their own as well as the arenas.
 void BM_MemoryPerCharge(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     double perCharge = 0.0;
     for (auto _ : state) {
         const double before = HeapBytes();

@@ -6,7 +6,7 @@
 // is reported as the counter lines_ms.
 
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
+#include "model/CVisibleBlock.h"
 #include "model/SceneFile.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
@@ -40,8 +40,6 @@ CSceneData LessonScene() {
 }
 
 void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
                                        ("quorvane-bench-" + std::to_string(::getpid()) + ".qvn");
     std::ofstream(path, std::ios::binary) << WriteSceneFile(LessonScene());
@@ -55,7 +53,7 @@ void BM_OpenSceneUntilFirstPicture(benchmark::State& state) {
     screen.SelectObject(&screenBitmap);
     SetPlaneMapping(&screen, 10000, kPixels, kPixels, false);
 
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     double linesSeconds = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();

@@ -10,8 +10,8 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/CVisibleBlock.h"
 #include "model/DocumentTestAccess.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
 
 #ifdef QUORVANE_BENCH_VIEW
@@ -56,9 +56,7 @@ void Populate(CQuorvaneDoc* doc) {
 }
 
 std::unique_ptr<CQuorvaneDoc> Scene(CElectricCharge*& dragged) {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    auto doc = std::make_unique<CQuorvaneDoc>();
+    auto doc = std::make_unique<CQuorvaneDoc>(CVisibleBlock::Whole());
     Populate(doc.get());
     dragged = doc->Charges().GetHead();
     return doc;

@@ -12,7 +12,7 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/DocumentTestAccess.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/PlanePicture.h"
@@ -41,9 +41,7 @@ struct ClientArea {
 // 500-point trajectory, with the grid settled.
 // A document over the whole grid.
 std::unique_ptr<CQuorvaneDoc> WholeGridDocument() {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    return std::make_unique<CQuorvaneDoc>();
+    return std::make_unique<CQuorvaneDoc>(CVisibleBlock::Whole());
 }
 
 // A charge placed as the view places one: appended and added into the grid.

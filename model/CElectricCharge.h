@@ -12,8 +12,9 @@
 #include "geometry/CFloatPoint.h"
 #include "model/CFieldContribution.h"
 #include "model/CFieldTable.h"
-#include "model/GridGlobals.h"
+#include "model/CVisibleBlock.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 
 class CDC;
 
@@ -29,17 +30,20 @@ public:
 
     // Allocates the table if needed and computes all 101 x 101 entries for the current values.
     void BuildFieldTable();
-    // Recomputes, in place, the entries of the visible node block for the current position,
-    // charge and sign; entries outside the block keep their values.
-    void RecomputeFieldTable();
+    // Recomputes, in place, the entries of the block for the current position, charge and sign;
+    // entries outside the block keep their values.
+    void RecomputeFieldTable(CVisibleBlock block);
     // Recomputes, in place, the entries of column i for rows lowest .. end - 1 for the current
     // position, charge and sign, exactly as a table built from scratch holds them. The document
     // uses it when the visible block grows.
     void RecomputeTableRows(int i, int lowest, int end);
     // Frees the table's block and leaves the table empty.
     void FreeFieldTable();
-    // Radius of the charge's disc and half-side of its hit square, world units: 100 per
-    // nanocoulomb, truncated toward zero.
+    // World units of a charge's radius per nanocoulomb: a 1 nC charge's disc reaches one node
+    // spacing from its centre.
+    static constexpr int kRadiusPerNanocoulomb = kNodeSpacing;
+    // Radius of the charge's disc and half-side of its hit square, world units:
+    // kRadiusPerNanocoulomb per nanocoulomb, truncated toward zero.
     int ChargeRadius() const;
     // Draws the charge: a red disc with a white plus (positive) or a blue disc with a white minus
     // (negative). Interface thread.

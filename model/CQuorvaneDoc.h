@@ -19,8 +19,8 @@
 #include "model/CCoalescingWorker.h"
 #include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
-#include "model/GridGlobals.h"
 #include "model/HitReach.h"
+#include "model/PlaneGeometry.h"
 #include "model/SceneFile.h"
 #include "platform/core/CCriticalSection.h"
 #include "platform/core/CDocument.h"
@@ -28,6 +28,7 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -45,7 +46,11 @@ struct CFieldNode;
 
 class CQuorvaneDoc : public CDocument {
 public:
-    CQuorvaneDoc();
+    // A document with no visible block: the view sets the block its size asks for.
+    CQuorvaneDoc() : CQuorvaneDoc(CVisibleBlock{}) {}
+    // A document over the given block (clamped to the grid) from the start, before any scene
+    // exists: its nodes are still untouched.
+    explicit CQuorvaneDoc(CVisibleBlock block);
     ~CQuorvaneDoc() override;
 
     // New document: an empty scene (DeleteContents) with the base's path and title handling.
@@ -135,13 +140,16 @@ public:
 
     // ---- The visible block -------------------------------------------------------------
 
-    // Sets the visible block (g_visibleColumns and g_visibleRows, within the grid) to block;
-    // GrowVisibleBlock takes, on each axis, the larger of block and the present one, so that
-    // the block never shrinks. Every node that joins the block gets, before the counts change,
-    // each listed charge's table entry for its current position, charge and sign and the
-    // superposition of the charges in the grid, equal bit for bit to what a document built over
-    // the larger block from the start holds. Nodes that leave it keep their values. The work is
-    // done column by column under the grid lock, while the workers may run.
+    // The block of grid nodes the document keeps up to date and draws, within the grid. Any
+    // thread: the workers read it once when a job starts.
+    CVisibleBlock VisibleBlock() const { return m_visibleBlock.load(); }
+    // Sets the visible block to block, clamped to the grid; GrowVisibleBlock takes, on each axis,
+    // the larger of block and the present one, so that the block never shrinks. Every node that
+    // joins the block gets, before the counts change, each listed charge's table entry for its
+    // current position, charge and sign and the superposition of the charges in the grid, equal bit
+    // for bit to what a document built over the larger block from the start holds. Nodes that leave
+    // it keep their values. The work is done column by column under the grid lock, while the
+    // workers may run.
     void SetVisibleBlock(CVisibleBlock block);
     void GrowVisibleBlock(CVisibleBlock block);
 
@@ -391,6 +399,9 @@ private:
     // Held while a line's traced points change and while the lines are drawn.
     mutable CCriticalSection m_traceLock;
     mutable CCriticalSection m_gridLock;
+    // Written by the interface thread alone, once the nodes that join it are complete; read
+    // whole by anyone.
+    std::atomic<CVisibleBlock> m_visibleBlock;
     std::shared_ptr<IInvalidateTarget> m_changeTarget;
     std::uint64_t m_nextLineId = 1;
 

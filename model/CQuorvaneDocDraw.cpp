@@ -21,7 +21,7 @@
 // ---- Drawing ------------------------------------------------------------------------------
 
 void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = VisibleBlock();
     const bool drawCells = m_showVoltage && !m_charges.IsEmpty();
     const bool drawArrows = m_showField && !m_charges.IsEmpty();
     const int lowest = block.LowestRow();
@@ -118,7 +118,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
             const CEquipotentiel* line = m_equipotentials.GetNext(pos);
             if (line->HasPolyline())
-                line->DrawEquipotential(dc, g_worldSize);
+                line->DrawEquipotential(dc, kWorldSize);
         }
     }
 
@@ -153,7 +153,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, CRect* invalid) {
                 const CPoint point = m_trajectory.GetNext(pos);
                 CPoint from = previous, to = point;
                 previous = point;
-                if (!ClipSegmentToSquare(from, to, g_worldSize))
+                if (!ClipSegmentToSquare(from, to, kWorldSize))
                     continue;
                 if (from != dc->GetCurrentPosition())
                     dc->MoveTo(from);

@@ -3,8 +3,8 @@
 #include "model/ArithmeticPaths.h"
 
 #include "model/CEquipotentiel.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "model/PotentialExpansion.h"
 #include "model/Truncate.h"
 
@@ -109,12 +109,12 @@ struct TraceContext {
             expansionAbsolute[c] = std::fabs(expansionStrength[c]);
         }
         potential = linePotential;
-        step = g_nodeSpacing / 5;
+        step = kNodeSpacing / 5;
         // A little over the reach, so that the candidates of the first step always fit in it.
         centerReachSquared = (kCenterSteps * step) * (kCenterSteps * step) * (1.0 + 1e-9);
         relative = kInverseRootError + double(4 * snapshot.size() + 256) * std::ldexp(1.0, -52);
         for (int a = 0; a < 4; ++a) {
-            const double angle = g_directionAngles[2 + 4 * a];
+            const double angle = kDirectionAngles[2 + 4 * a];
             diagonalX[a] = step * std::cos(angle);
             diagonalY[a] = step * std::sin(angle);
         }
@@ -341,19 +341,19 @@ void Candidates(const TraceContext& t, const CFloatPoint& previous, const CFloat
     if (current != previous)
         a = t.Heading(current - previous);
 
-    if (a < g_directionAngles[2] || a >= g_directionAngles[14]) { // east-facing
+    if (a < kDirectionAngles[2] || a >= kDirectionAngles[14]) { // east-facing
         candidates[0] = CFloatPoint(x, y - s);
         candidates[1] = diagonal(3);
         candidates[2] = CFloatPoint(x + s, y);
         candidates[3] = diagonal(0);
         candidates[4] = CFloatPoint(x, y + s);
-    } else if (a < g_directionAngles[6]) { // north-facing
+    } else if (a < kDirectionAngles[6]) { // north-facing
         candidates[0] = CFloatPoint(x + s, y);
         candidates[1] = diagonal(0);
         candidates[2] = CFloatPoint(x, y + s);
         candidates[3] = diagonal(1);
         candidates[4] = CFloatPoint(x - s, y);
-    } else if (a < g_directionAngles[10]) { // west-facing
+    } else if (a < kDirectionAngles[10]) { // west-facing
         candidates[0] = CFloatPoint(x, y + s);
         candidates[1] = diagonal(1);
         candidates[2] = CFloatPoint(x - s, y);
@@ -587,7 +587,7 @@ bool StepAlongLine(const TraceContext& t, const CFloatPoint& current, CFloatPoin
 // gives up (returning false) as soon as it finds *cancel true.
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
                 CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
-    const int tolerance = g_nodeSpacing / 5;
+    const int tolerance = kNodeSpacing / 5;
     // Without charges there is no field and no line to follow: the candidates' order walks its
     // small square.
     const bool field = !t.x.empty();

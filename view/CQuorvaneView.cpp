@@ -16,8 +16,8 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "model/Truncate.h"
 #include "platform/gdi/CBitmap.h"
 #include "view/ColorLegend.h"
@@ -64,12 +64,12 @@ private:
 };
 
 CQuorvaneView::CQuorvaneView()
-    : m_worldRect(0, g_worldSize, g_worldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
+    : m_worldRect(0, kWorldSize, kWorldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
       m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove), m_dragging(FALSE),
       m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
       m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
-      m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(g_worldSize / 2, g_worldSize / 2),
+      m_invalidRect(), m_fitPlane(FALSE), m_keyCursor(kWorldSize / 2, kWorldSize / 2),
       m_keyCursorShown(FALSE), m_keyDrag(FALSE) {
     if (const CWinApp* app = AfxGetApp()) {
         const int choice = app->GetProfileInt(kSettingsSection, kFitPlaneEntry, -1);
@@ -170,7 +170,7 @@ int CQuorvaneView::PlaneWidth() const {
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
     CRect client;
     GetClientRect(&client);
-    SetPlaneMapping(dc, g_worldSize, PlaneWidth(), client.Height(), m_fitPlane != FALSE);
+    SetPlaneMapping(dc, kWorldSize, PlaneWidth(), client.Height(), m_fitPlane != FALSE);
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
@@ -248,8 +248,8 @@ CRect CQuorvaneView::VisiblePlane() {
     CPoint corners[2] = {CPoint(0, 0),
                          CPoint(std::max(0, PlaneWidth() - 1), std::max(0, client.Height() - 1))};
     dc.DPtoLP(corners, 2);
-    CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, g_worldSize),
-                std::min(corners[1].x, g_worldSize), std::max(corners[1].y, 0));
+    CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, kWorldSize),
+                std::min(corners[1].x, kWorldSize), std::max(corners[1].y, 0));
     // A client area too small to show a point of the plane still leaves one point to stand on.
     if (plane.right < plane.left)
         plane.right = plane.left;
@@ -340,7 +340,7 @@ HitReach CQuorvaneView::Reach() const {
     const int side = PlaneViewportFor(PlaneWidth(), client.Height(), true).side;
     HitReach reach;
     reach.scale = std::max(1.0, static_cast<double>(kFixedPlanePixels) / side);
-    reach.least = (kFittedHitPixels * g_worldSize + side - 1) / side;
+    reach.least = (kFittedHitPixels * kWorldSize + side - 1) / side;
     return reach;
 }
 
@@ -358,16 +358,13 @@ void CQuorvaneView::UpdateVisibleBlock() {
     // would ask for more than the grid's 101 nodes per axis, so the counts stop there; the grid
     // lines still cover the whole window. With the plane fitted the whole grid is in view.
     const CVisibleBlock wanted =
-        m_fitPlane ? CVisibleBlock{kGridNodes, kGridNodes}
+        m_fitPlane ? CVisibleBlock::Whole()
                    : CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
     if (CQuorvaneDoc* doc = GetDocument()) {
         if (m_painted)
             doc->GrowVisibleBlock(wanted);
         else
             doc->SetVisibleBlock(wanted);
-    } else if (!m_painted) {
-        g_visibleColumns = wanted.columns;
-        g_visibleRows = wanted.rows;
     }
 }
 

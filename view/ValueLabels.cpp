@@ -2,7 +2,7 @@
 
 #include "model/CQuorvaneDoc.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 #include "platform/core/CDC.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ std::string FormatFieldStrength(double voltsPerMetre) {
 
 std::vector<CPoint> ValueLatticePoints(int stride) {
     std::vector<CPoint> points;
-    for (int y = g_worldSize - stride / 2; y > 0; y -= stride)
-        for (int x = stride / 2; x < g_worldSize; x += stride)
+    for (int y = kWorldSize - stride / 2; y > 0; y -= stride)
+        for (int x = stride / 2; x < kWorldSize; x += stride)
             points.emplace_back(x, y);
     return points;
 }

@@ -10,7 +10,6 @@
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/CVisibleBlock.h"
 #include "model/SceneFile.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
@@ -91,17 +90,11 @@ TEST_F(EditClipboardTest, CopyPutsTheExportsPictureAndTheScenesTextOnTheClipboar
     ASSERT_TRUE(copied);
     EXPECT_TRUE(*copied == scene);
 
-    // The picture is what the export writes for that scene. The export widens the process-wide
-    // visible block as a program without a window may; the document on screen gets it first
-    // and back afterwards, as the copy itself does.
+    // The picture is what the export writes for that scene.
     const fs::path sceneFile = m_folder / "copia.qvn";
     const fs::path pngFile = m_folder / "copia.png";
     WriteFileBytes(sceneFile, *text);
-    const CVisibleBlock shown = CVisibleBlock::Current();
-    Doc()->GrowVisibleBlock({kGridNodes, kGridNodes});
-    const bool exported = ExportScenePicture(sceneFile.string(), pngFile.string());
-    Doc()->SetVisibleBlock(shown);
-    ASSERT_TRUE(exported);
+    ASSERT_TRUE(ExportScenePicture(sceneFile.string(), pngFile.string()));
     CBitmap expected;
     ASSERT_TRUE(expected.LoadFromFile(pngFile.string()));
     CBitmap picture;

@@ -16,7 +16,7 @@
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
 #include "model/DocumentTestAccess.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 #include "model/SceneFile.h"
 #include "model/Truncate.h"
 #include "platform/core/AfxHooks.h"
@@ -214,15 +214,15 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     // What the start size gives: 100 world units per column and four columns to spare, every
     // row whose cell reaches into the view.
     const CPoint corner = view->ClientToWorld(CPoint(client.Width(), client.Height()));
-    const CVisibleBlock block = CVisibleBlock::ForArea(corner.x, g_worldSize - corner.y);
+    const CVisibleBlock block = CVisibleBlock::ForArea(corner.x, kWorldSize - corner.y);
     const int columns = block.columns;
     const int rows = block.rows;
     if (client.Width() != size.x || client.Height() != size.y ||
-        g_visibleColumns.load() != columns || g_visibleRows.load() != rows)
+        doc->VisibleBlock().columns != columns || doc->VisibleBlock().rows != rows)
         Fail("the sequence starts with a view of " + std::to_string(client.Width()) + " x " +
              std::to_string(client.Height()) + " and a visible block of " +
-             std::to_string(g_visibleColumns.load()) + " x " +
-             std::to_string(g_visibleRows.load()) + "; " + std::to_string(size.x) + " x " +
+             std::to_string(doc->VisibleBlock().columns) + " x " +
+             std::to_string(doc->VisibleBlock().rows) + "; " + std::to_string(size.x) + " x " +
              std::to_string(size.y) + " gives " + std::to_string(columns) + " x " +
              std::to_string(rows));
     doc->WaitForIdleForTesting();
@@ -237,8 +237,8 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     RunningApplication::Messages().clear();
     m_pointer = CPoint(size.x / 2, size.y / 2);
     m_recent.push_back("start: view " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                       ", visible block " + std::to_string(g_visibleColumns.load()) + " x " +
-                       std::to_string(g_visibleRows.load()));
+                       ", visible block " + std::to_string(doc->VisibleBlock().columns) + " x " +
+                       std::to_string(doc->VisibleBlock().rows));
 }
 
 std::string InteractionFuzzer::RecentEvents() const {

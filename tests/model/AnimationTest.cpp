@@ -19,8 +19,7 @@ using Step = CQuorvaneDoc::MobileStep;
 
 class AnimationTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{0, 0}; // the grid plays no part here
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc; // no visible block: the grid plays no part here
 
     CMobileCharge* Mobile(double x, double y) {
         CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
@@ -183,7 +182,6 @@ TEST_F(AnimationTest, BeginAndRestartAWalk) {
 // One column per 100 world units of width and four more; every row whose cell (54 units above
 // and below its node) reaches into the area; never beyond the grid's 101 nodes nor below none.
 TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
-    const ScopedVisibleBlock restore(0, 0);
     struct Case {
         int width, height;
         int columns, rows;
@@ -202,9 +200,9 @@ TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).columns, c.columns);
         EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).rows, c.rows);
-        SetVisibleBlockForArea(c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        CQuorvaneDoc doc;
+        doc.SetVisibleBlock(CVisibleBlock::ForArea(c.width, c.height));
+        EXPECT_EQ(doc.VisibleBlock(), (CVisibleBlock{c.columns, c.rows}));
     }
 }
 

@@ -93,7 +93,7 @@ TEST(PotentialColorTest, TheLogarithmicRuleSpreadsThreeDecades) {
 TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
     for (int sign : {1, 2}) {
         SCOPED_TRACE(sign);
-        CQuorvaneDoc doc;
+        CQuorvaneDoc doc(CVisibleBlock::Whole());
         CElectricCharge* c = new CElectricCharge(sign, CFloatPoint(0, 10000), 1.0);
         DocumentTestAccess::AddCharge(doc, c);
         const CFieldContribution& e = *c->m_table[1][100];
@@ -145,11 +145,9 @@ TEST_F(ChargeTest, ChargeOnANodeLeavesTheGridFiniteAndRestorable) {
 TEST_F(ChargeTest, RecomputeFieldTableCoversTheVisibleBlockOnly) {
     CElectricCharge* c = Place(1, 3000, 3000);
     const CFieldContribution outsideBefore = *c->m_table[80][10];
-    {
-        ScopedVisibleBlock partial(60, 46);
-        c->m_position = CFloatPoint(4210, 8333);
-        DocumentTestAccess::RecomputeFieldTable(m_doc, c);
-    }
+    m_doc.SetVisibleBlock({60, 46});
+    c->m_position = CFloatPoint(4210, 8333);
+    DocumentTestAccess::RecomputeFieldTable(m_doc, c);
     CElectricCharge fresh(1, CFloatPoint(4210, 8333), 1.0);
     for (int i : {0, 59})
         for (int j : {100, 55}) {

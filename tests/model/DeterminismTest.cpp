@@ -63,8 +63,7 @@ struct DeterminismCase {
 // of them moved with the grid rebuilt, the visible block grown, lines traced from seeded points
 // and the mobile charge walked for a while.
 Hashes BuildAndHash(const Scene& c) {
-    ScopedVisibleBlock block(c.columns, c.rows);
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock{c.columns, c.rows});
     std::mt19937 random(c.seed);
     // The generator's numbers are the same on every standard library; a distribution's are not.
     const auto between = [&](int low, int high) {

@@ -19,8 +19,7 @@ namespace fs = std::filesystem;
 
 class DocumentFileTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc{CVisibleBlock::Whole()};
     fs::path m_dir = fs::temp_directory_path() / ("quorvane-doc-" + std::to_string(::getpid()));
     std::vector<std::string> m_messages;
 

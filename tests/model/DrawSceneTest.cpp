@@ -72,7 +72,7 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
 }
 
 TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
-    ScopedVisibleBlock partial(60, 46);
+    m_doc.SetVisibleBlock({60, 46});
     HideOptionalLayers();
     m_doc.m_showVoltage = TRUE;
     Place(1, 5000, 8000);

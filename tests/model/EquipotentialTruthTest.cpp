@@ -5,7 +5,6 @@
 // charge; every traced line must show the same.
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -379,8 +378,6 @@ void CheckLine(const std::vector<Charge>& charges, LevelSet& levels, const CEqui
 
 class EquipotentialTruthTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGridGlobals(); }
-
     static CEquipotentiel Trace(const std::vector<Charge>& charges, double x, double y) {
         const CChargeSnapshots snapshots = Snapshots(charges);
         CEquipotentiel line(int(x), int(y), PotentialAt(snapshots, CFloatPoint(x, y)));

@@ -27,9 +27,9 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
             EXPECT_EQ(n.m_direction, CFloatPoint());
             EXPECT_EQ(n.m_color, 0u);
         }
-    EXPECT_EQ(g_directionAngles[0], 0.0);
-    EXPECT_EQ(g_directionAngles[8], 3.14159);
-    EXPECT_EQ(g_directionAngles[16], 6.28318);
+    EXPECT_EQ(kDirectionAngles[0], 0.0);
+    EXPECT_EQ(kDirectionAngles[8], 3.14159);
+    EXPECT_EQ(kDirectionAngles[16], 6.28318);
     EXPECT_EQ(doc.m_showField, FALSE);
     EXPECT_TRUE(doc.m_showVoltage && doc.m_showEquipotentials && doc.m_showControlPoints &&
                 doc.m_showForces && doc.m_showTrajectory);
@@ -38,8 +38,7 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
 // Adding and then subtracting charges restores the visible block, and neither touches a node
 // outside it.
 TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
-    ScopedVisibleBlock block(60, 46); // columns 0..59, rows 100 down to 55
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock{60, 46}); // columns 0..59, rows 100 down to 55
     PlaceCharge(doc, 1, 2345, 7777, 2.0);
     const auto withA = CopyGrid(doc);
 
@@ -66,8 +65,7 @@ TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
 
 TEST(GridTest, EmptyVisibleBlockChangesNothing) {
     for (auto [columns, rows] : {std::pair{0, 0}, std::pair{0, 101}, std::pair{101, 0}}) {
-        ScopedVisibleBlock block(columns, rows);
-        CQuorvaneDoc doc;
+        CQuorvaneDoc doc(CVisibleBlock{columns, rows});
         PlaceCharge(doc, 1, 5000, 5000);
         DocumentTestAccess::RequestGridRecompute(doc);
         doc.WaitForIdleForTesting();
@@ -79,15 +77,11 @@ TEST(GridTest, EmptyVisibleBlockChangesNothing) {
 
 // Counts beyond the grid (a very wide window) or below zero are clamped, never used as indices.
 TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
-    CQuorvaneDoc full;
-    CQuorvaneDoc clamped;
+    CQuorvaneDoc full(CVisibleBlock::Whole());
+    PlaceCharge(full, 1, 6010, 30);
+    CQuorvaneDoc clamped(CVisibleBlock{250, 1000});
     {
-        ScopedVisibleBlock block(kGridNodes, kGridNodes);
-        PlaceCharge(full, 1, 6010, 30);
-    }
-    {
-        ScopedVisibleBlock block(250, 1000);
-        EXPECT_EQ(CVisibleBlock::Current().columns, kGridNodes);
+        EXPECT_EQ(clamped.VisibleBlock().columns, kGridNodes);
         CElectricCharge* c = PlaceCharge(clamped, 1, 6010, 30);
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
@@ -99,8 +93,8 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
         DocumentTestAccess::RecomputeFieldTable(clamped, c);
         DocumentTestAccess::AddToGrid(clamped, c);
     }
-    ScopedVisibleBlock negative(-5, -1);
-    EXPECT_TRUE(CVisibleBlock::Current().IsEmpty());
+    clamped.SetVisibleBlock({-5, -1});
+    EXPECT_TRUE(clamped.VisibleBlock().IsEmpty());
     const auto a = CopyGrid(full);
     const auto b = CopyGrid(clamped);
     for (std::size_t k = 0; k < a.size(); ++k)
@@ -111,7 +105,6 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
 // first step, ends with the tables and the grid of a document built over the final block from
 // the start, bit for bit; the charges include one exactly on a node and one off the world.
 TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
-    const ScopedVisibleBlock restore(40, 20);
     struct Step {
         int columns, rows;
         bool outright; // as before the view's first paint, where the block may also shrink
@@ -138,7 +131,7 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
         doc.Charges().GetNext(pos);
         return doc.Charges().GetAt(pos);
     };
-    CQuorvaneDoc grown;
+    CQuorvaneDoc grown(CVisibleBlock{40, 20});
     for (const Placed& p : placed)
         PlaceCharge(grown, p.sign, p.x, p.y, p.charge);
     // The second charge is dragged to its final place: its table outside the block still holds
@@ -154,13 +147,13 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
             grown.SetVisibleBlock({s.columns, s.rows});
         else
             grown.GrowVisibleBlock({s.columns, s.rows});
-        EXPECT_EQ(g_visibleColumns.load(), s.wantColumns);
-        EXPECT_EQ(g_visibleRows.load(), s.wantRows);
+        EXPECT_EQ(grown.VisibleBlock().columns, s.wantColumns);
+        EXPECT_EQ(grown.VisibleBlock().rows, s.wantRows);
         grown.WaitForIdleForTesting();
         ASSERT_TRUE(ExpectModelSettled(grown));
     }
 
-    CQuorvaneDoc fresh;
+    CQuorvaneDoc fresh(CVisibleBlock::Whole());
     for (const Placed& p : placed)
         PlaceCharge(fresh, p.sign, p.x, p.y, p.charge);
     CElectricCharge* moved = second(fresh);
@@ -189,8 +182,7 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
 }
 
 TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {
-    ScopedVisibleBlock block(kGridNodes, kGridNodes);
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceCharge(doc, 1, 100, 100);
     const auto before = CopyGrid(doc);
     CElectricCharge stranger(2, CFloatPoint(100, 100), 1.0);

@@ -11,8 +11,7 @@ namespace {
 
 class MobileChargeTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{0, 0}; // the grid plays no part here
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc; // no visible block: the grid plays no part here
 
     CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
         return PlaceCharge(m_doc, sign, x, y, charge);

@@ -15,7 +15,8 @@ namespace {
 
 class RebuildTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, 46};
+    // Every column, rows 100 down to 55.
+    static constexpr CVisibleBlock kBlock{kGridNodes, 46};
 
     static CElectricCharge* Place(CQuorvaneDoc& doc, int sign, double x, double y) {
         return PlaceCharge(doc, sign, x, y);
@@ -26,7 +27,7 @@ protected:
 // placing the charges at their final positions gives: the rebuild sums the same tables in the
 // same order as AddToGrid does onto a zero grid.
 TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(kBlock);
     Place(doc, 1, 1200, 8800);
     CElectricCharge* dragged = Place(doc, 2, 4000, 9000);
     Place(doc, 1, 7000, 7300);
@@ -39,7 +40,7 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
     }
     doc.WaitForIdleForTesting();
 
-    CQuorvaneDoc reference;
+    CQuorvaneDoc reference(kBlock);
     Place(reference, 1, 1200, 8800);
     Place(reference, 2, 4000 + 39 * 77, 6500);
     Place(reference, 1, 7000, 7300);
@@ -51,7 +52,7 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
 
 // An edit of charge and sign reaches the grid through the rebuild.
 TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(kBlock);
     CElectricCharge* c = Place(doc, 1, 5000, 8000);
     c->m_charge = 7.0;
     c->m_sign = 2;
@@ -71,12 +72,10 @@ TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
 // outside the visible block keeps what an earlier, wider block gave it, since removing the last
 // charge clears the visible block only.
 TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
-    CQuorvaneDoc doc;
-    CElectricCharge* c = nullptr;
-    {
-        ScopedVisibleBlock wide(kGridNodes, kGridNodes);
-        c = Place(doc, 1, 3000, 3000);
-    }
+    CQuorvaneDoc doc(kBlock);
+    doc.SetVisibleBlock(CVisibleBlock::Whole());
+    CElectricCharge* c = Place(doc, 1, 3000, 3000);
+    doc.SetVisibleBlock(kBlock);
     DocumentTestAccess::RemoveCharge(doc, c);
     const auto before = CopyGrid(doc);
     ASSERT_NE(doc.Node(30, 20).m_potential, 0.0); // below the block: still the charge's
@@ -91,7 +90,7 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
 // (its rebuild has not run yet): no ghost field may stay behind, since a rebuild with no charge
 // listed leaves the grid alone.
 TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(kBlock);
     CElectricCharge* c = Place(doc, 1, 5000, 8000);
     c->m_position = CFloatPoint(2000, 9000);
     DocumentTestAccess::RecomputeFieldTable(doc, c);
@@ -113,7 +112,7 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
 // cannot publish a single line while the test holds the trace lock, yet the requests come back,
 // and the lines are brought up to date once it is let go.
 TEST_F(RebuildTest, RequestsReturnAtOnce) {
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(kBlock);
     CElectricCharge* c = Place(doc, 1, 5000, 5000);
     DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(5000, 6000));
     DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(2000, 9000));

@@ -255,10 +255,9 @@ TEST(ReferenceArithmeticTest, TablesMatchEntryByEntry) {
 }
 
 TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
-    ScopedVisibleBlock block(kGridNodes, kGridNodes);
     std::mt19937 rng(42);
     for (int count : {1, 7, 30}) {
-        CQuorvaneDoc doc;
+        CQuorvaneDoc doc(CVisibleBlock::Whole());
         const std::vector<Scene> scene = RandomScene(rng, count);
         for (const Scene& s : scene) {
             auto* c = new CElectricCharge(s.sign, s.position, s.charge);
@@ -339,7 +338,6 @@ TEST(ReferenceArithmeticTest, ColourMatchesPowEverywhereAndAtEveryShadeStep) {
 }
 
 TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
-    InitGridGlobals();
     std::mt19937 rng(44);
     std::uniform_int_distribution<int> coord(0, 10000);
     for (int count : {1, 2, 5, 20, 33}) {
@@ -366,7 +364,6 @@ TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
 // and leave the plane, closed loops, seeds at the plane's edges and corners, on a charge, and
 // one step beside a charge, where the second branch's first candidate lies on it.
 TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
-    InitGridGlobals();
     std::mt19937 rng(45);
     const CChargeSnapshots dipole = {{kPositiveSign, 1.0, CFloatPoint(3000, 5000)},
                                      {kNegativeSign, 1.0, CFloatPoint(7000, 5000)}};
@@ -410,7 +407,6 @@ TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
 // distances where the tracer's estimate changes how it takes them, and lines far outside the
 // plane, where the charges' potentials nearly cancel: both branches against the reference.
 TEST(ReferenceArithmeticTest, LinesAtEveryDistanceFromTheChargesMatch) {
-    InitGridGlobals();
     const CChargeSnapshots charges = {{kPositiveSign, 2.0, CFloatPoint(4000, 5000)},
                                       {kNegativeSign, 1.5, CFloatPoint(6500, 5300)},
                                       {kPositiveSign, 0.3, CFloatPoint(5200, 2000)}};

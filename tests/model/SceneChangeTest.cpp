@@ -19,8 +19,7 @@ struct CountingTarget : IInvalidateTarget {
 // Two charges, a line and a placed mobile charge, settled and not modified, with a counting
 // change target.
 struct Scene {
-    ScopedVisibleBlock block{kGridNodes, kGridNodes};
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc{CVisibleBlock::Whole()};
     std::shared_ptr<CountingTarget> target = std::make_shared<CountingTarget>();
     CElectricCharge* charge = nullptr;
     CEquipotentiel* line = nullptr;

@@ -50,8 +50,7 @@ protected:
 };
 
 TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
-    ScopedVisibleBlock block(GetParam().columns, GetParam().rows);
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock{GetParam().columns, GetParam().rows});
     CRecordingDC dc;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
@@ -148,7 +147,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 }
                 break;
             case 12: { // the view grows while the workers run
-                const CVisibleBlock now = CVisibleBlock::Current();
+                const CVisibleBlock now = doc.VisibleBlock();
                 doc.GrowVisibleBlock({now.columns + Uniform(0, 3), now.rows + Uniform(0, 3)});
                 break;
             }

@@ -57,7 +57,7 @@ private:
 } // namespace
 
 bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     FailureLog log(context);
     for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
         const CElectricCharge* c = doc.Charges().GetNext(pos);
@@ -92,7 +92,7 @@ bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
 }
 
 bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& context) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     FailureLog log(context);
     for (int i = 0; i < kGridNodes; ++i) {
         for (int j = 0; j < kGridNodes; ++j) {

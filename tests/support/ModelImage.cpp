@@ -35,7 +35,7 @@ private:
 } // namespace
 
 ModelImage CaptureModel(const CQuorvaneDoc& doc) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     ModelImage image;
     int index = 0;
     for (POSITION pos = doc.Charges().GetHeadPosition(); pos; ++index) {

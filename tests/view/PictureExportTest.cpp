@@ -3,7 +3,6 @@
 // message and leaves the output as it was.
 #include "MapColours.h"
 
-#include "model/GridGlobals.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/gdi/CBitmap.h"
 #include "view/PlanePicture.h"
@@ -27,8 +26,6 @@ class PictureExportTest : public ::testing::Test {
 protected:
     fs::path m_dir = fs::temp_directory_path() / ("quorvane-export-" + std::to_string(::getpid()));
     std::vector<std::string> m_messages;
-    int m_columns = g_visibleColumns.load();
-    int m_rows = g_visibleRows.load();
 
     void SetUp() override {
         fs::create_directories(m_dir);
@@ -40,8 +37,6 @@ protected:
     void TearDown() override {
         AfxSetMessageBoxHandler(nullptr);
         fs::remove_all(m_dir);
-        g_visibleColumns = m_columns;
-        g_visibleRows = m_rows;
     }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (m_dir / name).string();

@@ -75,14 +75,14 @@ TEST_F(PointWordsTest, KnownScenes) {
               "débil hacia el sur");
 
     // A dipole: midway, the potentials cancel and the fields add, from + to -: 18 V/m east.
-    CQuorvaneDoc dipole;
+    CQuorvaneDoc dipole(CVisibleBlock::Whole());
     PlaceCharge(dipole, kPositiveSign, 4000, 5000);
     PlaceCharge(dipole, kNegativeSign, 6000, 5000);
     EXPECT_EQ(DescribePoint(dipole, CPoint(5000, 5000)),
               "50 % desde la izquierda, 50 % desde arriba, potencial neutro, campo medio hacia el "
               "este");
     // Two equal charges: midway the fields cancel exactly.
-    CQuorvaneDoc pair;
+    CQuorvaneDoc pair(CVisibleBlock::Whole());
     PlaceCharge(pair, kPositiveSign, 4000, 5000);
     PlaceCharge(pair, kPositiveSign, 6000, 5000);
     EXPECT_EQ(DescribePoint(pair, CPoint(5000, 5000)),
@@ -90,15 +90,15 @@ TEST_F(PointWordsTest, KnownScenes) {
               "nulo");
 
     // The empty plane has no potential and no field, and its corners are still on the plane.
-    CQuorvaneDoc empty;
+    CQuorvaneDoc empty(CVisibleBlock::Whole());
     EXPECT_EQ(DescribePoint(empty, CPoint(5000, 5000)),
               "50 % desde la izquierda, 50 % desde arriba, sin cargas, sin campo");
-    EXPECT_EQ(DescribePoint(empty, CPoint(0, g_worldSize)),
+    EXPECT_EQ(DescribePoint(empty, CPoint(0, kWorldSize)),
               "0 % desde la izquierda, 0 % desde arriba, sin cargas, sin campo");
-    EXPECT_EQ(DescribePoint(empty, CPoint(g_worldSize, 0)),
+    EXPECT_EQ(DescribePoint(empty, CPoint(kWorldSize, 0)),
               "100 % desde la izquierda, 100 % desde arriba, sin cargas, sin campo");
     for (CPoint outside :
-         {CPoint(-1, 5000), CPoint(5000, g_worldSize + 1), CPoint(g_worldSize + 100, -100)})
+         {CPoint(-1, 5000), CPoint(5000, kWorldSize + 1), CPoint(kWorldSize + 100, -100)})
         EXPECT_EQ(DescribePoint(m_doc, outside), "fuera del plano");
 }
 

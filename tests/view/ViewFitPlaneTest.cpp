@@ -106,11 +106,11 @@ TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->m_painted);
-    ASSERT_EQ(g_visibleRows.load(), 56);
+    ASSERT_EQ(doc->VisibleBlock().rows, 56);
 
     FitTo(1366, 768);
-    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
-    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().columns, kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().rows, kGridNodes);
     ClickCharge(*frame, *view, FitPixel(5050, 2050));
     ASSERT_EQ(doc->Charges().GetCount(), 1u);
     Settle();

@@ -13,7 +13,6 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/DocumentTestAccess.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/CBitmap.h"

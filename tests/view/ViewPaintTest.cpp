@@ -45,8 +45,8 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         view->m_painted = FALSE;
         AfxResizeClient(view, c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_EQ(doc->VisibleBlock().columns, c.columns);
+        EXPECT_EQ(doc->VisibleBlock().rows, c.rows);
     }
 }
 
@@ -58,8 +58,8 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->m_painted);
-    EXPECT_EQ(g_visibleColumns.load(), 75);
-    EXPECT_EQ(g_visibleRows.load(), 47);
+    EXPECT_EQ(doc->VisibleBlock().columns, 75);
+    EXPECT_EQ(doc->VisibleBlock().rows, 47);
 
     struct Case {
         int width, height, columns, rows;
@@ -74,8 +74,8 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         view->m_invalidRect = CRect(4000, 6000, 5000, 5000);
         AfxResizeClient(view, c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_EQ(doc->VisibleBlock().columns, c.columns);
+        EXPECT_EQ(doc->VisibleBlock().rows, c.rows);
         EXPECT_TRUE(view->m_invalidRect.IsRectNull());
         view->UpdateWindow();
         EXPECT_EQ(StatusText(), "PANTALLA");
@@ -102,8 +102,8 @@ TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
 
     AfxResizeClient(view, kClientSize, kClientSize);
     Settle();
-    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
-    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().columns, kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().rows, kGridNodes);
     EXPECT_TRUE(ExpectModelSettled(*doc));
     auto image = RenderBackBuffer();
     for (int i = 0; i <= 98; i += 7)
