@@ -36,7 +36,8 @@ void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(0, 10000);
     for (int k = 0; k < count; ++k) {
-        auto* c = new CElectricCharge(k % 2 + 1, CFloatPoint(coord(rng), coord(rng)), 1.0);
+        auto* c = new CElectricCharge(k % 2 ? ChargeSign::Negative : ChargeSign::Positive,
+                                      CFloatPoint(coord(rng), coord(rng)), 1.0);
         DocumentTestAccess::AddCharge(doc, c);
         DocumentTestAccess::AddToGrid(doc, c);
     }
@@ -47,7 +48,8 @@ void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
 CChargeSnapshots ClusteredCharges(int count) {
     CChargeSnapshots charges;
     for (int k = 0; k < count; ++k)
-        charges.push_back({1, 1.0, CFloatPoint(10 + 7 * (k % 8), 10 + 7 * (k / 8))});
+        charges.push_back(
+            {ChargeSign::Positive, 1.0, CFloatPoint(10 + 7 * (k % 8), 10 + 7 * (k / 8))});
     return charges;
 }
 
@@ -55,7 +57,7 @@ void BM_PlaceCharge(benchmark::State& state) {
     CQuorvaneDoc doc(CVisibleBlock::Whole()); // the whole grid, as in a large window
     PlaceRandomCharges(doc, 5);
     for (auto _ : state) {
-        auto* c = new CElectricCharge(1, CFloatPoint(4321, 5678), 1.0);
+        auto* c = new CElectricCharge(ChargeSign::Positive, CFloatPoint(4321, 5678), 1.0);
         DocumentTestAccess::AddCharge(doc, c);
         DocumentTestAccess::AddToGrid(doc, c);
         state.PauseTiming();

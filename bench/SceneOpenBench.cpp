@@ -32,7 +32,8 @@ CSceneData LessonScene() {
     CSceneData scene;
     for (int k = 0; k < 100; ++k)
         scene.m_charges.push_back({500.0 + 900.0 * (k % 10) + 37.5 * (k / 10),
-                                   600.0 + 880.0 * (k / 10) + 21.25 * (k % 10), 1 + (k * 7) % 2,
+                                   600.0 + 880.0 * (k / 10) + 21.25 * (k % 10),
+                                   (k * 7) % 2 ? ChargeSign::Negative : ChargeSign::Positive,
                                    1.0 + (k * 3) % 10});
     for (int k = 0; k < 20; ++k)
         scene.m_lines.push_back({950 + 430 * k, 1020 + 410 * k});

@@ -42,7 +42,7 @@ using Clock = std::chrono::steady_clock;
 // The scene: 100 charges in six rows, 20 lines, the mobile charge in the middle.
 void Populate(CQuorvaneDoc* doc) {
     for (int k = 0; k < 100; ++k) {
-        auto* c = new CElectricCharge(k % 3 ? kPositiveSign : kNegativeSign,
+        auto* c = new CElectricCharge(k % 3 ? ChargeSign::Positive : ChargeSign::Negative,
                                       CFloatPoint(530 + 90 * k, 1030 + 1570 * (k % 6), 0), 1.0);
         DocumentTestAccess::AddCharge(*doc, c);
         DocumentTestAccess::AddToGrid(*doc, c);

@@ -45,7 +45,7 @@ std::unique_ptr<CQuorvaneDoc> WholeGridDocument() {
 }
 
 // A charge placed as the view places one: appended and added into the grid.
-void Place(CQuorvaneDoc& doc, int sign, CFloatPoint at, double charge) {
+void Place(CQuorvaneDoc& doc, ChargeSign sign, CFloatPoint at, double charge) {
     auto* c = new CElectricCharge(sign, at, charge);
     DocumentTestAccess::AddCharge(doc, c);
     DocumentTestAccess::AddToGrid(doc, c);
@@ -54,7 +54,8 @@ void Place(CQuorvaneDoc& doc, int sign, CFloatPoint at, double charge) {
 std::unique_ptr<CQuorvaneDoc> BusyScene() {
     auto doc = WholeGridDocument();
     for (int k = 0; k < 10; ++k)
-        Place(*doc, k % 2 ? 2 : 1, CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
+        Place(*doc, k % 2 ? ChargeSign::Negative : ChargeSign::Positive,
+              CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
     for (int k = 0; k < 20; ++k)
         DocumentTestAccess::CreateEquipotential(*doc,
                                                 CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
@@ -115,8 +116,8 @@ BENCHMARK(BM_FullPaintFitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 std::unique_ptr<CQuorvaneDoc> HundredCharges() {
     auto doc = WholeGridDocument();
     for (int k = 0; k < 100; ++k)
-        Place(*doc, k % 3 ? 1 : 2, CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0),
-              1.0 + k % 10);
+        Place(*doc, k % 3 ? ChargeSign::Positive : ChargeSign::Negative,
+              CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0), 1.0 + k % 10);
     doc->WaitForIdleForTesting();
     return doc;
 }

@@ -23,7 +23,7 @@ void CFieldTable::Allocate() {
         m_block = std::make_unique<double[]>(4 * kEntries);
 }
 
-CElectricCharge::CElectricCharge(int sign, CFloatPoint position, double charge)
+CElectricCharge::CElectricCharge(ChargeSign sign, CFloatPoint position, double charge)
     : m_sign(sign), m_charge(charge), m_position(position), m_tableSign(sign) {
     BuildFieldTable();
 }
@@ -75,7 +75,7 @@ void ComputeEntry(const EntryInputs& in, double nx, double ny, double& potential
 // SSE2's square root, division and products round exactly as the scalar ones. A pair in which
 // anything is zero, infinite or NaN is recomputed by ComputeEntry.
 void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
-    const EntryInputs in{m_sign == kPositiveSign, m_position.x, m_position.y,
+    const EntryInputs in{m_sign == ChargeSign::Positive, m_position.x, m_position.y,
                          kVoltMetresPerNanocoulomb * m_charge};
     double* const potential = m_table.Potentials(i);
     double* const fieldX = m_table.FieldsX(i);
@@ -151,14 +151,14 @@ int CElectricCharge::ChargeRadius() const {
 }
 
 void CElectricCharge::DrawCharge(CDC* dc) const {
-    if (m_sign != kPositiveSign && m_sign != kNegativeSign)
+    if (m_sign != ChargeSign::Positive && m_sign != ChargeSign::Negative)
         return;
     int r = ChargeRadius();
     int x = TruncateToInt(m_position.x);
     int y = TruncateToInt(m_position.y);
     int h = r / 2;
     dc->SelectStockObject(BLACK_PEN);
-    dc->SelectObject(CBrush(m_sign == kPositiveSign ? RGB(255, 0, 0) : RGB(0, 0, 255)));
+    dc->SelectObject(CBrush(m_sign == ChargeSign::Positive ? RGB(255, 0, 0) : RGB(0, 0, 255)));
     dc->Ellipse(x - r, y + r, x + r, y - r);
 
     // The white sign: a geometric pen 16 units wide with square ends.
@@ -166,7 +166,7 @@ void CElectricCharge::DrawCharge(CDC* dc) const {
     dc->SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 16, &white));
     dc->MoveTo(x - h, y);
     dc->LineTo(x + h + 1, y);
-    if (m_sign == kPositiveSign) {
+    if (m_sign == ChargeSign::Positive) {
         dc->MoveTo(x, y + h);
         dc->LineTo(x, y - h - 1);
     }

@@ -13,6 +13,7 @@
 #include "model/CFieldContribution.h"
 #include "model/CFieldTable.h"
 #include "model/CVisibleBlock.h"
+#include "model/ChargeSign.h"
 #include "model/PhysicalConstants.h"
 #include "model/PlaneGeometry.h"
 
@@ -20,9 +21,9 @@ class CDC;
 
 class CElectricCharge {
 public:
-    // Stores the values and builds the whole field table. sign: kPositiveSign or kNegativeSign;
-    // charge in nanocoulombs. Throws std::bad_alloc when the table cannot be allocated.
-    CElectricCharge(int sign, CFloatPoint position, double charge);
+    // Stores the values and builds the whole field table; charge in nanocoulombs. Throws
+    // std::bad_alloc when the table cannot be allocated.
+    CElectricCharge(ChargeSign sign, CFloatPoint position, double charge);
     // Frees the table if it is still there.
     ~CElectricCharge();
     CElectricCharge(const CElectricCharge&) = delete;
@@ -49,7 +50,7 @@ public:
     // (negative). Interface thread.
     void DrawCharge(CDC* dc) const;
 
-    int m_sign;             // kPositiveSign or kNegativeSign
+    ChargeSign m_sign;
     double m_charge;        // nanocoulombs, positive
     CFloatPoint m_position; // world position, z = 0
     // Entry [i][j] belongs to the grid node (100 i, 100 j); i is the x index.
@@ -58,7 +59,7 @@ public:
     // The sign that the table's potentials carry into the grid: m_sign as it was when the table
     // was last computed. Grid updates use it, so an edit of m_sign takes effect together with the
     // recomputed table. Guarded by the document's grid lock.
-    int m_tableSign;
+    ChargeSign m_tableSign;
     // True while the table is added into the document's grid (set by AddToGrid, cleared by
     // SubtractFromGrid). The grid rebuild adds only such charges. Guarded by the grid lock.
     bool m_inGrid = false;

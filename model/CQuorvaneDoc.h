@@ -78,14 +78,14 @@ public:
     // change target once.
 
     // A new 1 nC charge of the given sign at the point, added to the grid at once.
-    CElectricCharge* PlaceCharge(int sign, CFloatPoint position);
+    CElectricCharge* PlaceCharge(ChargeSign sign, CFloatPoint position);
     // One step of a drag: the charge's own table is recomputed now; the grid is rebuilt and the
     // lines retraced by the workers, a newer move superseding an older one.
     void MoveCharge(CElectricCharge* charge, CFloatPoint position);
     // Puts a dragged charge back where it was (Escape): the grid is corrected at once.
     void ReturnCharge(CElectricCharge* charge, CFloatPoint position);
     // New sign and magnitude (nanocoulombs) from the properties dialog.
-    void EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs);
+    void EditCharge(CElectricCharge* charge, ChargeSign sign, double nanoCoulombs);
     // Removes the charge and frees it; the pointer must not be used afterwards.
     void DeleteCharge(CElectricCharge* charge);
     // A new line seeded at the point, traced at once; lines and seed points are shown.
@@ -99,7 +99,7 @@ public:
     // The mobile charge (if any) is placed at the point: start and current position.
     void PlaceMobileCharge(CFloatPoint position);
     // New sign, charge (nanocoulombs) and weight (grams) of the mobile charge, if any.
-    void EditMobileCharge(int sign, double nanoCoulombs, double weightGrams);
+    void EditMobileCharge(ChargeSign sign, double nanoCoulombs, double weightGrams);
     void DeleteMobile();
     // What the scene shows and how fast it animates; stored with the scene.
     struct DisplaySettings {

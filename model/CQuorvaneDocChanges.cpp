@@ -12,7 +12,7 @@ void CQuorvaneDoc::SceneChanged() {
         m_changeTarget->InvalidateAll();
 }
 
-CElectricCharge* CQuorvaneDoc::PlaceCharge(int sign, CFloatPoint position) {
+CElectricCharge* CQuorvaneDoc::PlaceCharge(ChargeSign sign, CFloatPoint position) {
     auto* charge = new CElectricCharge(sign, position, 1.0);
     AddCharge(charge);
     AddToGrid(charge);
@@ -45,7 +45,7 @@ void CQuorvaneDoc::ReturnCharge(CElectricCharge* charge, CFloatPoint position) {
     SceneChanged();
 }
 
-void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs) {
+void CQuorvaneDoc::EditCharge(CElectricCharge* charge, ChargeSign sign, double nanoCoulombs) {
     if (!HasCharge(charge))
         return;
     charge->m_charge = nanoCoulombs;
@@ -110,7 +110,7 @@ void CQuorvaneDoc::PlaceMobileCharge(CFloatPoint position) {
     SceneChanged();
 }
 
-void CQuorvaneDoc::EditMobileCharge(int sign, double nanoCoulombs, double weightGrams) {
+void CQuorvaneDoc::EditMobileCharge(ChargeSign sign, double nanoCoulombs, double weightGrams) {
     if (!m_mobileCharge)
         return;
     m_mobileCharge->m_sign = sign;

@@ -90,7 +90,7 @@ void UnitVectors(const double* x, const double* y, double* ux, double* uy, int l
 
 void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
     const CVisibleBlock block = VisibleBlock();
-    const bool addPotential = (charge->m_tableSign == kPositiveSign) == (direction > 0);
+    const bool addPotential = (charge->m_tableSign == ChargeSign::Positive) == (direction > 0);
     const CFieldTable& table = charge->m_table;
     for (int i = 0; i < block.columns; ++i) {
         const double* potential = table.Potentials(i);
@@ -195,7 +195,7 @@ void CQuorvaneDoc::SumColumn(int i, int lowest, int end) {
         const double* p = charge->m_table.Potentials(i);
         const double* fx = charge->m_table.FieldsX(i);
         const double* fy = charge->m_table.FieldsY(i);
-        if (charge->m_tableSign == kPositiveSign)
+        if (charge->m_tableSign == ChargeSign::Positive)
             for (int j = lowest; j < end; ++j)
                 potential[j] += p[j];
         else

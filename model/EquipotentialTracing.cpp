@@ -26,16 +26,17 @@ double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point) {
     bool positiveInfinity = false;
     bool negativeInfinity = false;
     for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        CFloatPoint d =
+            c.m_sign == ChargeSign::Positive ? point - c.m_position : c.m_position - point;
         d.Scale(kMetresPerWorldUnit);
         double r = std::sqrt(d.x * d.x + d.y * d.y);
         if (r == 0.0) {
             // The charge sits on the point: infinite potential of its sign.
-            (c.m_sign == kNegativeSign ? negativeInfinity : positiveInfinity) = true;
+            (c.m_sign == ChargeSign::Negative ? negativeInfinity : positiveInfinity) = true;
             continue;
         }
         double v = kVoltMetresPerNanocoulomb * c.m_charge / r;
-        if (c.m_sign == kNegativeSign)
+        if (c.m_sign == ChargeSign::Negative)
             v = -v;
         sum += v;
     }
@@ -50,7 +51,8 @@ CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, b
     CFloatPoint field;
     bool on = false;
     for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        CFloatPoint d =
+            c.m_sign == ChargeSign::Positive ? point - c.m_position : c.m_position - point;
         d.Scale(kMetresPerWorldUnit);
         const double r2 = d.x * d.x + d.y * d.y;
         if (r2 == 0.0) {
@@ -93,7 +95,7 @@ struct TraceContext {
             x.push_back(c.m_position.x);
             y.push_back(c.m_position.y);
             const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
-            k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
+            k.push_back(c.m_sign == ChargeSign::Negative ? -kq : kq);
         }
         // The expansion's copy, padded to a multiple of four with far charges of no strength.
         const std::size_t padded = (snapshot.size() + 3) / 4 * 4;
@@ -486,7 +488,7 @@ bool LevelAt(const CChargeSnapshots& charges, const CFloatPoint& p, double& pote
             return false;
         const double r = std::sqrt(r2);
         double k = kVoltMetresPerNanocoulomb * c.m_charge;
-        if (c.m_sign == kNegativeSign)
+        if (c.m_sign == ChargeSign::Negative)
             k = -k;
         potential += k / r;
         // d(k / r)/dx = -k dx / r^3, per metre; times metres per world unit.

@@ -22,9 +22,9 @@
 
 class CEquipotentiel;
 
-// Potential of the charges at a world point: the sum of 9 q / r (r in metres), negative for
-// sign 2. A charge exactly on the point makes the result infinite with that charge's sign; when
-// infinities of both signs meet the result is +infinity. Never NaN.
+// Potential of the charges at a world point: the sum of 9 q / r (r in metres), negative for a
+// negative charge. A charge exactly on the point makes the result infinite with that charge's sign;
+// when infinities of both signs meet the result is +infinity. Never NaN.
 double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point);
 
 // Electric field of the charges at a world point, in volts per metre: the sum of 9 q / r^2 (r in

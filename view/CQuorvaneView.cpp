@@ -65,7 +65,7 @@ private:
 
 CQuorvaneView::CQuorvaneView()
     : m_worldRect(0, kWorldSize, kWorldSize, 0), m_painted(FALSE), m_showGridLines(FALSE),
-      m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove), m_dragging(FALSE),
+      m_newChargeSign(ChargeSign::Positive), m_toolMode(kToolMove), m_dragging(FALSE),
       m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr), m_dragEquipotential(nullptr),
       m_dragMobile(nullptr), m_showField(FALSE), m_showEquipotentials(TRUE), m_showVoltage(TRUE),
       m_showControlPoints(TRUE), m_showForces(TRUE), m_timerInterval(2), m_animating(FALSE),
@@ -272,7 +272,7 @@ void CQuorvaneView::UpdateSceneDescription() {
     SceneCounts counts;
     const auto& charges = doc->Charges();
     for (POSITION pos = charges.GetHeadPosition(); pos;) {
-        if (charges.GetNext(pos)->m_sign == kPositiveSign)
+        if (charges.GetNext(pos)->m_sign == ChargeSign::Positive)
             ++counts.positiveCharges;
         else
             ++counts.negativeCharges;
@@ -387,7 +387,7 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
             return IDC_CURSOR_HAND_OPEN;
         return 0;
     case kToolCharge:
-        return m_newChargeSign == kNewChargePositive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
+        return m_newChargeSign == ChargeSign::Positive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
     case kToolDelete:
         if (doc && (doc->ChargeAt(p, Reach()) ||
                     (doc->EquipotentialAt(p, Reach()) && m_showControlPoints) ||
@@ -464,13 +464,14 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
                       : PressResult::TookMobile;
     }
     case kToolCharge: {
-        const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
+        const ChargeSign sign = m_newChargeSign;
         const std::size_t before = doc->Charges().GetCount();
         doc->PlaceCharge(sign, P);
         RefreshViewCursor();
         if (doc->Charges().GetCount() == before)
             return PressResult::Nothing;
-        return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
+        return sign == ChargeSign::Positive ? PressResult::PlacedPositive
+                                            : PressResult::PlacedNegative;
     }
     case kToolDelete: {
         const HitReach reach = Reach();
@@ -1018,12 +1019,12 @@ void CQuorvaneView::OnToolMove() {
 
 void CQuorvaneView::OnToolPositive() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = kNewChargePositive;
+    m_newChargeSign = ChargeSign::Positive;
 }
 
 void CQuorvaneView::OnToolNegative() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = kNewChargeNegative;
+    m_newChargeSign = ChargeSign::Negative;
 }
 
 void CQuorvaneView::OnToolDelete() {
@@ -1159,11 +1160,11 @@ void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
 }
 
 void CQuorvaneView::OnUpdateToolPositive(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargePositive);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == ChargeSign::Positive);
 }
 
 void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargeNegative);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == ChargeSign::Negative);
 }
 
 // The delete and mobile charge tools are drawn never pressed; screen readers are still told

@@ -24,6 +24,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
+#include "model/ChargeSign.h"
 #include "model/HitReach.h"
 #include "model/IInvalidateTarget.h"
 #include "model/PotentialColor.h"
@@ -184,10 +185,8 @@ public:
     CRect m_worldRect;
     BOOL m_painted;
     BOOL m_showGridLines;
-    // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
-    static constexpr int kNewChargePositive = 0;
-    static constexpr int kNewChargeNegative = 1;
-    int m_newChargeSign;
+    // The sign of the charges the charge tool places.
+    ChargeSign m_newChargeSign;
     int m_toolMode;
     BOOL m_dragging;
     CFloatPoint m_dragStart;

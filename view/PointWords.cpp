@@ -18,8 +18,8 @@ std::string Percent(long units) {
     return std::to_string((units * 100 + kWorldSize / 2) / kWorldSize);
 }
 
-std::string Sign(int sign) {
-    return sign == kNegativeSign ? "negativa" : "positiva";
+std::string Sign(ChargeSign sign) {
+    return sign == ChargeSign::Negative ? "negativa" : "positiva";
 }
 
 // The object the move tool would take at the point, in the order it looks for them; empty when

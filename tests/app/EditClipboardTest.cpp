@@ -38,7 +38,8 @@ const std::string kSceneType(kSceneMimeType);
 // A scene of two charges and a line, as the program writes it.
 std::string TwoChargesText() {
     CSceneData scene;
-    scene.m_charges = {{3000.0, 5000.0, 1, 2.0}, {7000.0, 5000.0, -1, 3.0}};
+    scene.m_charges = {{3000.0, 5000.0, ChargeSign::Positive, 2.0},
+                       {7000.0, 5000.0, ChargeSign::Positive, 3.0}};
     scene.m_lines = {{5000, 2000}};
     scene.m_showEquipotentials = true;
     return WriteSceneFile(scene);

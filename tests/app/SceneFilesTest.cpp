@@ -55,7 +55,8 @@ int ChargesInFile(const fs::path& path) {
 CSceneData Row(int n) {
     CSceneData scene;
     for (int k = 0; k < n; ++k)
-        scene.m_charges.push_back({1000.0 + 800.0 * k, 5000.0, 1 + k % 2, 1.0 + k});
+        scene.m_charges.push_back({1000.0 + 800.0 * k, 5000.0,
+                                   k % 2 ? ChargeSign::Negative : ChargeSign::Positive, 1.0 + k});
     return scene;
 }
 
@@ -108,8 +109,8 @@ void BuildRandomScene(unsigned seed) {
     CQuorvaneDoc* doc = RunningApplication::Doc();
     const int charges = uniform(1, 25);
     for (int k = 0; k < charges; ++k) {
-        CElectricCharge* c =
-            doc->PlaceCharge(uniform(1, 2), CFloatPoint(coordinate(), coordinate()));
+        CElectricCharge* c = doc->PlaceCharge(static_cast<ChargeSign>(uniform(1, 2)),
+                                              CFloatPoint(coordinate(), coordinate()));
         doc->EditCharge(c, c->m_sign, uniform(1, 10));
         if (uniform(0, 3) == 0)
             doc->MoveCharge(c, CFloatPoint(coordinate(), coordinate()));
@@ -120,7 +121,8 @@ void BuildRandomScene(unsigned seed) {
     if (uniform(0, 1) == 1) {
         doc->NewMobileCharge();
         doc->PlaceMobileCharge(CFloatPoint(coordinate(), coordinate()));
-        doc->EditMobileCharge(uniform(1, 2), uniform(1, 10), uniform(0, 1000));
+        doc->EditMobileCharge(static_cast<ChargeSign>(uniform(1, 2)), uniform(1, 10),
+                              uniform(0, 1000));
     }
     for (UINT toggle : {ID_SHOW_GRID_LINES, ID_SHOW_VOLTAGE, ID_SHOW_FIELD, ID_SHOW_FORCES,
                         ID_SHOW_EQUIPOTENTIALS, ID_SHOW_CONTROL_POINTS})

@@ -337,7 +337,9 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
             mobile = doc->MobileChargeAt(world, view->Reach());
     }
     const double chargeBefore = charge ? charge->m_charge : mobile ? mobile->m_charge : 0.0;
-    const int signBefore = charge ? charge->m_sign : mobile ? mobile->m_sign : 0;
+    const ChargeSign signBefore = charge   ? charge->m_sign
+                                  : mobile ? mobile->m_sign
+                                           : ChargeSign::Positive;
     const double weightBefore = mobile ? mobile->m_weight : 0.0;
 
     m_dialog = {};
@@ -367,11 +369,11 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
             return;
         }
         const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
-        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        const ChargeSign wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
         if (charge->m_charge != wantCharge || charge->m_sign != wantSign)
             Fail("after the dialog the charge holds " + std::to_string(charge->m_charge) +
-                 " nC, sign " + std::to_string(charge->m_sign) + "; expected " +
-                 std::to_string(wantCharge) + ", sign " + std::to_string(wantSign));
+                 " nC, sign " + std::to_string(int(charge->m_sign)) + "; expected " +
+                 std::to_string(wantCharge) + ", sign " + std::to_string(int(wantSign)));
     } else {
         if (doc->MobileCharge() != mobile) {
             Fail("the edited mobile charge is gone");
@@ -379,12 +381,12 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
         }
         const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
         const double wantWeight = m_dialog.accepted ? m_dialog.weight : weightBefore;
-        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        const ChargeSign wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
         if (mobile->m_charge != wantCharge || mobile->m_weight != wantWeight ||
             mobile->m_sign != wantSign)
             Fail("after the dialog the mobile charge holds " + std::to_string(mobile->m_charge) +
                  " nC, " + std::to_string(mobile->m_weight) + " g, sign " +
-                 std::to_string(mobile->m_sign));
+                 std::to_string(int(mobile->m_sign)));
     }
 }
 
@@ -940,7 +942,8 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
     auto accept = [&] {
         const int charge = std::atoi(dialog.GetDlgItemText(IDC_NANOCOULOMBS).c_str());
         const int weight = std::atoi(dialog.GetDlgItemText(IDC_WEIGHT).c_str());
-        const int sign = dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? 2 : 1;
+        const ChargeSign sign =
+            dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? ChargeSign::Negative : ChargeSign::Positive;
         if (Chance(70))
             ClickDialogButton(dialog, IDOK);
         else

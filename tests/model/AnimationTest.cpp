@@ -57,7 +57,8 @@ TEST_F(AnimationTest, FallsSixtyUnitsPerStepAndLeavesThroughTheBottom) {
 
     // The forces are those at the start again: 4 m below a 1 nC charge, 1000 / 4^2 = 62.5
     // downwards, and the weight; two steps from y = 100 leave the plane.
-    DocumentTestAccess::AddCharge(m_doc, new CElectricCharge(1, CFloatPoint(5000, 4100), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Positive, CFloatPoint(5000, 4100), 1.0));
     mobile->PlaceAt(CFloatPoint(5000, 100));
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kGoesOn);
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kEnded);
@@ -81,8 +82,9 @@ TEST_F(AnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
     EXPECT_NEAR(mobile->m_position.y, 10110.0, 1e-9);
 
     mobile->m_weight = 0.0;
-    DocumentTestAccess::AddCharge(
-        m_doc, new CElectricCharge(1, CFloatPoint(9000, 5000), 1.0)); // pushes to the left
+    DocumentTestAccess::AddCharge(m_doc,
+                                  new CElectricCharge(ChargeSign::Positive, CFloatPoint(9000, 5000),
+                                                      1.0)); // pushes to the left
     mobile->m_position = CFloatPoint(30, 5000);
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kGoesOn);
     EXPECT_NEAR(mobile->m_position.x, -30.0, 1e-9);
@@ -91,7 +93,8 @@ TEST_F(AnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
 // Running into a fixed charge ends the walk on that charge's centre with the trajectory kept; the
 // next walk goes on from there, and the charge under it pulls in no direction.
 TEST_F(AnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
-    DocumentTestAccess::AddCharge(m_doc, new CElectricCharge(2, CFloatPoint(5000, 3000), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Negative, CFloatPoint(5000, 3000), 1.0));
     CMobileCharge* mobile = Mobile(5000, 5000);
     m_doc.BeginMobileWalk();
     int steps = 1;
@@ -222,7 +225,7 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
     constexpr int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
-        DocumentTestAccess::AddCharge(doc, new CElectricCharge(1, k.fixed, 1.0));
+        DocumentTestAccess::AddCharge(doc, new CElectricCharge(ChargeSign::Positive, k.fixed, 1.0));
         CMobileCharge* mobile = DocumentTestAccess::CreateMobileCharge(doc);
         mobile->PlaceAt(k.start);
         mobile->m_weight = 0.0;
@@ -249,7 +252,8 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
 // new point drops exactly the oldest one.
 TEST_F(AnimationTest, TheTrajectoryDropsItsOldestPointOnlyPastTheBound) {
     Mobile(5000, 6000)->m_weight = 0.0;
-    DocumentTestAccess::AddCharge(m_doc, new CElectricCharge(1, CFloatPoint(5000, 3000), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Positive, CFloatPoint(5000, 3000), 1.0));
     m_doc.BeginMobileWalk();
     const int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
     for (int step = 1; step < kKept; ++step)

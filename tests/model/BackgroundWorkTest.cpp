@@ -76,9 +76,9 @@ class BackgroundWorkTest : public DocumentFixture {
 protected:
     void SetUp() override {
         m_doc.SetRepaintPost(m_post);
-        m_dragged = Place(1, 5000, 5000);
-        Place(2, 2500, 7500);
-        Place(1, 7500, 2500, 3.0);
+        m_dragged = Place(ChargeSign::Positive, 5000, 5000);
+        Place(ChargeSign::Negative, 2500, 7500);
+        Place(ChargeSign::Positive, 7500, 2500, 3.0);
     }
     // One step of a charge drag as far as the lines are concerned (the grid rebuild is left
     // out, so that every repaint post comes from the retrace).

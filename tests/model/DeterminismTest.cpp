@@ -82,7 +82,7 @@ Hashes BuildAndHash(const Scene& c) {
         }
     };
     for (int k = between(5, 9); k > 0; --k) {
-        const int sign = between(1, 2);
+        const auto sign = static_cast<ChargeSign>(between(1, 2)); // its code
         const CFloatPoint at = anywhere();
         PlaceCharge(doc, sign, at.x, at.y, between(1, 20) / 2.0);
     }

@@ -29,13 +29,13 @@ protected:
             m_messages.push_back(text);
             return IDOK;
         });
-        m_doc.PlaceCharge(2, CFloatPoint(4000, 6000));
-        m_doc.EditCharge(m_doc.Charges().GetHead(), 2, 3.0);
-        m_doc.PlaceCharge(1, CFloatPoint(6100.5, 2000.25));
+        m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(4000, 6000));
+        m_doc.EditCharge(m_doc.Charges().GetHead(), ChargeSign::Negative, 3.0);
+        m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(6100.5, 2000.25));
         m_doc.PlaceEquipotential(CFloatPoint(4000, 7000));
         m_doc.NewMobileCharge();
         m_doc.PlaceMobileCharge(CFloatPoint(100, 200));
-        m_doc.EditMobileCharge(2, 4.0, 250.0);
+        m_doc.EditMobileCharge(ChargeSign::Negative, 4.0, 250.0);
         CQuorvaneDoc::DisplaySettings display = m_doc.GetDisplay();
         display.showField = TRUE;
         display.showGridLines = TRUE;

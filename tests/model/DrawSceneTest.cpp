@@ -44,7 +44,7 @@ protected:
 };
 
 TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
-    CElectricCharge plus(1, CFloatPoint(500, 500), 1.0);
+    CElectricCharge plus(ChargeSign::Positive, CFloatPoint(500, 500), 1.0);
     plus.DrawCharge(&m_dc);
     const auto& calls = m_dc.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -63,7 +63,7 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
     }
 
     m_dc.Clear();
-    CElectricCharge minus(2, CFloatPoint(1234.9, 777.2), 3.0);
+    CElectricCharge minus(ChargeSign::Negative, CFloatPoint(1234.9, 777.2), 3.0);
     minus.DrawCharge(&m_dc);
     ASSERT_EQ(m_dc.Calls().size(), 2u);
     EXPECT_EQ(m_dc.Calls()[0].rect, CRect(934, 1077, 1534, 477));
@@ -75,7 +75,7 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     m_doc.SetVisibleBlock({60, 46});
     HideOptionalLayers();
     m_doc.m_showVoltage = TRUE;
-    Place(1, 5000, 8000);
+    Place(ChargeSign::Positive, 5000, 8000);
     m_doc.DrawScene(&m_dc, &m_whole);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 60u * 46u);
@@ -91,7 +91,7 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
 TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
     HideOptionalLayers();
     m_doc.m_showVoltage = TRUE;
-    Place(1, 5000, 8000);
+    Place(ChargeSign::Positive, 5000, 8000);
     CRect area(4800, 7200, 5200, 6800); // centred on node (50, 70)
     m_doc.DrawScene(&m_dc, &area);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
@@ -200,8 +200,8 @@ TEST(DrawArrowHeadTest, BarbsRunBackAtFortyFiveDegrees) {
 TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     HideOptionalLayers();
     m_doc.m_showField = TRUE;
-    Place(1, 4950, 5000);
-    Place(1, 5050, 5000);
+    Place(ChargeSign::Positive, 4950, 5000);
+    Place(ChargeSign::Positive, 5050, 5000);
     ASSERT_EQ(m_doc.Node(50, 50).m_field, CFloatPoint());
     m_doc.DrawScene(&m_dc, &m_whole);
     std::vector<Call> lines; // the arrows, leaving out the charges' white signs
@@ -230,7 +230,7 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
     m->PlaceAt(CFloatPoint(5000.7, 5000.2));
     m->m_weight = 0.0;
-    m->m_sign = 2;
+    m->m_sign = ChargeSign::Negative;
     DocumentTestAccess::ComputeMobileForces(m_doc);
     m_doc.DrawScene(&m_dc, &m_whole);
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
@@ -248,7 +248,7 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
 TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     HideOptionalLayers();
     m_doc.m_showForces = TRUE;
-    Place(1, 5000, 4000);
+    Place(ChargeSign::Positive, 5000, 4000);
     DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(5000, 5000));
     DocumentTestAccess::ComputeMobileForces(m_doc); // electric (0, 1000), resultant (0, 900)
     m_dc.Clear();
@@ -298,8 +298,8 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     m_dc.Clear();
     HideOptionalLayers();
     m_doc.m_showEquipotentials = TRUE;
-    Place(1, 3000, 5000);
-    Place(2, 7000, 5000);
+    Place(ChargeSign::Positive, 3000, 5000);
+    Place(ChargeSign::Negative, 7000, 5000);
     DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5000));
     m_doc.DrawScene(&m_dc, &m_whole);
     int lowest = 5000, highest = 5000;
@@ -317,7 +317,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
 
 TEST_F(DrawSceneTest, LayersComeInOrder) {
     m_doc.m_showField = TRUE;
-    Place(2, 2000, 9000);
+    Place(ChargeSign::Negative, 2000, 9000);
     DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2000, 9500));
     DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(7000, 7000));
     DocumentTestAccess::ComputeMobileForces(m_doc);

@@ -29,7 +29,7 @@ TEST_F(EquipotentialTest, WithoutChargesTheLineWalksASquareAndClosesAtEleven) {
 }
 
 TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
-    Place(1, 5000, 5000);
+    Place(ChargeSign::Positive, 5000, 5000);
     CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
     EXPECT_DOUBLE_EQ(line->m_potential, 9.0);
     const CPoint expected[7] = {{5020, 6000}, {5040, 6000}, {5060, 6000}, {5080, 6000},
@@ -52,9 +52,9 @@ TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
 // never retraces the first: here lines whose first step is due north, due south or east, among
 // unequal charges where nothing is symmetric.
 TEST_F(EquipotentialTest, TheSecondBranchLeavesTheSeedTheOtherWay) {
-    Place(1, 2400, 8300);
-    Place(1, 2200, 5700);
-    Place(2, 5600, 7200);
+    Place(ChargeSign::Positive, 2400, 8300);
+    Place(ChargeSign::Positive, 2200, 5700);
+    Place(ChargeSign::Negative, 5600, 7200);
     const struct {
         int x, y;
     } seeds[] = {{4200, 7000}, {4000, 5000}, {7000, 3000}, {1000, 1000}, {8000, 9000}};
@@ -75,8 +75,8 @@ TEST_F(EquipotentialTest, TheSecondBranchLeavesTheSeedTheOtherWay) {
 }
 
 TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
-    Place(1, 3000, 5000);
-    Place(2, 7000, 5000);
+    Place(ChargeSign::Positive, 3000, 5000);
+    Place(ChargeSign::Negative, 7000, 5000);
     for (int seedY : {5000, 8000, 1500}) {
         CEquipotentiel* line =
             DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, seedY));
@@ -124,7 +124,7 @@ TEST(IsClosedAtTest, ComparesWithTheFirstTenPointsStrictlyOnceMoreThanTenAreStor
 
 // A line longer than 2000 steps stops at exactly 2000 points.
 TEST_F(EquipotentialTest, LineThatNeverClosesStopsAtTheLimit) {
-    Place(1, 0, 0);
+    Place(ChargeSign::Positive, 0, 0);
     CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(9000, 0));
     EXPECT_EQ(line->m_count, CEquipotentiel::kMaxPoints);
 }
@@ -157,7 +157,7 @@ TEST_F(EquipotentialTest, CandidateSectorsFollowTheDirectionTable) {
 // A charge exactly under a candidate or the seed gives an infinite potential: it never wins,
 // and a seed on a charge ends the line at once. Coinciding opposite charges give no NaN.
 TEST_F(EquipotentialTest, InfinitePotentialsNeverWinAndNeverTurnIntoNaN) {
-    Place(1, 5000, 5000);
+    Place(ChargeSign::Positive, 5000, 5000);
     CEquipotentiel* below = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5020));
     ASSERT_GT(below->m_count, 0);
     for (int k = 0; k < below->m_count; ++k)
@@ -168,7 +168,7 @@ TEST_F(EquipotentialTest, InfinitePotentialsNeverWinAndNeverTurnIntoNaN) {
     EXPECT_EQ(onCharge->m_potential, std::numeric_limits<double>::infinity());
     EXPECT_EQ(onCharge->m_count, 0);
 
-    Place(2, 5000, 5000);
+    Place(ChargeSign::Negative, 5000, 5000);
     const double v = m_doc.PotentialAt(CFloatPoint(5000, 5000));
     EXPECT_FALSE(std::isnan(v));
     EXPECT_EQ(m_doc.PotentialAt(CFloatPoint(5000, 6000)), 0.0);
@@ -181,7 +181,7 @@ TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
     EXPECT_EQ(m_doc.FieldAt(CFloatPoint(5000, 5000), &onCharge), CFloatPoint());
     EXPECT_FALSE(onCharge);
 
-    Place(kPositiveSign, 5000, 5000, 2.0);
+    Place(ChargeSign::Positive, 5000, 5000, 2.0);
     CFloatPoint e = m_doc.FieldAt(CFloatPoint(5000, 6000), &onCharge); // 1 m north
     EXPECT_FALSE(onCharge);
     EXPECT_NEAR(e.x, 0.0, 1e-12);
@@ -190,7 +190,7 @@ TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
     EXPECT_NEAR(e.x, -4.5, 1e-9);
     EXPECT_NEAR(e.y, 0.0, 1e-12);
 
-    Place(kNegativeSign, 7000, 5000); // 1 nC, 2 m east of the first
+    Place(ChargeSign::Negative, 7000, 5000); // 1 nC, 2 m east of the first
     // Midway, 18 V/m away from the first and 9 V/m towards the second: both east.
     e = m_doc.FieldAt(CFloatPoint(6000, 5000));
     EXPECT_NEAR(e.x, 18.0 + 9.0, 1e-9);
@@ -213,7 +213,7 @@ TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
 
 // Dragging a seed retraces that line at once; the array keeps its old contents past the count.
 TEST_F(EquipotentialTest, RetraceOneLineFromItsMovedSeed) {
-    Place(1, 5000, 5000);
+    Place(ChargeSign::Positive, 5000, 5000);
     CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
     const int oldCount = line->m_count;
     const CPoint oldLast = line->m_points[oldCount - 1];
@@ -232,8 +232,8 @@ TEST_F(EquipotentialTest, RetraceOneLineFromItsMovedSeed) {
 
 // After the charges change, the retrace worker brings every line up to date.
 TEST_F(EquipotentialTest, RetraceAllFollowsTheCharges) {
-    CElectricCharge* c = Place(1, 5000, 5000);
-    Place(2, 2000, 7000, 3.0);
+    CElectricCharge* c = Place(ChargeSign::Positive, 5000, 5000);
+    Place(ChargeSign::Negative, 2000, 7000, 3.0);
     DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
     DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2500, 7100));
     DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(8000, 1000));

@@ -57,7 +57,7 @@ CChargeSnapshots Snapshots(const std::vector<Charge>& charges) {
     CChargeSnapshots s;
     for (const Charge& c : charges) {
         CChargeSnapshot one;
-        one.m_sign = c.k < 0 ? 2 : 1;
+        one.m_sign = c.k < 0 ? ChargeSign::Negative : ChargeSign::Positive;
         one.m_charge = std::fabs(c.k) / 9.0;
         one.m_position = CFloatPoint(c.x, c.y);
         s.push_back(one);

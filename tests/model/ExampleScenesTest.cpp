@@ -48,7 +48,7 @@ TEST_F(ExampleScenesTest, EveryExampleOpensWithItsObjects) {
         int positive = 0;
         int negative = 0;
         for (POSITION pos = m_doc.Charges().GetHeadPosition(); pos;)
-            ++(m_doc.Charges().GetNext(pos)->m_sign == kPositiveSign ? positive : negative);
+            ++(m_doc.Charges().GetNext(pos)->m_sign == ChargeSign::Positive ? positive : negative);
         EXPECT_EQ(positive, e.positive);
         EXPECT_EQ(negative, e.negative);
         EXPECT_EQ(m_doc.Equipotentials().GetCount(), e.lines);

@@ -39,10 +39,10 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
 // outside it.
 TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
     CQuorvaneDoc doc(CVisibleBlock{60, 46}); // columns 0..59, rows 100 down to 55
-    PlaceCharge(doc, 1, 2345, 7777, 2.0);
+    PlaceCharge(doc, ChargeSign::Positive, 2345, 7777, 2.0);
     const auto withA = CopyGrid(doc);
 
-    CElectricCharge* b = PlaceCharge(doc, 2, 5100, 9050);
+    CElectricCharge* b = PlaceCharge(doc, ChargeSign::Negative, 5100, 9050);
     DocumentTestAccess::AddToGrid(doc, b); // already in the grid: counted once
     ExpectGridIsSuperposition(doc);
     EXPECT_NE(doc.Node(51, 90).m_color, RGB(255, 255, 255));
@@ -66,7 +66,7 @@ TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
 TEST(GridTest, EmptyVisibleBlockChangesNothing) {
     for (auto [columns, rows] : {std::pair{0, 0}, std::pair{0, 101}, std::pair{101, 0}}) {
         CQuorvaneDoc doc(CVisibleBlock{columns, rows});
-        PlaceCharge(doc, 1, 5000, 5000);
+        PlaceCharge(doc, ChargeSign::Positive, 5000, 5000);
         DocumentTestAccess::RequestGridRecompute(doc);
         doc.WaitForIdleForTesting();
         for (int i = 0; i < kGridNodes; ++i)
@@ -78,11 +78,11 @@ TEST(GridTest, EmptyVisibleBlockChangesNothing) {
 // Counts beyond the grid (a very wide window) or below zero are clamped, never used as indices.
 TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
     CQuorvaneDoc full(CVisibleBlock::Whole());
-    PlaceCharge(full, 1, 6010, 30);
+    PlaceCharge(full, ChargeSign::Positive, 6010, 30);
     CQuorvaneDoc clamped(CVisibleBlock{250, 1000});
     {
         EXPECT_EQ(clamped.VisibleBlock().columns, kGridNodes);
-        CElectricCharge* c = PlaceCharge(clamped, 1, 6010, 30);
+        CElectricCharge* c = PlaceCharge(clamped, ChargeSign::Positive, 6010, 30);
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
         DocumentTestAccess::RecomputeFieldTable(clamped, c);
@@ -120,11 +120,12 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
         {250, 900, false, kGridNodes, kGridNodes}, // clamped to the grid
     };
     struct Placed {
-        int sign;
+        ChargeSign sign;
         double x, y, charge;
     };
-    const Placed placed[] = {{1, 2050, 8030, 1}, {2, 6420, 3310, 4},  {1, 3000, 9000, 2},
-                             {2, 9900, 500, 1},  {1, 12000, -300, 7}, {1, 7777, 6666, 10}};
+    constexpr ChargeSign P = ChargeSign::Positive, N = ChargeSign::Negative;
+    const Placed placed[] = {{P, 2050, 8030, 1}, {N, 6420, 3310, 4},  {P, 3000, 9000, 2},
+                             {N, 9900, 500, 1},  {P, 12000, -300, 7}, {P, 7777, 6666, 10}};
 
     auto second = [](CQuorvaneDoc& doc) {
         POSITION pos = doc.Charges().GetHeadPosition();
@@ -183,9 +184,9 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
 
 TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {
     CQuorvaneDoc doc(CVisibleBlock::Whole());
-    PlaceCharge(doc, 1, 100, 100);
+    PlaceCharge(doc, ChargeSign::Positive, 100, 100);
     const auto before = CopyGrid(doc);
-    CElectricCharge stranger(2, CFloatPoint(100, 100), 1.0);
+    CElectricCharge stranger(ChargeSign::Negative, CFloatPoint(100, 100), 1.0);
     DocumentTestAccess::RemoveCharge(doc, &stranger);
     EXPECT_EQ(doc.Charges().GetCount(), 1u);
     const auto after = CopyGrid(doc);

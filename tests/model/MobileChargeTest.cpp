@@ -13,7 +13,7 @@ class MobileChargeTest : public ::testing::Test {
 protected:
     CQuorvaneDoc m_doc; // no visible block: the grid plays no part here
 
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+    CElectricCharge* Place(ChargeSign sign, double x, double y, double charge = 1.0) {
         return PlaceCharge(m_doc, sign, x, y, charge);
     }
     CMobileCharge* Mobile(double x, double y) {
@@ -28,7 +28,7 @@ TEST_F(MobileChargeTest, NewMobileChargeHasTheDefaultsAndReplacesTheOldOne) {
     CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
     EXPECT_EQ(m_doc.MobileCharge(), m);
     EXPECT_EQ(m->m_radius, 80);
-    EXPECT_EQ(m->m_sign, 1);
+    EXPECT_EQ(m->m_sign, ChargeSign::Positive);
     EXPECT_EQ(m->m_charge, 1.0);
     EXPECT_EQ(m->m_weight, 100.0);
     EXPECT_EQ(m->m_position, CFloatPoint());
@@ -44,9 +44,12 @@ TEST_F(MobileChargeTest, NewMobileChargeHasTheDefaultsAndReplacesTheOldOne) {
 
 TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
     struct Case {
-        int fixedSign, mobileSign;
+        ChargeSign fixedSign, mobileSign;
         double electric, resultant;
-    } cases[] = {{1, 1, 1000, 900}, {2, 1, -1000, -1100}, {1, 2, -1000, -1100}, {2, 2, 1000, 900}};
+    } cases[] = {{ChargeSign::Positive, ChargeSign::Positive, 1000, 900},
+                 {ChargeSign::Negative, ChargeSign::Positive, -1000, -1100},
+                 {ChargeSign::Positive, ChargeSign::Negative, -1000, -1100},
+                 {ChargeSign::Negative, ChargeSign::Negative, 1000, 900}};
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
         PlaceCharge(doc, k.fixedSign, 5000, 4000);
@@ -55,13 +58,14 @@ TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
         m->m_sign = k.mobileSign;
         DocumentTestAccess::ComputeMobileForces(doc);
         EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-12);
-        EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << k.fixedSign << k.mobileSign;
-        EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant) << k.fixedSign << k.mobileSign;
+        EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << int(k.fixedSign) << int(k.mobileSign);
+        EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant)
+            << int(k.fixedSign) << int(k.mobileSign);
     }
 }
 
 TEST_F(MobileChargeTest, ForceFallsWithTheSquareOfTheDistanceAndGrowsWithTheCharges) {
-    CElectricCharge* c = Place(1, 2000, 3000);
+    CElectricCharge* c = Place(ChargeSign::Positive, 2000, 3000);
     CMobileCharge* m = Mobile(2000, 3500);
     DocumentTestAccess::ComputeMobileForces(m_doc);
     const double near = m->m_electricForce.y;
@@ -78,8 +82,8 @@ TEST_F(MobileChargeTest, ForceFallsWithTheSquareOfTheDistanceAndGrowsWithTheChar
 // After a collision the mobile charge sits on a fixed charge's centre: that charge pulls in no
 // direction and contributes nothing; the others still act.
 TEST_F(MobileChargeTest, FixedChargeAtTheSamePositionContributesNothing) {
-    Place(1, 5000, 5000, 4.0);
-    Place(1, 5000, 4000);
+    Place(ChargeSign::Positive, 5000, 5000, 4.0);
+    Place(ChargeSign::Positive, 5000, 4000);
     CMobileCharge* m = Mobile(5000, 5000);
     DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-9);
@@ -88,7 +92,7 @@ TEST_F(MobileChargeTest, FixedChargeAtTheSamePositionContributesNothing) {
 }
 
 TEST_F(MobileChargeTest, CollisionBoxIsTheFixedChargesHitSquare) {
-    CElectricCharge* c = Place(2, 5000, 5000, 2.0);
+    CElectricCharge* c = Place(ChargeSign::Negative, 5000, 5000, 2.0);
     struct Case {
         double x, y;
         bool hit;
@@ -124,7 +128,7 @@ TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
 
     // A mobile charge a hair away from a fixed charge feels a force far beyond the int range:
     // the bounds saturate instead of overflowing.
-    Place(1, 5000, 4999.999);
+    Place(ChargeSign::Positive, 5000, 4999.999);
     DocumentTestAccess::ComputeMobileForces(m_doc);
     const CRect huge = m->MobileChargeBounds();
     EXPECT_EQ(huge.top, INT_MAX);

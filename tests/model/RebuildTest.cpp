@@ -18,7 +18,7 @@ protected:
     // Every column, rows 100 down to 55.
     static constexpr CVisibleBlock kBlock{kGridNodes, 46};
 
-    static CElectricCharge* Place(CQuorvaneDoc& doc, int sign, double x, double y) {
+    static CElectricCharge* Place(CQuorvaneDoc& doc, ChargeSign sign, double x, double y) {
         return PlaceCharge(doc, sign, x, y);
     }
 };
@@ -28,9 +28,9 @@ protected:
 // same order as AddToGrid does onto a zero grid.
 TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
     CQuorvaneDoc doc(kBlock);
-    Place(doc, 1, 1200, 8800);
-    CElectricCharge* dragged = Place(doc, 2, 4000, 9000);
-    Place(doc, 1, 7000, 7300);
+    Place(doc, ChargeSign::Positive, 1200, 8800);
+    CElectricCharge* dragged = Place(doc, ChargeSign::Negative, 4000, 9000);
+    Place(doc, ChargeSign::Positive, 7000, 7300);
     for (int step = 0; step < 40; ++step) {
         // Back and forth between two rows, ending at (4000 + 39 * 77, 6500).
         CFloatPoint p(4000 + step * 77, step % 2 ? 6500 : 9300);
@@ -41,9 +41,9 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
     doc.WaitForIdleForTesting();
 
     CQuorvaneDoc reference(kBlock);
-    Place(reference, 1, 1200, 8800);
-    Place(reference, 2, 4000 + 39 * 77, 6500);
-    Place(reference, 1, 7000, 7300);
+    Place(reference, ChargeSign::Positive, 1200, 8800);
+    Place(reference, ChargeSign::Negative, 4000 + 39 * 77, 6500);
+    Place(reference, ChargeSign::Positive, 7000, 7300);
     const auto got = CopyGrid(doc);
     const auto want = CopyGrid(reference);
     for (std::size_t k = 0; k < got.size(); ++k)
@@ -53,9 +53,9 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
 // An edit of charge and sign reaches the grid through the rebuild.
 TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
     CQuorvaneDoc doc(kBlock);
-    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 8000);
     c->m_charge = 7.0;
-    c->m_sign = 2;
+    c->m_sign = ChargeSign::Negative;
     DocumentTestAccess::RecomputeFieldTable(doc, c);
     DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
@@ -74,7 +74,7 @@ TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
 TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
     CQuorvaneDoc doc(kBlock);
     doc.SetVisibleBlock(CVisibleBlock::Whole());
-    CElectricCharge* c = Place(doc, 1, 3000, 3000);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 3000, 3000);
     doc.SetVisibleBlock(kBlock);
     DocumentTestAccess::RemoveCharge(doc, c);
     const auto before = CopyGrid(doc);
@@ -91,7 +91,7 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
 // listed leaves the grid alone.
 TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
     CQuorvaneDoc doc(kBlock);
-    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 8000);
     c->m_position = CFloatPoint(2000, 9000);
     DocumentTestAccess::RecomputeFieldTable(doc, c);
     DocumentTestAccess::RemoveCharge(doc, c);
@@ -104,7 +104,7 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
             ASSERT_EQ(n.m_field, CFloatPoint());
             ASSERT_EQ(n.m_color, RGB(255, 255, 255));
         }
-    Place(doc, 2, 3000, 7000);
+    Place(doc, ChargeSign::Negative, 3000, 7000);
     ExpectGridIsSuperposition(doc);
 }
 
@@ -113,7 +113,7 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
 // and the lines are brought up to date once it is let go.
 TEST_F(RebuildTest, RequestsReturnAtOnce) {
     CQuorvaneDoc doc(kBlock);
-    CElectricCharge* c = Place(doc, 1, 5000, 5000);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 5000);
     DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(5000, 6000));
     DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(2000, 9000));
     c->m_position = CFloatPoint(4000, 5500);

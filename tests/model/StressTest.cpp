@@ -61,7 +61,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
             case 0: // place a charge
                 if (charges < 10) {
                     const CFloatPoint at = RandomPoint();
-                    doc.PlaceCharge(Uniform(1, 2), at);
+                    doc.PlaceCharge(static_cast<ChargeSign>(Uniform(1, 2)), at);
                 }
                 break;
             case 1: // drag a charge, sometimes cancelled with Escape
@@ -84,7 +84,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 if (charges > 0) {
                     CElectricCharge* c = Pick(doc.Charges(), Uniform(0, charges - 1));
                     const double nanoCoulombs = Uniform(1, 10);
-                    doc.EditCharge(c, Uniform(1, 2), nanoCoulombs);
+                    doc.EditCharge(c, static_cast<ChargeSign>(Uniform(1, 2)), nanoCoulombs);
                 }
                 break;
             case 4: // delete a charge

@@ -10,8 +10,8 @@
 #include <gtest/gtest.h>
 
 // A charge placed as the view places one: created, appended and added into the grid.
-// sign: 1 positive, 2 negative; charge in nanocoulombs.
-inline CElectricCharge* PlaceCharge(CQuorvaneDoc& doc, int sign, double x, double y,
+// Charge in nanocoulombs.
+inline CElectricCharge* PlaceCharge(CQuorvaneDoc& doc, ChargeSign sign, double x, double y,
                                     double charge = 1.0) {
     auto* c = new CElectricCharge(sign, CFloatPoint(x, y), charge);
     DocumentTestAccess::AddCharge(doc, c);
@@ -24,7 +24,7 @@ class DocumentFixture : public ::testing::Test {
 protected:
     CQuorvaneDoc m_doc{CVisibleBlock::Whole()};
 
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+    CElectricCharge* Place(ChargeSign sign, double x, double y, double charge = 1.0) {
         return PlaceCharge(m_doc, sign, x, y, charge);
     }
 };

@@ -65,12 +65,12 @@ bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
         if (!c->m_inGrid)
             log.Add(name + " is listed but not in the grid");
         if (c->m_tableSign != c->m_sign)
-            log.Add(name + ": its table carries sign " + std::to_string(c->m_tableSign) +
-                    ", the charge has " + std::to_string(c->m_sign));
+            log.Add(name + ": its table carries sign " + std::to_string(int(c->m_tableSign)) +
+                    ", the charge has " + std::to_string(int(c->m_sign)));
         if (!Finite(c->m_position) || !(c->m_charge >= 1.0 && c->m_charge <= 10.0) ||
-            (c->m_sign != 1 && c->m_sign != 2)) {
+            (c->m_sign != ChargeSign::Positive && c->m_sign != ChargeSign::Negative)) {
             log.Add(name + " has charge " + std::to_string(c->m_charge) + " and sign " +
-                    std::to_string(c->m_sign));
+                    std::to_string(int(c->m_sign)));
             continue;
         }
         const auto fresh = std::make_unique<CElectricCharge>(c->m_sign, c->m_position, c->m_charge);
@@ -114,8 +114,8 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
                     continue;
                 const CFieldContribution& e = *c->m_table[i][j];
                 field = field + e.m_field;
-                potential =
-                    c->m_tableSign == 1 ? potential + e.m_potential : potential - e.m_potential;
+                potential = c->m_tableSign == ChargeSign::Positive ? potential + e.m_potential
+                                                                   : potential - e.m_potential;
                 scale += e.m_potential + std::fabs(e.m_field.x) + std::fabs(e.m_field.y);
             }
             const CFieldNode& n = doc.Node(i, j);

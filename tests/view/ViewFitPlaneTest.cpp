@@ -147,12 +147,12 @@ TEST_F(FitPlaneTest, NothingIsDrawnOverTheMargins) {
         FitTo(c.width, c.height);
         // Equal and opposite charges: the zero line between them runs straight off the plane.
         if (c.horizontalLine) {
-            ::PlaceCharge(*doc, kPositiveSign, 5000, 3000);
-            ::PlaceCharge(*doc, kNegativeSign, 5000, 7000);
+            ::PlaceCharge(*doc, ChargeSign::Positive, 5000, 3000);
+            ::PlaceCharge(*doc, ChargeSign::Negative, 5000, 7000);
             DocumentTestAccess::CreateEquipotential(*doc, CFloatPoint(2000, 5000));
         } else {
-            ::PlaceCharge(*doc, kPositiveSign, 3000, 5000);
-            ::PlaceCharge(*doc, kNegativeSign, 7000, 5000);
+            ::PlaceCharge(*doc, ChargeSign::Positive, 3000, 5000);
+            ::PlaceCharge(*doc, ChargeSign::Negative, 7000, 5000);
             DocumentTestAccess::CreateEquipotential(*doc, CFloatPoint(5000, 2000));
         }
         Settle();
@@ -228,7 +228,7 @@ TEST_F(FitPlaneTest, ObjectsAreGrabbedAsFarOnTheScreenAsAtTheFixedScale) {
         CEquipotentiel* line = nullptr;
         switch (c.object) {
         case Object::Charge:
-            charge = doc->PlaceCharge(kPositiveSign, centre);
+            charge = doc->PlaceCharge(ChargeSign::Positive, centre);
             break;
         case Object::Seed:
             line = doc->PlaceEquipotential(centre);

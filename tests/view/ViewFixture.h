@@ -155,7 +155,7 @@ protected:
             const double dx = (100.0 * i - c->m_position.x) * kMetresPerWorldUnit;
             const double dy = (100.0 * j - c->m_position.y) * kMetresPerWorldUnit;
             const double r = std::sqrt(dx * dx + dy * dy);
-            v += (c->m_sign == kPositiveSign ? 1.0 : -1.0) * kVoltMetresPerNanocoulomb *
+            v += (c->m_sign == ChargeSign::Positive ? 1.0 : -1.0) * kVoltMetresPerNanocoulomb *
                  c->m_charge / r;
         }
         return v;

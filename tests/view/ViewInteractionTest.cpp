@@ -33,8 +33,8 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     ASSERT_EQ(doc->Charges().GetCount(), 2u);
     const CElectricCharge* first = doc->Charges().GetHead();
     const CElectricCharge* second = doc->Charges().GetTail();
-    EXPECT_EQ(first->m_sign, 1);
-    EXPECT_EQ(second->m_sign, 2);
+    EXPECT_EQ(first->m_sign, ChargeSign::Positive);
+    EXPECT_EQ(second->m_sign, ChargeSign::Negative);
     EXPECT_EQ(first->m_charge, 1.0);
     EXPECT_TRUE(first->m_position == CFloatPoint(3050, 4050, 0));
     EXPECT_TRUE(second->m_position == CFloatPoint(6050, 4050, 0));
@@ -408,7 +408,7 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 1.0);
-    EXPECT_EQ(charge->m_sign, 1);
+    EXPECT_EQ(charge->m_sign, ChargeSign::Positive);
 
     // "Aceptar" applies the values and recomputes the charge, the grid and the lines.
     CEquipotentiel* line = PlaceLine(5050, 8050);
@@ -419,7 +419,7 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 3.0);
-    EXPECT_EQ(charge->m_sign, 2);
+    EXPECT_EQ(charge->m_sign, ChargeSign::Negative);
     EXPECT_EQ(charge->ChargeRadius(), 300);
     Settle();
     ExpectSettled();
@@ -441,7 +441,7 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mobile->m_charge, 4.0);
     EXPECT_EQ(mobile->m_weight, 250.0);
-    EXPECT_EQ(mobile->m_sign, 2);
+    EXPECT_EQ(mobile->m_sign, ChargeSign::Negative);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -250, 0));
 
     for (int tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,

@@ -13,7 +13,7 @@ namespace {
 TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMove);
     EXPECT_EQ(State(ID_TOOL_MOVE).GetCheck(), 1);
-    EXPECT_EQ(view->m_newChargeSign, CQuorvaneView::kNewChargePositive);
+    EXPECT_EQ(view->m_newChargeSign, ChargeSign::Positive);
     EXPECT_EQ(view->m_dragging, FALSE);
     EXPECT_EQ(view->m_dragCharge, nullptr);
     EXPECT_EQ(view->m_dragEquipotential, nullptr);
@@ -26,15 +26,16 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     struct Case {
         UINT command;
         int tool;
-        int sign;
+        ChargeSign sign;
         UINT pressed;
     };
+    constexpr ChargeSign P = ChargeSign::Positive, N = ChargeSign::Negative;
     const Case cases[] = {
-        {ID_TOOL_POSITIVE, CQuorvaneView::kToolCharge, 0, ID_TOOL_POSITIVE},
-        {ID_TOOL_NEGATIVE, CQuorvaneView::kToolCharge, 1, ID_TOOL_NEGATIVE},
-        {ID_TOOL_DELETE, CQuorvaneView::kToolDelete, 1, 0}, // never shown pressed
-        {ID_TOOL_EQUIPOTENTIAL, CQuorvaneView::kToolEquipotential, 1, ID_TOOL_EQUIPOTENTIAL},
-        {ID_TOOL_MOVE, CQuorvaneView::kToolMove, 1, ID_TOOL_MOVE},
+        {ID_TOOL_POSITIVE, CQuorvaneView::kToolCharge, P, ID_TOOL_POSITIVE},
+        {ID_TOOL_NEGATIVE, CQuorvaneView::kToolCharge, N, ID_TOOL_NEGATIVE},
+        {ID_TOOL_DELETE, CQuorvaneView::kToolDelete, N, 0}, // never shown pressed
+        {ID_TOOL_EQUIPOTENTIAL, CQuorvaneView::kToolEquipotential, N, ID_TOOL_EQUIPOTENTIAL},
+        {ID_TOOL_MOVE, CQuorvaneView::kToolMove, N, ID_TOOL_MOVE},
     };
     const UINT tools[] = {ID_TOOL_MOVE, ID_TOOL_POSITIVE, ID_TOOL_NEGATIVE, ID_TOOL_DELETE,
                           ID_TOOL_EQUIPOTENTIAL};
@@ -165,7 +166,7 @@ TEST_F(ViewTest, CreatingTheMobileChargeTwiceLeavesOneWaitingAtTheOrigin) {
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(view->m_toolMode, CQuorvaneView::kToolMobile);
     EXPECT_EQ(mobile->m_radius, 80);
-    EXPECT_EQ(mobile->m_sign, 1);
+    EXPECT_EQ(mobile->m_sign, ChargeSign::Positive);
     EXPECT_EQ(mobile->m_charge, 1.0);
     EXPECT_EQ(mobile->m_weight, 100.0);
     EXPECT_TRUE(mobile->m_position == CFloatPoint());
@@ -187,27 +188,28 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
     const CPoint charge(3050, 3050), seed(7050, 7050), mobile(7050, 3050), empty(5000, 9000);
     struct Case {
         int tool;
-        int sign;
+        ChargeSign sign;
         BOOL points;
         CPoint at;
         UINT cursor; // 0: the standard arrow
     };
+    constexpr ChargeSign P = ChargeSign::Positive, N = ChargeSign::Negative;
     const Case cases[] = {
-        {CQuorvaneView::kToolMove, 0, TRUE, charge, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, seed, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, mobile, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, empty, 0},
-        {CQuorvaneView::kToolMove, 0, FALSE, seed, 0},
-        {CQuorvaneView::kToolDelete, 0, TRUE, charge, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, seed, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, mobile, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, empty, 0},
-        {CQuorvaneView::kToolDelete, 0, FALSE, seed, 0},
-        {CQuorvaneView::kToolCharge, 0, TRUE, empty, IDC_CURSOR_POSITIVE},
-        {CQuorvaneView::kToolCharge, 1, TRUE, charge, IDC_CURSOR_NEGATIVE},
-        {CQuorvaneView::kToolEquipotential, 0, TRUE, mobile, IDC_CURSOR_EQUIPOTENTIAL},
-        {CQuorvaneView::kToolMobile, 0, TRUE, charge, IDC_CURSOR_MOBILE},
-        {4, 0, TRUE, charge, 0},
+        {CQuorvaneView::kToolMove, P, TRUE, charge, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, P, TRUE, seed, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, P, TRUE, mobile, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, P, TRUE, empty, 0},
+        {CQuorvaneView::kToolMove, P, FALSE, seed, 0},
+        {CQuorvaneView::kToolDelete, P, TRUE, charge, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, P, TRUE, seed, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, P, TRUE, mobile, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, P, TRUE, empty, 0},
+        {CQuorvaneView::kToolDelete, P, FALSE, seed, 0},
+        {CQuorvaneView::kToolCharge, P, TRUE, empty, IDC_CURSOR_POSITIVE},
+        {CQuorvaneView::kToolCharge, N, TRUE, charge, IDC_CURSOR_NEGATIVE},
+        {CQuorvaneView::kToolEquipotential, P, TRUE, mobile, IDC_CURSOR_EQUIPOTENTIAL},
+        {CQuorvaneView::kToolMobile, P, TRUE, charge, IDC_CURSOR_MOBILE},
+        {4, P, TRUE, charge, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tool) + " at " + std::to_string(c.at.x) + "," +
