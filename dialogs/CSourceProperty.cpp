@@ -21,8 +21,6 @@ CSourceProperty::CSourceProperty()
     AddCommand(IDC_NEGATIVE, [this] { OnNegative(); });
 }
 
-CSourceProperty::~CSourceProperty() = default;
-
 void CSourceProperty::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
     DDX_Text(dx, IDC_NANOCOULOMBS, m_nanoCoulombs);

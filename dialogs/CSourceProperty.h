@@ -19,7 +19,6 @@ public:
 
     // Built for dialog template 320 without a parent window: the main window owns it.
     CSourceProperty();
-    ~CSourceProperty() override;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;

@@ -53,8 +53,6 @@ public:
     explicit CQuorvaneDoc(CVisibleBlock block);
     ~CQuorvaneDoc() override;
 
-    // New document: an empty scene (DeleteContents) with the base's path and title handling.
-    BOOL OnNewDocument() override;
     // Storing writes the scene file of SceneData(). Loading reads the whole file first and
     // throws CArchiveException with the line and the reason when it is not a valid scene,
     // leaving the scene as it was; otherwise the scene is replaced by the file's (ApplyScene).

@@ -8,10 +8,6 @@
 
 #include <ostream>
 
-BOOL CQuorvaneDoc::OnNewDocument() {
-    return CDocument::OnNewDocument() ? TRUE : FALSE;
-}
-
 void CQuorvaneDoc::Serialize(CArchive& ar) {
     if (ar.IsStoring()) {
         const std::string text = WriteSceneFile(SceneData());

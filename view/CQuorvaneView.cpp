@@ -465,11 +465,8 @@ CQuorvaneView::PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p)
     }
     case kToolCharge: {
         const ChargeSign sign = m_newChargeSign;
-        const std::size_t before = doc->Charges().GetCount();
         doc->PlaceCharge(sign, P);
         RefreshViewCursor();
-        if (doc->Charges().GetCount() == before)
-            return PressResult::Nothing;
         return sign == ChargeSign::Positive ? PressResult::PlacedPositive
                                             : PressResult::PlacedNegative;
     }

@@ -52,8 +52,9 @@ bool RunningApplication::Start() {
         return View() != nullptr && View()->m_painted;
     RecordMessageBoxes();
     theApp.m_arguments = {"quorvane"};
-    if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
-        Doc() == nullptr)
+    // As the program starts: the application first, then the instance.
+    if (!theApp.InitApplication() || !theApp.InitInstance() || theApp.m_pMainWnd == nullptr ||
+        View() == nullptr || Doc() == nullptr)
         return false;
     // The maximized frame lays out and paints its view for the first time, and the splash picture
     // comes up over it.
