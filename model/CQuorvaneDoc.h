@@ -158,14 +158,14 @@ public:
     const CList<CEquipotentiel*, CEquipotentiel*>& Equipotentials() const {
         return m_equipotentials;
     }
-    // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
+    // Potential of all fixed charges at a world point (see PotentialAt in ChargeField.h
     // for a charge exactly on the point).
     double PotentialAt(CFloatPoint point) const;
     // Sign, charge and position of every listed charge, in list order: for a caller that
     // computes the potential or the field at many points at once.
     CChargeSnapshots SnapshotCharges() const;
     // Electric field of all fixed charges at a world point, volts per metre (see FieldAt in
-    // EquipotentialTracing.h; onCharge, when given, tells whether a charge sits on the point).
+    // ChargeField.h; onCharge, when given, tells whether a charge sits on the point).
     CFloatPoint FieldAt(CFloatPoint point, bool* onCharge = nullptr) const;
     // The first line, oldest first, whose seed lies less than 20 units (widened by the reach)
     // from the point on both axes; null if none.

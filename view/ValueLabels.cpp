@@ -1,7 +1,7 @@
 #include "view/ValueLabels.h"
 
 #include "model/CQuorvaneDoc.h"
-#include "model/EquipotentialTracing.h"
+#include "model/ChargeField.h"
 #include "model/PlaneGeometry.h"
 #include "platform/core/CDC.h"
 
