@@ -23,11 +23,6 @@ CMainFrame::~CMainFrame() {
     CSplashWnd::HideSplashScreen();
 }
 
-BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
-    // The frame keeps the default styles and the "<document> - Quorvane" caption.
-    return CFrameWnd::PreCreateWindow(cs) ? TRUE : FALSE;
-}
-
 int CMainFrame::OnCreate(CREATESTRUCT* cs) {
     if (CFrameWnd::OnCreate(cs) == -1)
         return -1;

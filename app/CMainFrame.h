@@ -15,7 +15,6 @@ public:
     // order: the status bar first, then the toolbar, then the frame.
     ~CMainFrame() override;
 
-    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     int OnCreate(CREATESTRUCT* cs) override;
 
     CToolBar& GetToolBar() { return m_wndToolBar; }

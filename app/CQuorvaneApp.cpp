@@ -107,7 +107,6 @@ std::string OutputProblem(const std::string& scene, const std::string& output) {
 } // namespace
 
 CQuorvaneApp::CQuorvaneApp() {
-    SetAppID("Quorvane.AppID.NoVersion");
     // The id of the installed desktop entry, metainfo and icons (set by the build).
     SetDesktopFileName(QUORVANE_APP_ID);
     AddCommand(ID_APP_ABOUT, [this] { OnAppAbout(); });
@@ -130,6 +129,8 @@ CQuorvaneDoc* CQuorvaneApp::CurrentDocument() const {
 }
 
 BOOL CQuorvaneApp::InitApplication() {
+    // Menus, strings, pictures and dialog templates must be in place before any window exists,
+    // and the version before --version is answered.
     InstallQuorvaneResources();
     return TRUE;
 }
@@ -200,11 +201,7 @@ bool CQuorvaneApp::RunWindowlessCommand(const std::vector<std::string>& argument
 }
 
 BOOL CQuorvaneApp::InitInstance() {
-    // Menus, strings, pictures and dialog templates must be in place before any window exists.
-    InstallQuorvaneResources();
-
     CWinApp::InitInstance();
-    EnableTaskbarInteraction(FALSE);
     SetRegistryKey("Aplicaciones generadas con el Asistente para aplicaciones local");
     LoadStdProfileSettings(4);
 
@@ -247,7 +244,7 @@ void CQuorvaneApp::OnEditCopy() {
         return;
     const std::string text = WriteSceneFile(doc->SceneData());
     CBitmap picture;
-    if (!DrawScenePicture(*doc, text, picture))
+    if (!DrawScenePicture(text, picture))
         return;
     AfxSetClipboard(&picture,
                     {{std::string(kSceneMimeType), text}, {std::string(kPlainTextType), text}});

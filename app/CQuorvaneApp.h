@@ -18,7 +18,7 @@ class CQuorvaneApp : public CWinApp {
 public:
     CQuorvaneApp();
 
-    // Installs the resource catalogue, before the toolkit starts.
+    // Installs the resource catalogue, before the toolkit starts; InitInstance relies on it.
     BOOL InitApplication() override;
     BOOL InitInstance() override;
     std::string GetUsageText() const override;

@@ -5,9 +5,10 @@
 #include "model/CElectricCharge.h"
 #include "model/CEquipotentiel.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <benchmark/benchmark.h>
@@ -31,21 +32,14 @@ void ChargeCounts(benchmark::internal::Benchmark* b) {
         b->Arg(n);
 }
 
-// The whole grid is visible, as in a large window.
-struct FullBlock {
-    FullBlock() {
-        g_visibleColumns = kGridNodes;
-        g_visibleRows = kGridNodes;
-    }
-};
-
 void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> coord(0, 10000);
     for (int k = 0; k < count; ++k) {
-        auto* c = new CElectricCharge(k % 2 + 1, CFloatPoint(coord(rng), coord(rng)), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
+        auto* c = new CElectricCharge(k % 2 ? ChargeSign::Negative : ChargeSign::Positive,
+                                      CFloatPoint(coord(rng), coord(rng)), 1.0);
+        DocumentTestAccess::AddCharge(doc, c);
+        DocumentTestAccess::AddToGrid(doc, c);
     }
 }
 
@@ -54,20 +48,20 @@ void PlaceRandomCharges(CQuorvaneDoc& doc, int count, unsigned seed = 7) {
 CChargeSnapshots ClusteredCharges(int count) {
     CChargeSnapshots charges;
     for (int k = 0; k < count; ++k)
-        charges.push_back({1, 1.0, CFloatPoint(10 + 7 * (k % 8), 10 + 7 * (k / 8))});
+        charges.push_back(
+            {ChargeSign::Positive, 1.0, CFloatPoint(10 + 7 * (k % 8), 10 + 7 * (k / 8))});
     return charges;
 }
 
 void BM_PlaceCharge(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole()); // the whole grid, as in a large window
     PlaceRandomCharges(doc, 5);
     for (auto _ : state) {
-        auto* c = new CElectricCharge(1, CFloatPoint(4321, 5678), 1.0);
-        doc.AddCharge(c);
-        doc.AddToGrid(c);
+        auto* c = new CElectricCharge(ChargeSign::Positive, CFloatPoint(4321, 5678), 1.0);
+        DocumentTestAccess::AddCharge(doc, c);
+        DocumentTestAccess::AddToGrid(doc, c);
         state.PauseTiming();
-        doc.RemoveCharge(c);
+        DocumentTestAccess::RemoveCharge(doc, c);
         doc.WaitForIdleForTesting();
         state.ResumeTiming();
     }
@@ -75,29 +69,27 @@ void BM_PlaceCharge(benchmark::State& state) {
 BENCHMARK(BM_PlaceCharge)->Unit(benchmark::kMillisecond);
 
 void BM_DragStep(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 1);
-    CElectricCharge* c = doc.m_charges.GetHead();
+    CElectricCharge* c = doc.Charges().GetHead();
     int x = 0;
     for (auto _ : state) {
         // The part of a drag move that runs on the interface thread before the workers take
         // over: the charge's own table.
         c->m_position = CFloatPoint(1000 + (x++ % 7000), 5000);
-        doc.RecomputeFieldTable(c);
+        DocumentTestAccess::RecomputeFieldTable(doc, c);
     }
 }
 BENCHMARK(BM_DragStep)->Unit(benchmark::kMillisecond);
 
 // model_bytes: the heap the charges and their tables take.
 void BM_FullRebuild(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     const double before = HeapBytes();
     PlaceRandomCharges(doc, int(state.range(0)));
     const double bytes = HeapBytes() - before;
     for (auto _ : state)
-        benchmark::DoNotOptimize(doc.RecomputeGrid(0));
+        benchmark::DoNotOptimize(DocumentTestAccess::RecomputeGrid(doc, 0));
     state.counters["model_bytes"] = bytes;
 }
 BENCHMARK(BM_FullRebuild)->Apply(ChargeCounts)->Unit(benchmark::kMillisecond);
@@ -177,7 +169,6 @@ void BM_PotentialAt(benchmark::State& state) {
 BENCHMARK(BM_PotentialAt)->Arg(1)->Arg(10)->Arg(50);
 
 void BM_Trace2000Points(benchmark::State& state) {
-    InitGridGlobals();
     const CChargeSnapshots charges = ClusteredCharges(int(state.range(0)));
     const CFloatPoint seed(9000, 0);
     CEquipotentiel line(9000, 0, PotentialAt(charges, seed));
@@ -190,24 +181,24 @@ BENCHMARK(BM_Trace2000Points)->Arg(1)->Arg(10)->Arg(20)->Arg(50)->Unit(benchmark
 // Twenty lines around twenty charges, retraced by the worker; the time runs from the request to
 // the last line published.
 void BM_RetraceAll20Lines20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
     int points = 0;
     std::mt19937 rng(11);
     std::uniform_int_distribution<int> offset(-1500, 1500);
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
-        doc.CreateEquipotential(
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
+        DocumentTestAccess::CreateEquipotential(
+            doc,
             CFloatPoint(int(c->m_position.x) + offset(rng), int(c->m_position.y) + offset(rng)));
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
         doc.WaitForIdleForTesting();
     }
     int open = 0;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         points += line->m_count + line->m_reverseCount;
         open += line->m_open ? 1 : 0;
     }
@@ -219,39 +210,38 @@ BENCHMARK(BM_RetraceAll20Lines20Charges)->Unit(benchmark::kMillisecond)->UseReal
 // The same twenty charges with twenty open lines, each one's first walk running to the limit:
 // the worst case of a retrace, two full branches per line.
 void BM_RetraceAll20OpenLines20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
-    for (int k = 0; doc.m_equipotentials.GetCount() < 20 && k < 400; ++k) {
-        CEquipotentiel* line =
-            doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+    for (int k = 0; doc.Equipotentials().GetCount() < 20 && k < 400; ++k) {
+        CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(
+            doc, CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
         if (line->m_count < CEquipotentiel::kMaxPoints)
-            doc.RemoveEquipotential(line);
+            DocumentTestAccess::RemoveEquipotential(doc, line);
     }
     for (auto _ : state) {
-        doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
         doc.WaitForIdleForTesting();
     }
     int points = 0;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         points += line->m_count + line->m_reverseCount;
     }
-    state.counters["lines"] = double(doc.m_equipotentials.GetCount());
+    state.counters["lines"] = double(doc.Equipotentials().GetCount());
     state.counters["points"] = points;
 }
 BENCHMARK(BM_RetraceAll20OpenLines20Charges)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A seed dragged on the interface thread: one open line retraced per move, 20 charges.
 void BM_SeedDragStep20Charges(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     PlaceRandomCharges(doc, 20);
     CEquipotentiel* line = nullptr;
     for (int k = 0; !line && k < 400; ++k) {
-        line = doc.CreateEquipotential(CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
+        line = DocumentTestAccess::CreateEquipotential(
+            doc, CFloatPoint(250 + 500 * (k % 20), 250 + 500 * (k / 20)));
         if (line->m_count < CEquipotentiel::kMaxPoints) {
-            doc.RemoveEquipotential(line);
+            DocumentTestAccess::RemoveEquipotential(doc, line);
             line = nullptr;
         }
     }
@@ -259,21 +249,20 @@ void BM_SeedDragStep20Charges(benchmark::State& state) {
     int move = 0;
     for (auto _ : state) {
         line->m_seedX = seedX + (move++ % 2);
-        doc.RetraceEquipotential(line);
+        DocumentTestAccess::RetraceEquipotential(doc, line);
     }
     state.counters["points"] = line->m_count + line->m_reverseCount;
 }
 BENCHMARK(BM_SeedDragStep20Charges)->Unit(benchmark::kMillisecond);
 
 void BM_DrawSceneFullGrid(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     DisplaySettings display = doc.GetDisplay();
     display.showField = true;
     doc.SetDisplay(display);
     PlaceRandomCharges(doc, 10);
     for (int k = 0; k < 10; ++k)
-        doc.CreateEquipotential(CFloatPoint(1000 + 800 * k, 5000));
+        DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(1000 + 800 * k, 5000));
     CRecordingDC dc;
     std::size_t calls = 0;
     for (auto _ : state) {
@@ -288,16 +277,15 @@ BENCHMARK(BM_DrawSceneFullGrid)->Unit(benchmark::kMillisecond);
 // Heap bytes in use per charge (its record, its table and the allocator's overhead), measured
 // over 20 charges, counting blocks the allocator maps on their own as well as the arenas.
 void BM_MemoryPerCharge(benchmark::State& state) {
-    FullBlock block;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     double perCharge = 0.0;
     for (auto _ : state) {
         const double before = HeapBytes();
         PlaceRandomCharges(doc, 20);
         perCharge = (HeapBytes() - before) / 20.0;
         state.PauseTiming();
-        while (!doc.m_charges.IsEmpty())
-            doc.RemoveCharge(doc.m_charges.GetHead());
+        while (!doc.Charges().IsEmpty())
+            DocumentTestAccess::RemoveCharge(doc, doc.Charges().GetHead());
         doc.WaitForIdleForTesting();
         state.ResumeTiming();
     }

@@ -10,7 +10,8 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
+#include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 #include "model/PhysicalConstants.h"
 
 #ifdef QUORVANE_BENCH_VIEW
@@ -41,24 +42,23 @@ using Clock = std::chrono::steady_clock;
 // The scene: 100 charges in six rows, 20 lines, the mobile charge in the middle.
 void Populate(CQuorvaneDoc* doc) {
     for (int k = 0; k < 100; ++k) {
-        auto* c = new CElectricCharge(k % 3 ? kPositiveSign : kNegativeSign,
+        auto* c = new CElectricCharge(k % 3 ? ChargeSign::Positive : ChargeSign::Negative,
                                       CFloatPoint(530 + 90 * k, 1030 + 1570 * (k % 6), 0), 1.0);
-        doc->AddCharge(c);
-        doc->AddToGrid(c);
+        DocumentTestAccess::AddCharge(*doc, c);
+        DocumentTestAccess::AddToGrid(*doc, c);
     }
     for (int k = 0; k < 20; ++k)
-        doc->CreateEquipotential(CFloatPoint(1210 + 405 * k, 9470 - 155 * k, 0));
-    doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000, 0));
-    doc->ComputeMobileForces();
+        DocumentTestAccess::CreateEquipotential(*doc,
+                                                CFloatPoint(1210 + 405 * k, 9470 - 155 * k, 0));
+    DocumentTestAccess::CreateMobileCharge(*doc)->PlaceAt(CFloatPoint(5000, 5000, 0));
+    DocumentTestAccess::ComputeMobileForces(*doc);
     doc->WaitForIdleForTesting();
 }
 
 std::unique_ptr<CQuorvaneDoc> Scene(CElectricCharge*& dragged) {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    auto doc = std::make_unique<CQuorvaneDoc>();
+    auto doc = std::make_unique<CQuorvaneDoc>(CVisibleBlock::Whole());
     Populate(doc.get());
-    dragged = doc->m_charges.GetHead();
+    dragged = doc->Charges().GetHead();
     return doc;
 }
 

@@ -11,7 +11,8 @@
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
+#include "model/DocumentTestAccess.h"
+#include "model/PlaneGeometry.h"
 #include "platform/gdi/CBitmap.h"
 #include "platform/gdi/CMemoryDC.h"
 #include "view/PlanePicture.h"
@@ -40,28 +41,28 @@ struct ClientArea {
 // 500-point trajectory, with the grid settled.
 // A document over the whole grid.
 std::unique_ptr<CQuorvaneDoc> WholeGridDocument() {
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    return std::make_unique<CQuorvaneDoc>();
+    return std::make_unique<CQuorvaneDoc>(CVisibleBlock::Whole());
 }
 
 // A charge placed as the view places one: appended and added into the grid.
-void Place(CQuorvaneDoc& doc, int sign, CFloatPoint at, double charge) {
+void Place(CQuorvaneDoc& doc, ChargeSign sign, CFloatPoint at, double charge) {
     auto* c = new CElectricCharge(sign, at, charge);
-    doc.AddCharge(c);
-    doc.AddToGrid(c);
+    DocumentTestAccess::AddCharge(doc, c);
+    DocumentTestAccess::AddToGrid(doc, c);
 }
 
 std::unique_ptr<CQuorvaneDoc> BusyScene() {
     auto doc = WholeGridDocument();
     for (int k = 0; k < 10; ++k)
-        Place(*doc, k % 2 ? 2 : 1, CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
+        Place(*doc, k % 2 ? ChargeSign::Negative : ChargeSign::Positive,
+              CFloatPoint(1050 + 800 * k, 2050 + 650 * (k % 5), 0), 1.0);
     for (int k = 0; k < 20; ++k)
-        doc->CreateEquipotential(CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
-    doc->CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 9000, 0));
-    doc->ComputeMobileForces();
+        DocumentTestAccess::CreateEquipotential(*doc,
+                                                CFloatPoint(530 + 450 * k, 8030 - 120 * k, 0));
+    DocumentTestAccess::CreateMobileCharge(*doc)->PlaceAt(CFloatPoint(5000, 9000, 0));
+    DocumentTestAccess::ComputeMobileForces(*doc);
     for (int k = 0; k < 500; ++k)
-        doc->m_trajectory.AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
+        DocumentTestAccess::Trajectory(*doc).AddTail(CPoint(5000 + (k % 40) * 15, 9000 - 15 * k));
     DisplaySettings display = doc->GetDisplay();
     display.showField = true;
     doc->SetDisplay(display);
@@ -117,8 +118,8 @@ BENCHMARK(BM_FullPaintFitted)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 std::unique_ptr<CQuorvaneDoc> HundredCharges() {
     auto doc = WholeGridDocument();
     for (int k = 0; k < 100; ++k)
-        Place(*doc, k % 3 ? 1 : 2, CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0),
-              1.0 + k % 10);
+        Place(*doc, k % 3 ? ChargeSign::Positive : ChargeSign::Negative,
+              CFloatPoint(530 + 970 * (k % 10), 470 + 910 * (k / 10), 0), 1.0 + k % 10);
     doc->WaitForIdleForTesting();
     return doc;
 }
@@ -152,7 +153,7 @@ BENCHMARK(BM_ValuesReadout100Charges)->Unit(benchmark::kMicrosecond);
 void BM_AnimationStepPaint(benchmark::State& state) {
     auto doc = BusyScene();
     Screen s;
-    RepaintArea invalid = doc->m_mobileCharge->MobileChargeBounds();
+    RepaintArea invalid = doc->MobileCharge()->MobileChargeBounds();
     for (auto _ : state)
         Paint(*doc, s.screen, s.back, invalid, false);
 }
@@ -165,7 +166,7 @@ void BM_PaintFloor(benchmark::State& state) {
     QImage colours(kGridNodes, kGridNodes, QImage::Format_RGB32);
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 0; j < kGridNodes; ++j) {
-            const COLORREF c = doc->m_grid[i][j]->m_color;
+            const COLORREF c = doc->Node(i, j).m_color;
             colours.setPixel(i, kGridNodes - 1 - j, qRgb(GetRValue(c), GetGValue(c), GetBValue(c)));
         }
     QImage screen(kPixels, kPixels, QImage::Format_RGB32);

@@ -15,13 +15,11 @@ constexpr int kPreviewRadius = 15;
 
 CSourceProperty::CSourceProperty()
     : CDialogEx(IDD_SOURCE_PROPERTY, nullptr), m_positiveColor(RGB(255, 0, 0)),
-      m_negativeColor(RGB(0, 0, 255)), m_previewX(280), m_previewY(45), m_sign(1),
-      m_weightDisabled(FALSE), m_nanoCoulombs(0), m_weightGrams(1) {
+      m_negativeColor(RGB(0, 0, 255)), m_previewX(280), m_previewY(45),
+      m_sign(ChargeSign::Positive), m_weightDisabled(FALSE), m_nanoCoulombs(0), m_weightGrams(1) {
     AddCommand(IDC_POSITIVE, [this] { OnPositive(); });
     AddCommand(IDC_NEGATIVE, [this] { OnNegative(); });
 }
-
-CSourceProperty::~CSourceProperty() = default;
 
 void CSourceProperty::DoDataExchange(CDataExchange* dx) {
     CDialogEx::DoDataExchange(dx);
@@ -33,7 +31,8 @@ void CSourceProperty::DoDataExchange(CDataExchange* dx) {
 
 BOOL CSourceProperty::OnInitDialog() {
     CDialogEx::OnInitDialog();
-    CheckRadioButton(IDC_POSITIVE, IDC_NEGATIVE, m_sign == 1 ? IDC_POSITIVE : IDC_NEGATIVE);
+    CheckRadioButton(IDC_POSITIVE, IDC_NEGATIVE,
+                     m_sign == ChargeSign::Positive ? IDC_POSITIVE : IDC_NEGATIVE);
     if (m_weightDisabled) {
         if (CWnd* weight = GetDlgItem(IDC_WEIGHT))
             weight->EnableWindow(FALSE);
@@ -52,7 +51,7 @@ void CSourceProperty::OnPaint() {
 }
 
 void CSourceProperty::DrawPreview(CDC* dc) const {
-    const COLORREF color = m_sign == 2 ? m_negativeColor : m_positiveColor;
+    const COLORREF color = m_sign == ChargeSign::Negative ? m_negativeColor : m_positiveColor;
 
     // The disc: 30 pixels across, filled with the sign's colour and drawn without an outline.
     dc->SelectObject(CBrush(color));
@@ -73,18 +72,19 @@ void CSourceProperty::DrawPreview(CDC* dc) const {
 void CSourceProperty::DescribePreview() {
     const CRect disc(m_previewX - kPreviewRadius, m_previewY - kPreviewRadius,
                      m_previewX + kPreviewRadius, m_previewY + kPreviewRadius);
-    SetAccessiblePicture(kPreviewPicture, disc, m_sign == 2 ? "Carga negativa" : "Carga positiva",
+    SetAccessiblePicture(kPreviewPicture, disc,
+                         m_sign == ChargeSign::Negative ? "Carga negativa" : "Carga positiva",
                          "Vista previa del signo");
 }
 
 void CSourceProperty::OnPositive() {
-    m_sign = 1;
+    m_sign = ChargeSign::Positive;
     DescribePreview();
     Invalidate(TRUE);
 }
 
 void CSourceProperty::OnNegative() {
-    m_sign = 2;
+    m_sign = ChargeSign::Negative;
     DescribePreview();
     Invalidate(TRUE);
 }

@@ -5,6 +5,7 @@
 // document. Interface thread only.
 #pragma once
 
+#include "model/ChargeSign.h"
 #include "platform/core/Types.h"
 #include "platform/ui/CDialog.h"
 
@@ -18,7 +19,6 @@ public:
 
     // Built for dialog template 320 without a parent window: the main window owns it.
     CSourceProperty();
-    ~CSourceProperty() override;
 
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnInitDialog() override;
@@ -36,8 +36,8 @@ public:
     COLORREF m_negativeColor; // preview colour of a negative charge
     int m_previewX;           // centre of the preview disc, client pixels
     int m_previewY;           // (y grows downwards)
-    int m_sign;               // 1 positive, 2 negative
-    BOOL m_weightDisabled;    // nonzero: the weight field is disabled (a fixed charge)
-    int m_nanoCoulombs;       // edit 1006, 1 to 10
-    int m_weightGrams;        // edit 1007, 0 to 1000
+    ChargeSign m_sign;
+    BOOL m_weightDisabled; // nonzero: the weight field is disabled (a fixed charge)
+    int m_nanoCoulombs;    // edit 1006, 1 to 10
+    int m_weightGrams;     // edit 1007, 0 to 1000
 };

@@ -3,11 +3,12 @@
 #pragma once
 
 #include "geometry/CFloatPoint.h"
+#include "model/ChargeSign.h"
 
 #include <vector>
 
 struct CChargeSnapshot {
-    int m_sign = 1;         // 1 positive, 2 negative
+    ChargeSign m_sign = ChargeSign::Positive;
     double m_charge = 0.0;  // nanocoulombs
     CFloatPoint m_position; // world position
 };

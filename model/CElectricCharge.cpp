@@ -1,7 +1,6 @@
 #include "model/CElectricCharge.h"
 
 #include "model/ArithmeticPaths.h"
-#include "model/CVisibleBlock.h"
 #include "model/Truncate.h"
 #include "platform/core/CDC.h"
 
@@ -15,7 +14,7 @@
 CFieldTable::Entry::Entry(const CFieldTable& table, int i, int j) {
     m_value.m_magnitude = table.Magnitudes(i)[j];
     m_value.m_potential = table.Potentials(i)[j];
-    m_value.m_position = CFloatPoint(double(i * g_nodeSpacing), double(j * g_nodeSpacing), 0.0);
+    m_value.m_position = CFloatPoint(double(i * kNodeSpacing), double(j * kNodeSpacing), 0.0);
     m_value.m_field = CFloatPoint(table.FieldsX(i)[j], table.FieldsY(i)[j], 0.0);
 }
 
@@ -24,7 +23,7 @@ void CFieldTable::Allocate() {
         m_block = std::make_unique<double[]>(4 * kEntries);
 }
 
-CElectricCharge::CElectricCharge(int sign, CFloatPoint position, double charge)
+CElectricCharge::CElectricCharge(ChargeSign sign, CFloatPoint position, double charge)
     : m_sign(sign), m_charge(charge), m_position(position), m_tableSign(sign) {
     BuildFieldTable();
 }
@@ -76,13 +75,13 @@ void ComputeEntry(const EntryInputs& in, double nx, double ny, double& potential
 // SSE2's square root, division and products round exactly as the scalar ones. A pair in which
 // anything is zero, infinite or NaN is recomputed by ComputeEntry.
 void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
-    const EntryInputs in{m_sign == kPositiveSign, m_position.x, m_position.y,
+    const EntryInputs in{m_sign == ChargeSign::Positive, m_position.x, m_position.y,
                          kVoltMetresPerNanocoulomb * m_charge};
     double* const potential = m_table.Potentials(i);
     double* const fieldX = m_table.FieldsX(i);
     double* const fieldY = m_table.FieldsY(i);
     double* const magnitude = m_table.Magnitudes(i);
-    const double nx = double(i * g_nodeSpacing);
+    const double nx = double(i * kNodeSpacing);
     int j = lowest;
 #if QUORVANE_USE_SSE2
     const __m128d scale = _mm_set1_pd(kMetresPerWorldUnit);
@@ -95,7 +94,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
     const __m128d fx = _mm_mul_pd(in.positive ? x : xNegative, scale);
     auto finite = [&](__m128d v) { return _mm_cmplt_pd(_mm_and_pd(v, absMask), infinity); };
     for (; j + 1 < end; j += 2) {
-        const __m128d ny = _mm_set_pd(double((j + 1) * g_nodeSpacing), double(j * g_nodeSpacing));
+        const __m128d ny = _mm_set_pd(double((j + 1) * kNodeSpacing), double(j * kNodeSpacing));
         const __m128d py = _mm_set1_pd(in.py);
         const __m128d fy = _mm_mul_pd(in.positive ? _mm_sub_pd(ny, py) : _mm_sub_pd(py, ny), scale);
         const __m128d r2 = _mm_add_pd(_mm_mul_pd(fx, fx), _mm_mul_pd(fy, fy));
@@ -108,7 +107,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
                                       _mm_and_pd(_mm_and_pd(finite(v), finite(r)), finite(f)));
         if (_mm_movemask_pd(ok) != 3) {
             for (int row = j; row <= j + 1; ++row)
-                ComputeEntry(in, nx, double(row * g_nodeSpacing), potential[row], fieldX[row],
+                ComputeEntry(in, nx, double(row * kNodeSpacing), potential[row], fieldX[row],
                              fieldY[row], magnitude[row]);
             continue;
         }
@@ -119,7 +118,7 @@ void CElectricCharge::ComputeColumn(int i, int lowest, int end) {
     }
 #endif
     for (; j < end; ++j)
-        ComputeEntry(in, nx, double(j * g_nodeSpacing), potential[j], fieldX[j], fieldY[j],
+        ComputeEntry(in, nx, double(j * kNodeSpacing), potential[j], fieldX[j], fieldY[j],
                      magnitude[j]);
 }
 
@@ -130,9 +129,8 @@ void CElectricCharge::BuildFieldTable() {
     m_tableSign = m_sign;
 }
 
-void CElectricCharge::RecomputeFieldTable() {
+void CElectricCharge::RecomputeFieldTable(CVisibleBlock block) {
     if (!m_table.IsEmpty()) {
-        const CVisibleBlock block = CVisibleBlock::Current();
         for (int i = 0; i < block.columns; ++i)
             ComputeColumn(i, block.LowestRow(), kGridNodes);
     }
@@ -149,18 +147,18 @@ void CElectricCharge::FreeFieldTable() {
 }
 
 int CElectricCharge::ChargeRadius() const {
-    return TruncateToInt(m_charge * std::max(g_gridCellsX, g_gridCellsY));
+    return TruncateToInt(m_charge * kRadiusPerNanocoulomb);
 }
 
 void CElectricCharge::DrawCharge(CDC* dc) const {
-    if (m_sign != kPositiveSign && m_sign != kNegativeSign)
+    if (m_sign != ChargeSign::Positive && m_sign != ChargeSign::Negative)
         return;
     int r = ChargeRadius();
     int x = TruncateToInt(m_position.x);
     int y = TruncateToInt(m_position.y);
     int h = r / 2;
     dc->SelectStockObject(BLACK_PEN);
-    dc->SelectObject(CBrush(m_sign == kPositiveSign ? RGB(255, 0, 0) : RGB(0, 0, 255)));
+    dc->SelectObject(CBrush(m_sign == ChargeSign::Positive ? RGB(255, 0, 0) : RGB(0, 0, 255)));
     dc->Ellipse(x - r, y + r, x + r, y - r);
 
     // The white sign: a geometric pen 16 units wide with square ends.
@@ -168,7 +166,7 @@ void CElectricCharge::DrawCharge(CDC* dc) const {
     dc->SelectObject(CPen(PS_GEOMETRIC | PS_SOLID | PS_ENDCAP_SQUARE, 16, &white));
     dc->MoveTo(x - h, y);
     dc->LineTo(x + h + 1, y);
-    if (m_sign == kPositiveSign) {
+    if (m_sign == ChargeSign::Positive) {
         dc->MoveTo(x, y + h);
         dc->LineTo(x, y - h - 1);
     }

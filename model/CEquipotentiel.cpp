@@ -12,8 +12,6 @@ CEquipotentiel::CEquipotentiel(int seedX, int seedY, double potential)
     m_reversePoints.SetSize(kMaxPoints);
 }
 
-CEquipotentiel::~CEquipotentiel() = default;
-
 BOOL CEquipotentiel::IsClosedAt(int x, int y, int tolerance) const {
     return BranchClosesAt(m_points.GetData(), m_count, x, y, tolerance) ? TRUE : FALSE;
 }

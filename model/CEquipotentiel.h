@@ -28,7 +28,6 @@ public:
     // A line seeded at (seedX, seedY) that follows the given potential, with no traced points
     // and room for kMaxPoints of them.
     CEquipotentiel(int seedX, int seedY, double potential);
-    ~CEquipotentiel() override;
 
     // True when more than 10 points of the first branch are stored and one of its first 10 lies
     // strictly within tolerance of (x, y) on both axes.

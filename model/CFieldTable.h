@@ -12,7 +12,7 @@
 #pragma once
 
 #include "model/CFieldContribution.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 
 #include <cstddef>
 #include <memory>

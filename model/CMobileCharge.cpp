@@ -31,7 +31,7 @@ void CMobileCharge::PlaceAt(const CFloatPoint& point) {
 
 void CMobileCharge::DrawMobileCharge(CDC* dc) const {
     dc->SelectStockObject(WHITE_PEN);
-    dc->SelectObject(CBrush(m_sign == kPositiveSign ? RGB(255, 0, 0) : RGB(0, 0, 255)));
+    dc->SelectObject(CBrush(m_sign == ChargeSign::Positive ? RGB(255, 0, 0) : RGB(0, 0, 255)));
     int x = TruncateToInt(m_position.x);
     int y = TruncateToInt(m_position.y);
     int r = m_radius;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "geometry/CFloatPoint.h"
+#include "model/ChargeSign.h"
 #include "platform/core/CRect.h"
 
 class CDC;
@@ -24,8 +25,8 @@ public:
     // resultant and the dotted lines that close the parallelogram.
     void DrawForces(CDC* dc) const;
 
-    int m_radius = 80;            // disc radius, world units
-    int m_sign = 1;               // 1 positive, 2 negative
+    int m_radius = 80; // disc radius, world units
+    ChargeSign m_sign = ChargeSign::Positive;
     double m_charge = 1.0;        // nanocoulombs
     CFloatPoint m_startPosition;  // where it was placed; hit tests use it
     CFloatPoint m_position;       // current position, moved by the animation

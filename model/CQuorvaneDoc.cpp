@@ -9,32 +9,20 @@
 
 #include <mutex>
 
-namespace {
-
-// The grid constants and the angle table are the same for every document; they are written
-// once, so that a document built later never writes them while another one's workers read them.
-void InitGridGlobalsOnce() {
-    static std::once_flag once;
-    std::call_once(once, InitGridGlobals);
-}
-
-} // namespace
-
 // ---- Construction and destruction ---------------------------------------------------------
 
-CQuorvaneDoc::CQuorvaneDoc()
-    : m_grid{}, m_rebuildWorker([this](std::uint64_t request) {
+CQuorvaneDoc::CQuorvaneDoc(CVisibleBlock block)
+    : m_grid{}, m_visibleBlock(block.Clamped()), m_rebuildWorker([this](std::uint64_t request) {
           if (RecomputeGrid(request) && !m_rebuildWorker.IsSuperseded(request))
               PostRepaint();
       }),
       m_retraceWorker([this](std::uint64_t request) { RetraceJobRun(request); }) {
-    InitGridGlobalsOnce();
     try {
-        for (int i = g_gridCellsX; i >= 0; --i) {
-            for (int j = g_gridCellsY; j >= 0; --j) {
+        for (int i = kGridCells; i >= 0; --i) {
+            for (int j = kGridCells; j >= 0; --j) {
                 auto* node = new CFieldNode;
                 node->m_position =
-                    CFloatPoint(double(g_nodeSpacing * i), double(g_nodeSpacing * j), 0.0);
+                    CFloatPoint(double(kNodeSpacing * i), double(kNodeSpacing * j), 0.0);
                 m_grid[i][j] = node;
             }
         }

@@ -4,6 +4,11 @@
 // writes the scene file (model/SceneFile.h); Open reads one and replaces the scene with it. Each
 // change of the scene is a step of its history (model/SceneHistory.h), which undo and redo walk.
 //
+// Its public face is the scene's operations (each a whole change of the scene), the queries and
+// read-only views of its data; the named steps the operations are made of, and the data itself,
+// are private. The tests and benchmarks that check or measure one step on its own reach the steps
+// through DocumentTestAccess (model/DocumentTestAccess.h), never the program.
+//
 // Threads: every public operation is for the interface thread; two long-lived workers (the grid
 // rebuild and the line retrace) share the model with it under the grid lock and m_traceLock, and
 // raise the repaint post when they finish the newest request. The rules in full are in
@@ -16,8 +21,8 @@
 #include "model/CHelperThread.h"
 #include "model/CVisibleBlock.h"
 #include "model/DisplaySettings.h"
-#include "model/GridGlobals.h"
 #include "model/HitReach.h"
+#include "model/PlaneGeometry.h"
 #include "model/RepaintArea.h"
 #include "model/SceneFile.h"
 #include "model/SceneHistory.h"
@@ -27,6 +32,7 @@
 #include "platform/core/CPoint.h"
 #include "platform/core/CRect.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,10 +52,15 @@ struct CFieldNode;
 
 class CQuorvaneDoc : public CDocument {
 public:
-    CQuorvaneDoc();
+    // A document with no visible block: the view sets the block its size asks for.
+    CQuorvaneDoc() : CQuorvaneDoc(CVisibleBlock{}) {}
+    // A document over the given block (clamped to the grid) from the start, before any scene
+    // exists: its nodes are still untouched.
+    explicit CQuorvaneDoc(CVisibleBlock block);
     ~CQuorvaneDoc() override;
 
-    // New document: an empty scene (DeleteContents) with the base's path and title handling.
+    // New document: an empty scene (DeleteContents) with the base's path and title handling, and
+    // an empty history.
     BOOL OnNewDocument() override;
     // Storing writes the scene file of SceneData(). Loading reads the whole file first and
     // throws CArchiveException with the line and the reason when it is not a valid scene,
@@ -68,19 +79,20 @@ public:
 
     // ---- Changes of the scene ---------------------------------------------------------------
     //
-    // Everything the user does to the scene goes through one of these. Each does the whole
-    // change (the charge's table, the grid, the request to retrace the lines, the mobile
-    // charge's forces), marks the document modified and then tells the change target once.
+    // The only public way to change the scene: everything the user does to it goes through one
+    // of these. Each does the whole change (the charge's table, the grid, the request to retrace
+    // the lines, the mobile charge's forces), marks the document modified and then tells the
+    // change target once.
 
     // A new 1 nC charge of the given sign at the point, added to the grid at once.
-    CElectricCharge* PlaceCharge(int sign, CFloatPoint position);
+    CElectricCharge* PlaceCharge(ChargeSign sign, CFloatPoint position);
     // One step of a drag: the charge's own table is recomputed now; the grid is rebuilt and the
     // lines retraced by the workers, a newer move superseding an older one.
     void MoveCharge(CElectricCharge* charge, CFloatPoint position);
     // Puts a dragged charge back where it was (Escape): the grid is corrected at once.
     void ReturnCharge(CElectricCharge* charge, CFloatPoint position);
     // New sign and magnitude (nanocoulombs) from the properties dialog.
-    void EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs);
+    void EditCharge(CElectricCharge* charge, ChargeSign sign, double nanoCoulombs);
     // Removes the charge and frees it; the pointer must not be used afterwards.
     void DeleteCharge(CElectricCharge* charge);
     // A new line seeded at the point, traced at once; lines and seed points are shown.
@@ -94,7 +106,7 @@ public:
     // The mobile charge (if any) is placed at the point: start and current position.
     void PlaceMobileCharge(CFloatPoint position);
     // New sign, charge (nanocoulombs) and weight (grams) of the mobile charge, if any.
-    void EditMobileCharge(int sign, double nanoCoulombs, double weightGrams);
+    void EditMobileCharge(ChargeSign sign, double nanoCoulombs, double weightGrams);
     void DeleteMobile();
     // What the scene shows and how fast it animates; stored with the scene. The view reads it
     // from here whenever it draws, ticks or sets its buttons, and changes it through SetDisplay.
@@ -138,100 +150,62 @@ public:
         m_changeTarget = std::move(target);
     }
 
-    // ---- Fixed charges and the grid -------------------------------------------------------
+    // ---- Fixed charges -----------------------------------------------------------------
 
-    // Appends the charge at the tail of m_charges; the document owns it from now on.
-    void AddCharge(CElectricCharge* charge);
-    // Adds (subtracts) the charge's table into (from) the visible block of the grid, with the
-    // sign the table was computed for, and recolours those nodes. Adding a charge whose table is
-    // already in the grid, or subtracting one whose table is not, does nothing.
-    void AddToGrid(CElectricCharge* charge);
-    void SubtractFromGrid(CElectricCharge* charge);
-    // Recomputes the visible block of the charge's table for its current position, charge and
-    // sign, under the grid lock. Use this instead of CElectricCharge::RecomputeFieldTable once
-    // the charge belongs to the document. The grid is not updated: follow it with
-    // RequestGridRecompute, or bracket it with SubtractFromGrid and AddToGrid.
-    void RecomputeFieldTable(CElectricCharge* charge);
+    // The charges in creation order; the document owns them. Change them only through the
+    // operations above.
+    const CList<CElectricCharge*, CElectricCharge*>& Charges() const { return m_charges; }
     // The first charge, oldest first, whose hit square (half-side ChargeRadius around its
     // truncated position, widened by the reach, strict on every side) contains the world point;
     // null if none.
     CElectricCharge* ChargeAt(const CPoint& point, HitReach reach = {}) const;
-    // Unlinks the charge, subtracts it from the grid and frees it with its table (one block; no
-    // worker reads an unlinked charge). Removing the last charge sets the visible block to zero.
-    // Does nothing when the charge is not listed. The pointer must not be used after this call.
-    void RemoveCharge(CElectricCharge* charge);
-    // True when the charge is listed in m_charges (a pointer comparison; it is not dereferenced).
+    // True when the charge is listed in Charges() (a pointer comparison; it is not dereferenced).
     BOOL HasCharge(const CElectricCharge* charge) const;
-
-    // ---- Background grid rebuild -------------------------------------------------------
-
-    // Records request as the latest move request and asks the rebuild worker to rebuild the
-    // visible block from all charges in the grid; returns at once. A newer request makes a
-    // running rebuild give way.
-    void RequestGridRecompute(CFloatPoint request);
-    // The rebuild itself, as the worker runs it for the given request number: each visible
-    // column, under the grid lock, is reset and re-summed from the tables of the listed charges
-    // that are in the grid, in list order. Returns FALSE as soon as a newer request exists (the
-    // block is then partly rebuilt; the newer rebuild finishes it), TRUE when it ran to its end.
-    // With no charge listed it changes nothing.
-    BOOL RecomputeGrid(std::uint64_t request);
+    // Node (i, j) of the field grid, at (100 i, 100 j). The rebuild worker writes the nodes:
+    // read them only while the workers are idle (DrawScene copies them under the grid lock).
+    const CFieldNode& Node(int i, int j) const { return *m_grid[i][j]; }
 
     // ---- The visible block -------------------------------------------------------------
 
-    // Sets the visible block (g_visibleColumns and g_visibleRows, within the grid) to block;
-    // GrowVisibleBlock takes, on each axis, the larger of block and the present one, so that
-    // the block never shrinks. Every node that joins the block gets, before the counts change,
-    // each listed charge's table entry for its current position, charge and sign and the
-    // superposition of the charges in the grid, equal bit for bit to what a document built over
-    // the larger block from the start holds. Nodes that leave it keep their values. The work is
-    // done column by column under the grid lock, while the workers may run.
+    // The block of grid nodes the document keeps up to date and draws, within the grid. Any
+    // thread: the workers read it once when a job starts.
+    CVisibleBlock VisibleBlock() const { return m_visibleBlock.load(); }
+    // Sets the visible block to block, clamped to the grid; GrowVisibleBlock takes, on each axis,
+    // the larger of block and the present one, so that the block never shrinks. Every node that
+    // joins the block gets, before the counts change, each listed charge's table entry for its
+    // current position, charge and sign and the superposition of the charges in the grid, equal bit
+    // for bit to what a document built over the larger block from the start holds. Nodes that leave
+    // it keep their values. The work is done column by column under the grid lock, while the
+    // workers may run.
     void SetVisibleBlock(CVisibleBlock block);
     void GrowVisibleBlock(CVisibleBlock block);
 
     // ---- Equipotential lines -----------------------------------------------------------
 
-    // Potential of all fixed charges at a world point (see PotentialAt in EquipotentialTracing.h
+    // The lines in creation order; the document owns them. A line's traced points change under
+    // the trace lock while the retrace worker runs: read them while the workers are idle.
+    const CList<CEquipotentiel*, CEquipotentiel*>& Equipotentials() const {
+        return m_equipotentials;
+    }
+    // Potential of all fixed charges at a world point (see PotentialAt in ChargeField.h
     // for a charge exactly on the point).
     double PotentialAt(CFloatPoint point) const;
     // Sign, charge and position of every listed charge, in list order: for a caller that
     // computes the potential or the field at many points at once.
     CChargeSnapshots SnapshotCharges() const;
     // Electric field of all fixed charges at a world point, volts per metre (see FieldAt in
-    // EquipotentialTracing.h; onCharge, when given, tells whether a charge sits on the point).
+    // ChargeField.h; onCharge, when given, tells whether a charge sits on the point).
     CFloatPoint FieldAt(CFloatPoint point, bool* onCharge = nullptr) const;
-    // Creates a line seeded at the point (truncated toward zero) that follows the potential at
-    // the exact point, appends it to m_equipotentials and traces it before returning. Does not
-    // invalidate. Returns the new line.
-    CEquipotentiel* CreateEquipotential(CFloatPoint point);
-    // Retraces one listed line from its current seed (m_seedX, m_seedY) before returning. Does
-    // nothing for a line that is not listed.
-    void RetraceEquipotential(CEquipotentiel* line);
-    // Asks the retrace worker to retrace every line from the charges and seeds as they are now;
-    // returns at once. A newer request supersedes an older
-    // one that has not finished. Each line is published whole, under m_traceLock. A job starts
-    // at the line where the one it superseded stopped and wraps round, so that during a drag,
-    // however fast the moves come, every line is refreshed about as often as the others.
-    void RetraceAllEquipotentials();
     // The first line, oldest first, whose seed lies less than 20 units (widened by the reach)
     // from the point on both axes; null if none.
     CEquipotentiel* EquipotentialAt(const CPoint& point, HitReach reach = {}) const;
-    // Unlinks and destroys the line; does nothing when it is not listed.
-    void RemoveEquipotential(CEquipotentiel* line);
-    // Destroys every line and empties the list.
-    void ClearEquipotentials();
-    // True when the line is listed in m_equipotentials (a pointer comparison).
+    // True when the line is listed in Equipotentials() (a pointer comparison).
     BOOL HasEquipotential(const CEquipotentiel* line) const;
 
     // ---- Mobile charge -----------------------------------------------------------------
 
-    // Deletes any mobile charge and makes a new one with the default values, not yet placed.
-    CMobileCharge* CreateMobileCharge();
-    // Deletes the mobile charge, if any, and sets m_mobileCharge to null.
-    void DeleteMobileCharge();
-    // Recomputes the electric force of the fixed charges on the mobile charge at its current
-    // position, and the resultant with its weight. A fixed charge exactly at the mobile charge's
-    // position contributes nothing. Does nothing without a mobile charge.
-    void ComputeMobileForces();
+    // The mobile charge, or null.
+    const CMobileCharge* MobileCharge() const { return m_mobileCharge; }
     // The first fixed charge whose hit square contains the mobile charge's current position;
     // null without a mobile charge or without a hit.
     CElectricCharge* ChargeHitByMobile() const;
@@ -285,6 +259,10 @@ public:
     // Empties the trajectory and puts the mobile charge, if any, back at its start position. The
     // forces are not recomputed.
     void RestartMobileWalk();
+    // Ends a walk: RestartMobileWalk, then the forces recomputed at the start position.
+    void StopMobileWalk();
+    // The mobile charge's path, its newest kMaxTrajectoryPoints points, oldest first.
+    const CList<CPoint, CPoint>& Trajectory() const { return m_trajectory; }
 
     // ---- Drawing -----------------------------------------------------------------------
 
@@ -316,23 +294,75 @@ public:
     // redo go back to the one they restore.
     std::uint64_t HistoryStateForTesting() const { return m_history.CurrentSerial(); }
 
-    // ---- The model ---------------------------------------------------------------------
-
-    CList<CElectricCharge*, CElectricCharge*> m_charges;      // creation order; owned
-    CMobileCharge* m_mobileCharge = nullptr;                  // owned, or null
-    CList<CEquipotentiel*, CEquipotentiel*> m_equipotentials; // creation order; owned
-    // [i][j]: the node at (100 i, 100 j). The rebuild worker writes the nodes: outside the
-    // document read them only while the workers are idle (DrawScene copies them under the lock).
-    CFieldNode* m_grid[kGridNodes][kGridNodes];
-    CList<CPoint, CPoint> m_trajectory; // mobile charge's path, its newest kMaxTrajectoryPoints
+    // ---- Display flags -----------------------------------------------------------------
 
     BOOL m_showTrajectory = TRUE; // trajectory of the mobile charge
 
-    CFloatPoint m_moveRequest; // position of the latest grid rebuild request
-    // Held while a line's traced points change and while the lines are drawn.
-    mutable CCriticalSection m_traceLock;
-
 private:
+    // The tests' and benchmarks' way to the steps below and to the data
+    // (model/DocumentTestAccess.h).
+    friend struct DocumentTestAccess;
+
+    // ---- The steps the operations are made of -----------------------------------------
+    //
+    // Each does one part of a change and tells nobody; the operations above compose them.
+
+    // Appends the charge at the tail of m_charges; the document owns it from now on.
+    void AddCharge(CElectricCharge* charge);
+    // Adds (subtracts) the charge's table into (from) the visible block of the grid, with the
+    // sign the table was computed for, and recolours those nodes. Adding a charge whose table is
+    // already in the grid, or subtracting one whose table is not, does nothing.
+    void AddToGrid(CElectricCharge* charge);
+    void SubtractFromGrid(CElectricCharge* charge);
+    // Recomputes the visible block of the charge's table for its current position, charge and
+    // sign, under the grid lock. Use this instead of CElectricCharge::RecomputeFieldTable once
+    // the charge belongs to the document. The grid is not updated: follow it with
+    // RequestGridRecompute, or bracket it with SubtractFromGrid and AddToGrid.
+    void RecomputeFieldTable(CElectricCharge* charge);
+    // Unlinks the charge, subtracts it from the grid and frees it with its table (one block; no
+    // worker reads an unlinked charge). Removing the last charge sets the visible block to zero.
+    // Does nothing when the charge is not listed. The pointer must not be used after this call.
+    void RemoveCharge(CElectricCharge* charge);
+
+    // Asks the rebuild worker to rebuild the visible block from all charges in the grid; returns
+    // at once. A newer request makes a running rebuild give way.
+    void RequestGridRecompute();
+    // The rebuild itself, as the worker runs it for the given request number: each visible
+    // column, under the grid lock, is reset and re-summed from the tables of the listed charges
+    // that are in the grid, in list order. Returns FALSE as soon as a newer request exists (the
+    // block is then partly rebuilt; the newer rebuild finishes it), TRUE when it ran to its end.
+    // With no charge listed it changes nothing.
+    BOOL RecomputeGrid(std::uint64_t request);
+
+    // Creates a line seeded at the point (truncated toward zero) that follows the potential at
+    // the exact point, appends it to m_equipotentials and traces it before returning. Returns
+    // the new line.
+    CEquipotentiel* CreateEquipotential(CFloatPoint point);
+    // Retraces one listed line from its current seed (m_seedX, m_seedY) before returning. Does
+    // nothing for a line that is not listed.
+    void RetraceEquipotential(CEquipotentiel* line);
+    // Asks the retrace worker to retrace every line from the charges and seeds as they are now;
+    // returns at once. A newer request supersedes an older one that has not finished. Each line
+    // is published whole, under m_traceLock. A job starts at the line where the one it
+    // superseded stopped and wraps round, so that during a drag, however fast the moves come,
+    // every line is refreshed about as often as the others.
+    void RetraceAllEquipotentials();
+    // Unlinks and destroys the line; does nothing when it is not listed.
+    void RemoveEquipotential(CEquipotentiel* line);
+    // Destroys every line and empties the list.
+    void ClearEquipotentials();
+
+    // Deletes any mobile charge and makes a new one with the default values, not yet placed.
+    CMobileCharge* CreateMobileCharge();
+    // Deletes the mobile charge, if any, and sets m_mobileCharge to null.
+    void DeleteMobileCharge();
+    // Recomputes the electric force of the fixed charges on the mobile charge at its current
+    // position, and the resultant with its weight. A fixed charge exactly at the mobile charge's
+    // position contributes nothing. Does nothing without a mobile charge.
+    void ComputeMobileForces();
+
+    // ---- Their parts -------------------------------------------------------------------
+
     struct RetraceLine {
         std::uint64_t id;
         std::uint64_t generation;
@@ -404,7 +434,21 @@ private:
 
     DisplaySettings m_display;
 
+    // ---- The model ---------------------------------------------------------------------
+
+    CList<CElectricCharge*, CElectricCharge*> m_charges;      // creation order; owned
+    CMobileCharge* m_mobileCharge = nullptr;                  // owned, or null
+    CList<CEquipotentiel*, CEquipotentiel*> m_equipotentials; // creation order; owned
+    // [i][j]: the node at (100 i, 100 j).
+    CFieldNode* m_grid[kGridNodes][kGridNodes];
+    CList<CPoint, CPoint> m_trajectory; // mobile charge's path, its newest kMaxTrajectoryPoints
+
+    // Held while a line's traced points change and while the lines are drawn.
+    mutable CCriticalSection m_traceLock;
     mutable CCriticalSection m_gridLock;
+    // Written by the interface thread alone, once the nodes that join it are complete; read
+    // whole by anyone.
+    std::atomic<CVisibleBlock> m_visibleBlock;
     std::shared_ptr<IInvalidateTarget> m_changeTarget;
     std::uint64_t m_nextLineId = 1;
 

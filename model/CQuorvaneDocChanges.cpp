@@ -12,7 +12,7 @@ void CQuorvaneDoc::SceneChanged() {
         m_changeTarget->InvalidateAll();
 }
 
-CElectricCharge* CQuorvaneDoc::PlaceCharge(int sign, CFloatPoint position) {
+CElectricCharge* CQuorvaneDoc::PlaceCharge(ChargeSign sign, CFloatPoint position) {
     const StepScope step(*this, "colocar carga");
     auto* charge = new CElectricCharge(sign, position, 1.0);
     AddCharge(charge);
@@ -29,7 +29,7 @@ void CQuorvaneDoc::MoveCharge(CElectricCharge* charge, CFloatPoint position) {
     const StepScope step(*this, "mover carga");
     charge->m_position = position;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(position);
+    RequestGridRecompute();
     RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
@@ -48,14 +48,14 @@ void CQuorvaneDoc::ReturnCharge(CElectricCharge* charge, CFloatPoint position) {
     SceneChanged();
 }
 
-void CQuorvaneDoc::EditCharge(CElectricCharge* charge, int sign, double nanoCoulombs) {
+void CQuorvaneDoc::EditCharge(CElectricCharge* charge, ChargeSign sign, double nanoCoulombs) {
     if (!HasCharge(charge))
         return;
     const StepScope step(*this, "editar carga");
     charge->m_charge = nanoCoulombs;
     charge->m_sign = sign;
     RecomputeFieldTable(charge);
-    RequestGridRecompute(charge->m_position);
+    RequestGridRecompute();
     RetraceAllEquipotentials();
     ComputeMobileForces();
     SceneChanged();
@@ -122,7 +122,7 @@ void CQuorvaneDoc::PlaceMobileCharge(CFloatPoint position) {
     SceneChanged();
 }
 
-void CQuorvaneDoc::EditMobileCharge(int sign, double nanoCoulombs, double weightGrams) {
+void CQuorvaneDoc::EditMobileCharge(ChargeSign sign, double nanoCoulombs, double weightGrams) {
     if (!m_mobileCharge)
         return;
     const StepScope step(*this, "editar carga móvil");

@@ -21,7 +21,7 @@
 // ---- Drawing ------------------------------------------------------------------------------
 
 void CQuorvaneDoc::DrawScene(CDC* dc, const RepaintArea& area) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = VisibleBlock();
     const bool drawCells = m_display.showVoltage && !m_charges.IsEmpty();
     const bool drawArrows = m_display.showField && !m_charges.IsEmpty();
     const int lowest = block.LowestRow();
@@ -117,7 +117,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, const RepaintArea& area) {
         for (POSITION pos = m_equipotentials.GetHeadPosition(); pos;) {
             const CEquipotentiel* line = m_equipotentials.GetNext(pos);
             if (line->HasPolyline())
-                line->DrawEquipotential(dc, g_worldSize);
+                line->DrawEquipotential(dc, kWorldSize);
         }
     }
 
@@ -152,7 +152,7 @@ void CQuorvaneDoc::DrawScene(CDC* dc, const RepaintArea& area) {
                 const CPoint point = m_trajectory.GetNext(pos);
                 CPoint from = previous, to = point;
                 previous = point;
-                if (!ClipSegmentToSquare(from, to, g_worldSize))
+                if (!ClipSegmentToSquare(from, to, kWorldSize))
                     continue;
                 if (from != dc->GetCurrentPosition())
                     dc->MoveTo(from);

@@ -75,7 +75,7 @@ void CQuorvaneDoc::ApplyScene(const CSceneData& data) {
         charge->m_inGrid = true;
     }
     if (!m_charges.IsEmpty()) {
-        const CVisibleBlock block = CVisibleBlock::Current();
+        const CVisibleBlock block = VisibleBlock();
         for (int i = 0; i < block.columns; ++i) {
             std::lock_guard<CCriticalSection> lock(m_gridLock);
             SumColumn(i, block.LowestRow(), kGridNodes);

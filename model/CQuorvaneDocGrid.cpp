@@ -89,8 +89,8 @@ void UnitVectors(const double* x, const double* y, double* ux, double* uy, int l
 // ---- Fixed charges in the grid ------------------------------------------------------------
 
 void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
-    const CVisibleBlock block = CVisibleBlock::Current();
-    const bool addPotential = (charge->m_tableSign == kPositiveSign) == (direction > 0);
+    const CVisibleBlock block = VisibleBlock();
+    const bool addPotential = (charge->m_tableSign == ChargeSign::Positive) == (direction > 0);
     const CFieldTable& table = charge->m_table;
     for (int i = 0; i < block.columns; ++i) {
         const double* potential = table.Potentials(i);
@@ -111,7 +111,7 @@ void CQuorvaneDoc::ApplyToGrid(CElectricCharge* charge, int direction) {
 // subtracting, also clears what a rebuild still pending would have corrected (a dragged charge's
 // older table) but no longer will, since a rebuild with no charge listed leaves the grid alone.
 void CQuorvaneDoc::ClearVisibleBlock() {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = VisibleBlock();
     for (int i = 0; i < block.columns; ++i) {
         for (int j = kGridNodes - 1; j >= block.LowestRow(); --j) {
             CFieldNode& n = *m_grid[i][j];
@@ -140,18 +140,17 @@ void CQuorvaneDoc::SubtractFromGrid(CElectricCharge* charge) {
 
 void CQuorvaneDoc::RecomputeFieldTable(CElectricCharge* charge) {
     std::lock_guard<CCriticalSection> lock(m_gridLock);
-    charge->RecomputeFieldTable();
+    charge->RecomputeFieldTable(VisibleBlock());
 }
 
 // ---- Background grid rebuild --------------------------------------------------------------
 
-void CQuorvaneDoc::RequestGridRecompute(CFloatPoint request) {
-    m_moveRequest = request;
+void CQuorvaneDoc::RequestGridRecompute() {
     m_rebuildWorker.Request();
 }
 
 BOOL CQuorvaneDoc::RecomputeGrid(std::uint64_t request) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = VisibleBlock();
     for (int i = 0; i < block.columns; ++i) {
         if (m_rebuildWorker.IsSuperseded(request))
             return FALSE;
@@ -196,7 +195,7 @@ void CQuorvaneDoc::SumColumn(int i, int lowest, int end) {
         const double* p = charge->m_table.Potentials(i);
         const double* fx = charge->m_table.FieldsX(i);
         const double* fy = charge->m_table.FieldsY(i);
-        if (charge->m_tableSign == kPositiveSign)
+        if (charge->m_tableSign == ChargeSign::Positive)
             for (int j = lowest; j < end; ++j)
                 potential[j] += p[j];
         else
@@ -227,14 +226,13 @@ void CQuorvaneDoc::SetVisibleBlock(CVisibleBlock block) {
 }
 
 void CQuorvaneDoc::GrowVisibleBlock(CVisibleBlock block) {
-    const CVisibleBlock now = CVisibleBlock::Current();
+    const CVisibleBlock now = VisibleBlock();
     ChangeVisibleBlock({std::max(block.columns, now.columns), std::max(block.rows, now.rows)});
 }
 
 void CQuorvaneDoc::ChangeVisibleBlock(CVisibleBlock block) {
-    const CVisibleBlock from = CVisibleBlock::Current();
-    const CVisibleBlock to{std::clamp(block.columns, 0, kGridNodes),
-                           std::clamp(block.rows, 0, kGridNodes)};
+    const CVisibleBlock from = VisibleBlock();
+    const CVisibleBlock to = block.Clamped();
     // The nodes that join the block, column by column: in a column it already had, the rows
     // below its lowest row; in a new column, all its rows. The workers read the tables and the
     // grid only inside the block they read when they started, and only under the grid lock; the
@@ -250,6 +248,5 @@ void CQuorvaneDoc::ChangeVisibleBlock(CVisibleBlock block) {
             m_charges.GetNext(pos)->RecomputeTableRows(i, lowest, end);
         SumColumn(i, lowest, end);
     }
-    g_visibleColumns = to.columns;
-    g_visibleRows = to.rows;
+    m_visibleBlock.store(to);
 }

@@ -51,15 +51,15 @@ void CQuorvaneDoc::ComputeMobileForces() {
     CFloatPoint force;
     for (POSITION pos = m_charges.GetHeadPosition(); pos;) {
         const CElectricCharge* c = m_charges.GetNext(pos);
-        CFloatPoint d = c->m_sign == kPositiveSign ? m->m_position - c->m_position
-                                                   : c->m_position - m->m_position;
+        CFloatPoint d = c->m_sign == ChargeSign::Positive ? m->m_position - c->m_position
+                                                          : c->m_position - m->m_position;
         d.Scale(kMetresPerWorldUnit);
         double r2 = d.x * d.x + d.y * d.y;
         // A fixed charge exactly at the mobile charge's position pulls in no direction.
         if (r2 == 0.0)
             continue;
         d.ScaleUnit(c->m_charge / r2);
-        if (m->m_sign == kNegativeSign)
+        if (m->m_sign == ChargeSign::Negative)
             d = CFloatPoint(-d.x, -d.y, -d.z);
         d.Scale(m->m_charge * kForceScale);
         force = force + d;
@@ -161,4 +161,9 @@ void CQuorvaneDoc::RestartMobileWalk() {
     m_trajectory.RemoveAll();
     if (CMobileCharge* mobile = m_mobileCharge)
         mobile->m_position = mobile->m_startPosition;
+}
+
+void CQuorvaneDoc::StopMobileWalk() {
+    RestartMobileWalk();
+    ComputeMobileForces();
 }

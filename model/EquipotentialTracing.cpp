@@ -3,8 +3,8 @@
 #include "model/ArithmeticPaths.h"
 
 #include "model/CEquipotentiel.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "model/PotentialExpansion.h"
 #include "model/Truncate.h"
 
@@ -20,52 +20,6 @@
 #if QUORVANE_USE_SSE2
 #include <emmintrin.h>
 #endif
-
-double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point) {
-    double sum = 0.0;
-    bool positiveInfinity = false;
-    bool negativeInfinity = false;
-    for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
-        d.Scale(kMetresPerWorldUnit);
-        double r = std::sqrt(d.x * d.x + d.y * d.y);
-        if (r == 0.0) {
-            // The charge sits on the point: infinite potential of its sign.
-            (c.m_sign == kNegativeSign ? negativeInfinity : positiveInfinity) = true;
-            continue;
-        }
-        double v = kVoltMetresPerNanocoulomb * c.m_charge / r;
-        if (c.m_sign == kNegativeSign)
-            v = -v;
-        sum += v;
-    }
-    if (negativeInfinity && !positiveInfinity)
-        return -std::numeric_limits<double>::infinity();
-    if (positiveInfinity)
-        return std::numeric_limits<double>::infinity();
-    return sum;
-}
-
-CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, bool* onCharge) {
-    CFloatPoint field;
-    bool on = false;
-    for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
-        d.Scale(kMetresPerWorldUnit);
-        const double r2 = d.x * d.x + d.y * d.y;
-        if (r2 == 0.0) {
-            on = true;
-            continue;
-        }
-        const double r = std::sqrt(r2);
-        const double magnitude = kVoltMetresPerNanocoulomb * c.m_charge / r2;
-        field.x += magnitude * d.x / r;
-        field.y += magnitude * d.y / r;
-    }
-    if (onCharge)
-        *onCharge = on;
-    return field;
-}
 
 namespace {
 
@@ -93,7 +47,7 @@ struct TraceContext {
             x.push_back(c.m_position.x);
             y.push_back(c.m_position.y);
             const double kq = kVoltMetresPerNanocoulomb * c.m_charge;
-            k.push_back(c.m_sign == kNegativeSign ? -kq : kq);
+            k.push_back(c.m_sign == ChargeSign::Negative ? -kq : kq);
         }
         // The expansion's copy, padded to a multiple of four with far charges of no strength.
         const std::size_t padded = (snapshot.size() + 3) / 4 * 4;
@@ -109,12 +63,12 @@ struct TraceContext {
             expansionAbsolute[c] = std::fabs(expansionStrength[c]);
         }
         potential = linePotential;
-        step = g_nodeSpacing / 5;
+        step = kNodeSpacing / 5;
         // A little over the reach, so that the candidates of the first step always fit in it.
         centerReachSquared = (kCenterSteps * step) * (kCenterSteps * step) * (1.0 + 1e-9);
         relative = kInverseRootError + double(4 * snapshot.size() + 256) * std::ldexp(1.0, -52);
         for (int a = 0; a < 4; ++a) {
-            const double angle = g_directionAngles[2 + 4 * a];
+            const double angle = kDirectionAngles[2 + 4 * a];
             diagonalX[a] = step * std::cos(angle);
             diagonalY[a] = step * std::sin(angle);
         }
@@ -341,19 +295,19 @@ void Candidates(const TraceContext& t, const CFloatPoint& previous, const CFloat
     if (current != previous)
         a = t.Heading(current - previous);
 
-    if (a < g_directionAngles[2] || a >= g_directionAngles[14]) { // east-facing
+    if (a < kDirectionAngles[2] || a >= kDirectionAngles[14]) { // east-facing
         candidates[0] = CFloatPoint(x, y - s);
         candidates[1] = diagonal(3);
         candidates[2] = CFloatPoint(x + s, y);
         candidates[3] = diagonal(0);
         candidates[4] = CFloatPoint(x, y + s);
-    } else if (a < g_directionAngles[6]) { // north-facing
+    } else if (a < kDirectionAngles[6]) { // north-facing
         candidates[0] = CFloatPoint(x + s, y);
         candidates[1] = diagonal(0);
         candidates[2] = CFloatPoint(x, y + s);
         candidates[3] = diagonal(1);
         candidates[4] = CFloatPoint(x - s, y);
-    } else if (a < g_directionAngles[10]) { // west-facing
+    } else if (a < kDirectionAngles[10]) { // west-facing
         candidates[0] = CFloatPoint(x, y + s);
         candidates[1] = diagonal(1);
         candidates[2] = CFloatPoint(x - s, y);
@@ -470,34 +424,6 @@ bool RunsBack(const CPoint* points, int count, int x, int y, int tolerance, int*
     return false;
 }
 
-// The potential at p with its gradient (volts per world unit) and the sum of the sizes of the
-// charges' fields there (volts per world unit too, for telling a point of zero field). False on
-// a charge, where neither is defined.
-bool LevelAt(const CChargeSnapshots& charges, const CFloatPoint& p, double& potential,
-             CFloatPoint& gradient, double& fieldSizes) {
-    potential = 0.0;
-    gradient = CFloatPoint();
-    fieldSizes = 0.0;
-    for (const CChargeSnapshot& c : charges) {
-        const double dx = (p.x - c.m_position.x) * kMetresPerWorldUnit;
-        const double dy = (p.y - c.m_position.y) * kMetresPerWorldUnit;
-        const double r2 = dx * dx + dy * dy;
-        if (r2 == 0.0)
-            return false;
-        const double r = std::sqrt(r2);
-        double k = kVoltMetresPerNanocoulomb * c.m_charge;
-        if (c.m_sign == kNegativeSign)
-            k = -k;
-        potential += k / r;
-        // d(k / r)/dx = -k dx / r^3, per metre; times metres per world unit.
-        const double g = -k / (r2 * r) * kMetresPerWorldUnit;
-        gradient.x += g * dx;
-        gradient.y += g * dy;
-        fieldSizes += std::fabs(k) / r2 * kMetresPerWorldUnit;
-    }
-    return std::isfinite(potential);
-}
-
 // A field this small a share of the sum of the charges' fields is taken for zero: the point is
 // a saddle of the potential, where level lines cross.
 constexpr double kZeroFieldShare = 1e-6;
@@ -587,7 +513,7 @@ bool StepAlongLine(const TraceContext& t, const CFloatPoint& current, CFloatPoin
 // gives up (returning false) as soon as it finds *cancel true.
 bool WalkBranch(const TraceContext& t, CPoint* points, int& count, CFloatPoint previous,
                 CFloatPoint current, const std::atomic<bool>* cancel = nullptr) {
-    const int tolerance = g_nodeSpacing / 5;
+    const int tolerance = kNodeSpacing / 5;
     // Without charges there is no field and no line to follow: the candidates' order walks its
     // small square.
     const bool field = !t.x.empty();

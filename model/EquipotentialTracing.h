@@ -16,23 +16,12 @@
 
 #include "geometry/CFloatPoint.h"
 #include "model/CChargeSnapshot.h"
+#include "model/ChargeField.h"
 #include "platform/core/CPoint.h"
 
 #include <atomic>
 
 class CEquipotentiel;
-
-// Potential of the charges at a world point: the sum of 9 q / r (r in metres), negative for
-// sign 2. A charge exactly on the point makes the result infinite with that charge's sign; when
-// infinities of both signs meet the result is +infinity. Never NaN.
-double PotentialAt(const CChargeSnapshots& charges, const CFloatPoint& point);
-
-// Electric field of the charges at a world point, in volts per metre: the sum of 9 q / r^2 (r in
-// metres) along the direction away from a positive charge and towards a negative one, the
-// arithmetic of the potential's sum. The field is not defined on a charge: a charge exactly on
-// the point contributes nothing and sets *onCharge (when given) to true; otherwise *onCharge is
-// set to false.
-CFloatPoint FieldAt(const CChargeSnapshots& charges, const CFloatPoint& point, bool* onCharge);
 
 // The five candidates around current, in the order of the sector that faces the direction from
 // previous to current (east-facing when the two are equal).

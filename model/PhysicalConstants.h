@@ -1,6 +1,6 @@
-// The physical constants of the model and the values that stand for a charge's sign. Every
-// computation of fields, potentials and forces takes them from here, and so do the tests that
-// check those computations independently.
+// The physical constants of the model. Every computation of fields, potentials and forces takes
+// them from here, and so do the tests that check those computations independently. A charge's
+// sign is model/ChargeSign.h.
 #pragma once
 
 // Coulomb's constant for charges in nanocoulombs and distances in metres: 9e9 N m^2 / C^2 times
@@ -18,7 +18,3 @@ inline constexpr double kTracingWindowVolts = 1000.0;
 // Scale of the electric force on the mobile charge: q_fixed q_mobile / r^2 (nanocoulombs, metres)
 // times this gives the force in the units of the mobile charge's weight (grams).
 inline constexpr double kForceScale = 1000.0;
-
-// The sign field of a fixed or mobile charge.
-inline constexpr int kPositiveSign = 1;
-inline constexpr int kNegativeSign = 2;

@@ -59,8 +59,8 @@ void AppendNumber(std::string& out, long long value) {
     out.append(buffer, result.ptr);
 }
 
-void AppendSign(std::string& out, int sign) {
-    out.append(sign == 2 ? " -" : " +");
+void AppendSign(std::string& out, ChargeSign sign) {
+    out.append(sign == ChargeSign::Negative ? " -" : " +");
 }
 
 // ---- Reading --------------------------------------------------------------------------------
@@ -345,11 +345,11 @@ private:
         return value;
     }
 
-    int Sign(std::string_view text) const {
+    ChargeSign Sign(std::string_view text) const {
         if (text == "+")
-            return 1;
+            return ChargeSign::Positive;
         if (text == "-")
-            return 2;
+            return ChargeSign::Negative;
         Fail("signo no válido " + Quote(text) + " (+ o -)");
     }
 

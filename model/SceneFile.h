@@ -8,6 +8,7 @@
 // Plain standard library and the model's colour rules, any thread (nothing here is shared).
 #pragma once
 
+#include "model/ChargeSign.h"
 #include "model/DisplaySettings.h"
 
 #include <cstddef>
@@ -45,11 +46,11 @@ inline constexpr unsigned kSceneMinPeriod = 2;
 inline constexpr unsigned kSceneMaxPeriod = 100;
 inline constexpr unsigned kScenePeriodStep = 2;
 
-// Sign codes, as in the model: 1 positive, 2 negative.
+// The sign is written "+" or "-".
 struct CSceneCharge {
     double m_x = 0.0; // world units
     double m_y = 0.0;
-    int m_sign = 1;
+    ChargeSign m_sign = ChargeSign::Positive;
     double m_charge = 1.0; // nanocoulombs, whole, 1 ... 10
     bool operator==(const CSceneCharge&) const = default;
 };
@@ -65,7 +66,7 @@ struct CSceneLine {
 struct CSceneMobile {
     double m_x = 0.0; // world units
     double m_y = 0.0;
-    int m_sign = 1;
+    ChargeSign m_sign = ChargeSign::Positive;
     double m_charge = 1.0;   // nanocoulombs, whole, 1 ... 10
     double m_weight = 100.0; // grams, whole, 0 ... 1000
     bool operator==(const CSceneMobile&) const = default;

@@ -14,9 +14,9 @@
 #include "model/CElectricCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
-#include "model/GridGlobals.h"
 #include "model/IInvalidateTarget.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "view/ColorLegend.h"
 #include "view/PlaneMapping.h"
 #include "view/PlanePicture.h"
@@ -52,7 +52,7 @@ private:
 };
 
 CQuorvaneView::CQuorvaneView()
-    : m_painted(FALSE), m_newChargeSign(kNewChargePositive), m_toolMode(kToolMove),
+    : m_painted(FALSE), m_newChargeSign(ChargeSign::Positive), m_toolMode(kToolMove),
       m_dragging(FALSE), m_dragStart(0.0, 0.0, 0.0), m_dragCharge(nullptr),
       m_dragEquipotential(nullptr), m_dragMobile(nullptr), m_animating(FALSE),
       m_dirtyArea(kWholeScene), m_fitPlane(FALSE), m_keyCursor(*this), m_keyDrag(FALSE) {
@@ -129,7 +129,7 @@ int CQuorvaneView::PlaneWidth() const {
 void CQuorvaneView::PrepareMapping(CDC* dc) const {
     CRect client;
     GetClientRect(&client);
-    SetPlaneMapping(dc, g_worldSize, PlaneWidth(), client.Height(), m_fitPlane != FALSE);
+    SetPlaneMapping(dc, kWorldSize, PlaneWidth(), client.Height(), m_fitPlane != FALSE);
 }
 
 void CQuorvaneView::OnDraw(CDC* dc) {
@@ -207,8 +207,8 @@ CRect CQuorvaneView::VisiblePlane() {
     CPoint corners[2] = {CPoint(0, 0),
                          CPoint(std::max(0, PlaneWidth() - 1), std::max(0, client.Height() - 1))};
     dc.DPtoLP(corners, 2);
-    CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, g_worldSize),
-                std::min(corners[1].x, g_worldSize), std::max(corners[1].y, 0));
+    CRect plane(std::max(corners[0].x, 0), std::min(corners[0].y, kWorldSize),
+                std::min(corners[1].x, kWorldSize), std::max(corners[1].y, 0));
     // A client area too small to show a point of the plane still leaves one point to stand on.
     if (plane.right < plane.left)
         plane.right = plane.left;
@@ -260,14 +260,15 @@ void CQuorvaneView::UpdateSceneDescription() {
     if (!doc || !IsWindow())
         return;
     SceneCounts counts;
-    for (POSITION pos = doc->m_charges.GetHeadPosition(); pos;) {
-        if (doc->m_charges.GetNext(pos)->m_sign == kPositiveSign)
+    const auto& charges = doc->Charges();
+    for (POSITION pos = charges.GetHeadPosition(); pos;) {
+        if (charges.GetNext(pos)->m_sign == ChargeSign::Positive)
             ++counts.positiveCharges;
         else
             ++counts.negativeCharges;
     }
-    counts.equipotentialLines = static_cast<int>(doc->m_equipotentials.GetCount());
-    counts.mobileCharge = doc->m_mobileCharge != nullptr;
+    counts.equipotentialLines = static_cast<int>(doc->Equipotentials().GetCount());
+    counts.mobileCharge = doc->MobileCharge() != nullptr;
     counts.animating = m_animating != FALSE;
     SetAccessibleDescription(DescribeScene(counts));
 }
@@ -333,7 +334,7 @@ HitReach CQuorvaneView::Reach() const {
     const int side = PlaneViewportFor(PlaneWidth(), client.Height(), true).side;
     HitReach reach;
     reach.scale = std::max(1.0, static_cast<double>(kFixedPlanePixels) / side);
-    reach.least = (kFittedHitPixels * g_worldSize + side - 1) / side;
+    reach.least = (kFittedHitPixels * kWorldSize + side - 1) / side;
     return reach;
 }
 
@@ -351,16 +352,13 @@ void CQuorvaneView::UpdateVisibleBlock() {
     // would ask for more than the grid's 101 nodes per axis, so the counts stop there; the grid
     // lines still cover the whole window. With the plane fitted the whole grid is in view.
     const CVisibleBlock wanted =
-        m_fitPlane ? CVisibleBlock{kGridNodes, kGridNodes}
+        m_fitPlane ? CVisibleBlock::Whole()
                    : CVisibleBlock::ForArea(client.right - client.left, client.top - client.bottom);
     if (CQuorvaneDoc* doc = GetDocument()) {
         if (m_painted)
             doc->GrowVisibleBlock(wanted);
         else
             doc->SetVisibleBlock(wanted);
-    } else if (!m_painted) {
-        g_visibleColumns = wanted.columns;
-        g_visibleRows = wanted.rows;
     }
 }
 
@@ -411,10 +409,8 @@ void CQuorvaneView::OnAnimation() {
         TellAnimationStarted(kAnimationStarted);
         return;
     }
-    if (doc) {
-        doc->RestartMobileWalk();
-        doc->ComputeMobileForces();
-    }
+    if (doc)
+        doc->StopMobileWalk();
     StopAnimationTimer();
     InvalidateAll();
     AnnounceAccessible(kAnimationStopped);
@@ -423,7 +419,7 @@ void CQuorvaneView::OnAnimation() {
 void CQuorvaneView::TellAnimationStarted(const char* words) {
     const CQuorvaneDoc* doc = GetDocument();
     // Without a mobile charge the timer runs but nothing moves: the listener is told why.
-    if (doc && !doc->m_mobileCharge)
+    if (doc && !doc->MobileCharge())
         AnnounceAccessible(std::string(words) + ", sin carga móvil");
     else
         AnnounceAccessible(words);

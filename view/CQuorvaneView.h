@@ -30,6 +30,7 @@
 #include "platform/gdi/CBitmap.h"
 #include "platform/ui/CView.h"
 
+#include "model/ChargeSign.h"
 #include "model/DisplaySettings.h"
 #include "model/HitReach.h"
 #include "model/RepaintArea.h"
@@ -178,16 +179,12 @@ public:
     static constexpr const char* kAnimationHitACharge =
         "Animación terminada, la carga móvil chocó con una carga fija";
 
-    // The sign of the charges the charge tool places: kNewChargePositive or kNewChargeNegative.
-    static constexpr int kNewChargePositive = 0;
-    static constexpr int kNewChargeNegative = 1;
-
     // ---- The interaction state ------------------------------------------------------------
 
     // The tool of the left button, and the sign of the charges the charge tool places (the
     // positive and negative tool commands choose both).
     ToolMode Tool() const { return m_toolMode; }
-    int NewChargeSign() const { return m_newChargeSign; }
+    ChargeSign NewChargeSign() const { return m_newChargeSign; }
     // Chooses the tool of the left button, as its command does, whether or not the command is
     // enabled; the sign of new charges stays.
     void SelectTool(ToolMode tool) { m_toolMode = tool; }
@@ -224,7 +221,8 @@ private:
     // ---- Interaction state ------------------------------------------------------------
 
     BOOL m_painted;
-    int m_newChargeSign;
+    // The sign of the charges the charge tool places.
+    ChargeSign m_newChargeSign;
     ToolMode m_toolMode;
     BOOL m_dragging;
     CFloatPoint m_dragStart;

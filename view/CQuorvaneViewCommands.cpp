@@ -39,12 +39,12 @@ void CQuorvaneView::OnToolMove() {
 
 void CQuorvaneView::OnToolPositive() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = kNewChargePositive;
+    m_newChargeSign = ChargeSign::Positive;
 }
 
 void CQuorvaneView::OnToolNegative() {
     m_toolMode = kToolCharge;
-    m_newChargeSign = kNewChargeNegative;
+    m_newChargeSign = ChargeSign::Negative;
 }
 
 void CQuorvaneView::OnToolDelete() {
@@ -80,7 +80,7 @@ void CQuorvaneView::OnCreateMobileCharge() {
     if (!doc)
         return;
     // The new charge replaces the old one, which a drag may still name.
-    if (m_dragMobile && m_dragMobile == doc->m_mobileCharge)
+    if (m_dragMobile && m_dragMobile == doc->MobileCharge())
         m_dragMobile = nullptr;
     m_toolMode = kToolMobile;
     doc->NewMobileCharge();
@@ -134,18 +134,18 @@ void CQuorvaneView::OnUpdateToolMove(CCmdUI* ui) {
 }
 
 void CQuorvaneView::OnUpdateToolPositive(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargePositive);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == ChargeSign::Positive);
 }
 
 void CQuorvaneView::OnUpdateToolNegative(CCmdUI* ui) {
-    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == kNewChargeNegative);
+    ui->SetCheck(m_toolMode == kToolCharge && m_newChargeSign == ChargeSign::Negative);
 }
 
 // The delete and mobile charge tools are drawn never pressed; screen readers are still told
 // which tool is in use.
 void CQuorvaneView::OnUpdateToolDelete(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    ui->Enable(doc && (!doc->m_charges.IsEmpty() || !doc->m_equipotentials.IsEmpty()));
+    ui->Enable(doc && (!doc->Charges().IsEmpty() || !doc->Equipotentials().IsEmpty()));
     ui->SetCheckUndrawn(m_toolMode == kToolDelete);
 }
 
@@ -155,7 +155,7 @@ void CQuorvaneView::OnUpdateToolMobile(CCmdUI* ui) {
 
 void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    if (doc && !doc->m_charges.IsEmpty()) {
+    if (doc && !doc->Charges().IsEmpty()) {
         ui->Enable(TRUE);
         ui->SetCheck(m_toolMode == kToolEquipotential);
     } else {
@@ -166,7 +166,7 @@ void CQuorvaneView::OnUpdateToolEquipotential(CCmdUI* ui) {
 
 void CQuorvaneView::OnUpdateDeleteEquipotentials(CCmdUI* ui) {
     const CQuorvaneDoc* doc = GetDocument();
-    ui->Enable(doc && !doc->m_equipotentials.IsEmpty());
+    ui->Enable(doc && !doc->Equipotentials().IsEmpty());
 }
 
 void CQuorvaneView::OnUpdateAnimation(CCmdUI* ui) {

@@ -27,7 +27,7 @@ UINT CQuorvaneView::CursorFor(CPoint p) const {
             return IDC_CURSOR_HAND_OPEN;
         return 0;
     case kToolCharge:
-        return m_newChargeSign == kNewChargePositive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
+        return m_newChargeSign == ChargeSign::Positive ? IDC_CURSOR_POSITIVE : IDC_CURSOR_NEGATIVE;
     case kToolDelete:
         if (doc && (doc->ChargeAt(p, Reach()) ||
                     (doc->EquipotentialAt(p, Reach()) && Display().showControlPoints) ||
@@ -60,7 +60,7 @@ void CQuorvaneView::ValidateDragObjects(CQuorvaneDoc* doc) {
         m_dragCharge = nullptr;
     if (m_dragEquipotential && !doc->HasEquipotential(m_dragEquipotential))
         m_dragEquipotential = nullptr;
-    if (m_dragMobile && m_dragMobile != doc->m_mobileCharge)
+    if (m_dragMobile && m_dragMobile != doc->MobileCharge())
         m_dragMobile = nullptr;
 }
 
@@ -100,13 +100,11 @@ PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
                       : PressResult::TookMobile;
     }
     case kToolCharge: {
-        const int sign = m_newChargeSign == kNewChargePositive ? kPositiveSign : kNegativeSign;
-        const std::size_t before = doc->m_charges.GetCount();
+        const ChargeSign sign = m_newChargeSign;
         doc->PlaceCharge(sign, P);
         RefreshCursor();
-        if (doc->m_charges.GetCount() == before)
-            return PressResult::Nothing;
-        return sign == kPositiveSign ? PressResult::PlacedPositive : PressResult::PlacedNegative;
+        return sign == ChargeSign::Positive ? PressResult::PlacedPositive
+                                            : PressResult::PlacedNegative;
     }
     case kToolDelete: {
         const HitReach reach = Reach();
@@ -148,7 +146,7 @@ PressResult CQuorvaneView::LeftPress(CQuorvaneDoc* doc, CPoint p) {
     }
     case kToolMobile:
         m_toolMode = kToolMove;
-        if (doc->m_mobileCharge) {
+        if (doc->MobileCharge()) {
             doc->PlaceMobileCharge(P);
             return PressResult::PlacedMobile;
         }
@@ -241,7 +239,7 @@ bool CQuorvaneView::RightPress(CQuorvaneDoc* doc, CPoint p) {
         dlg.m_nanoCoulombs = TruncateToInt(mobile->m_charge);
         dlg.m_weightGrams = TruncateToInt(mobile->m_weight);
         dlg.m_sign = mobile->m_sign;
-        if (dlg.DoModal() != IDOK || doc->m_mobileCharge != mobile)
+        if (dlg.DoModal() != IDOK || doc->MobileCharge() != mobile)
             return false;
         doc->EditMobileCharge(dlg.m_sign, static_cast<double>(dlg.m_nanoCoulombs),
                               static_cast<double>(dlg.m_weightGrams));
@@ -308,8 +306,7 @@ void CQuorvaneView::Escape(CQuorvaneDoc* doc) {
     if (previousTool == kToolMove) {
         // The move tool with no drag: stop the animation and put everything back at the start.
         const bool wasAnimating = m_animating != FALSE;
-        doc->RestartMobileWalk();
-        doc->ComputeMobileForces();
+        doc->StopMobileWalk();
         StopAnimationTimer();
         InvalidateAll();
         if (wasAnimating)

@@ -2,7 +2,7 @@
 
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/CDC.h"
@@ -29,7 +29,7 @@ bool DrawWholePlane(CQuorvaneDoc& doc, CBitmap& picture) {
     if (!picture.CreateCompatibleBitmap(&memory, kFixedPlanePixels, kFixedPlanePixels))
         return false;
     CBitmap* previous = memory.SelectObject(&picture);
-    SetPlaneMapping(&memory, g_worldSize, kFixedPlanePixels, kFixedPlanePixels, false);
+    SetPlaneMapping(&memory, kWorldSize, kFixedPlanePixels, kFixedPlanePixels, false);
     CRect client(0, 0, kFixedPlanePixels, kFixedPlanePixels);
     memory.DPtoLP(&client);
     memory.PatBlt(client.left, client.bottom, client.right - client.left,
@@ -45,7 +45,7 @@ void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, const RepaintAre
                bool gridLines) {
     doc.DrawScene(dc, area);
     if (gridLines)
-        DrawGridLines(dc, client, g_worldSize);
+        DrawGridLines(dc, client, kWorldSize);
     if (doc.GetDisplay().showValues)
         DrawValueLabels(dc, doc.SnapshotCharges());
 }
@@ -53,7 +53,7 @@ void DrawPlane(CDC* dc, CQuorvaneDoc& doc, const CRect& client, const RepaintAre
 PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clientWidth,
                       int clientHeight, bool fitted, RepaintArea& area, bool gridLines,
                       const CRect* asked) {
-    SetPlaneMapping(dc, g_worldSize, clientWidth, clientHeight, fitted);
+    SetPlaneMapping(dc, kWorldSize, clientWidth, clientHeight, fitted);
     CRect client(0, 0, clientWidth, clientHeight);
     dc->DPtoLP(&client);
 
@@ -85,7 +85,7 @@ PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clien
     CMemoryDC memory;
     memory.CreateCompatibleDC(dc);
     CBitmap* previous = memory.SelectObject(&backBuffer);
-    SetPlaneMapping(&memory, g_worldSize, clientWidth, clientHeight, fitted);
+    SetPlaneMapping(&memory, kWorldSize, clientWidth, clientHeight, fitted);
 
     const bool partial = area.has_value();
     if (partial)
@@ -103,9 +103,7 @@ PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clien
 
 bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath) {
     // The whole grid block, as a view that shows the whole plane updates and draws it.
-    g_visibleColumns = kGridNodes;
-    g_visibleRows = kGridNodes;
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
     if (!doc.OnOpenDocument(scenePath))
         return false;
     doc.WaitUntilSettled();
@@ -132,19 +130,12 @@ bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath
     return true;
 }
 
-bool DrawScenePicture(CQuorvaneDoc& onScreen, std::string_view sceneText, CBitmap& picture) {
-    // The picture's document sums its grid over the visible block, which the document on screen
-    // shares: that one first gets the whole grid too, so that both stay complete over the block.
-    const CVisibleBlock shown = CVisibleBlock::Current();
-    onScreen.GrowVisibleBlock({kGridNodes, kGridNodes});
-    bool drawn = false;
-    {
-        CQuorvaneDoc doc;
-        if (doc.OnOpenBytes(sceneText, "la escena")) {
-            doc.WaitUntilSettled();
-            drawn = DrawWholePlane(doc, picture);
-        }
-    }
-    onScreen.SetVisibleBlock(shown);
-    return drawn;
+bool DrawScenePicture(std::string_view sceneText, CBitmap& picture) {
+    // A document of its own over the whole grid block, as the export's; the document on screen
+    // keeps its own block.
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
+    if (!doc.OnOpenBytes(sceneText, "la escena"))
+        return false;
+    doc.WaitUntilSettled();
+    return DrawWholePlane(doc, picture);
 }

@@ -54,8 +54,7 @@ PlanePaint PaintPlane(CDC* dc, CBitmap& backBuffer, CQuorvaneDoc& doc, int clien
 bool ExportScenePicture(const std::string& scenePath, const std::string& pngPath);
 
 // The picture ExportScenePicture writes, for the scene file text sceneText, drawn into picture
-// (kFixedPlanePixels square) inside a running program: onScreen, the document the view shows,
-// has its visible block of grid nodes widened to the whole grid while the picture's own document
-// is built and settled (the block is process-wide), and set back afterwards. False when the text
-// is refused (told through AfxMessageBox) or the picture cannot be made.
-bool DrawScenePicture(CQuorvaneDoc& onScreen, std::string_view sceneText, CBitmap& picture);
+// (kFixedPlanePixels square) inside a running program, from a document of its own over the whole
+// grid; the document on screen is not touched. False when the text is refused (told through
+// AfxMessageBox) or the picture cannot be made.
+bool DrawScenePicture(std::string_view sceneText, CBitmap& picture);

@@ -3,8 +3,8 @@
 #include "geometry/CFloatPoint.h"
 #include "model/CElectricCharge.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
 #include "model/PhysicalConstants.h"
+#include "model/PlaneGeometry.h"
 #include "model/PotentialColor.h"
 #include "model/Truncate.h"
 
@@ -15,11 +15,11 @@ namespace {
 
 // Percent of the plane's side, rounded to the nearest whole number (halves up).
 std::string Percent(long units) {
-    return std::to_string((units * 100 + g_worldSize / 2) / g_worldSize);
+    return std::to_string((units * 100 + kWorldSize / 2) / kWorldSize);
 }
 
-std::string Sign(int sign) {
-    return sign == kNegativeSign ? "negativa" : "positiva";
+std::string Sign(ChargeSign sign) {
+    return sign == ChargeSign::Negative ? "negativa" : "positiva";
 }
 
 // The object the move tool would take at the point, in the order it looks for them; empty when
@@ -93,14 +93,14 @@ std::string FieldWords(double ex, double ey) {
 
 PointParts DescribePointParts(const CQuorvaneDoc& doc, CPoint world, HitReach reach) {
     PointParts parts;
-    if (world.x < 0 || world.x > g_worldSize || world.y < 0 || world.y > g_worldSize) {
+    if (world.x < 0 || world.x > kWorldSize || world.y < 0 || world.y > kWorldSize) {
         parts.where = "fuera del plano";
         return parts;
     }
-    parts.where = Percent(world.x) + " % desde la izquierda, " + Percent(g_worldSize - world.y) +
+    parts.where = Percent(world.x) + " % desde la izquierda, " + Percent(kWorldSize - world.y) +
                   " % desde arriba";
     parts.object = ObjectWords(doc, world, reach);
-    if (doc.m_charges.IsEmpty()) {
+    if (doc.Charges().IsEmpty()) {
         parts.potential = "sin cargas";
         parts.field = "sin campo";
         return parts;

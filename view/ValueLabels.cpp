@@ -1,8 +1,8 @@
 #include "view/ValueLabels.h"
 
 #include "model/CQuorvaneDoc.h"
-#include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
+#include "model/ChargeField.h"
+#include "model/PlaneGeometry.h"
 #include "platform/core/CDC.h"
 
 #include <algorithm>
@@ -75,8 +75,8 @@ std::string FormatFieldStrength(double voltsPerMetre) {
 
 std::vector<CPoint> ValueLatticePoints(int stride) {
     std::vector<CPoint> points;
-    for (int y = g_worldSize - stride / 2; y > 0; y -= stride)
-        for (int x = stride / 2; x < g_worldSize; x += stride)
+    for (int y = kWorldSize - stride / 2; y > 0; y -= stride)
+        for (int x = stride / 2; x < kWorldSize; x += stride)
             points.emplace_back(x, y);
     return points;
 }
@@ -126,7 +126,7 @@ void DrawValueLabels(CDC* dc, const CChargeSnapshots& charges) {
 
 std::string DescribeValues(const CQuorvaneDoc& doc, CPoint world) {
     const std::string where = "x " + std::to_string(world.x) + ", y " + std::to_string(world.y);
-    if (doc.m_charges.IsEmpty())
+    if (doc.Charges().IsEmpty())
         return where + ": sin cargas";
     if (doc.ChargeAt(world))
         return where + ": sobre la carga";
@@ -147,7 +147,7 @@ std::string DescribeValues(const CQuorvaneDoc& doc, CPoint world) {
 }
 
 std::string ValueWords(const CQuorvaneDoc& doc, CPoint world) {
-    if (doc.m_charges.IsEmpty() || doc.ChargeAt(world))
+    if (doc.Charges().IsEmpty() || doc.ChargeAt(world))
         return {};
     const CChargeSnapshots charges = doc.SnapshotCharges();
     const CFloatPoint p(world.x, world.y);

@@ -176,8 +176,6 @@ BOOL CWinApp::WalkPreTranslateTree(MSG* msg) {
     return FALSE;
 }
 
-void CWinApp::EnableTaskbarInteraction(BOOL) {}
-
 void CWinApp::SetRegistryKey(const std::string& key) {
     m_registryKey = key;
     if (QCoreApplication::instance()) {

@@ -68,13 +68,10 @@ public:
     // window; TRUE as soon as one consumes it.
     static BOOL WalkPreTranslateTree(MSG* msg);
 
-    void SetAppID(const std::string& id) { m_appId = id; }
-    const std::string& GetAppID() const { return m_appId; }
     // The desktop entry the program is installed under (its application id, without
     // ".desktop"): the desktop shows the windows with that entry's name and icon.
     void SetDesktopFileName(const std::string& name) { m_desktopFileName = name; }
     const std::string& GetDesktopFileName() const { return m_desktopFileName; }
-    void EnableTaskbarInteraction(BOOL enable = TRUE);
     // Profile settings go to an INI file under organisation key and application name.
     void SetRegistryKey(const std::string& key);
     // Loads settings and a recent-file list of at most maxRecent entries. An entry that cannot be
@@ -151,7 +148,6 @@ private:
     void SaveRecentFileList();
 
     mutable std::string m_appName;
-    std::string m_appId;
     std::string m_desktopFileName;
     std::string m_registryKey;
     UINT m_maxRecent = 4;

@@ -11,7 +11,6 @@
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/CVisibleBlock.h"
 #include "model/SceneFile.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
@@ -39,7 +38,8 @@ const std::string kSceneType(kSceneMimeType);
 // A scene of two charges and a line, as the program writes it.
 std::string TwoChargesText() {
     CSceneData scene;
-    scene.m_charges = {{3000.0, 5000.0, 1, 2.0}, {7000.0, 5000.0, -1, 3.0}};
+    scene.m_charges = {{3000.0, 5000.0, ChargeSign::Positive, 2.0},
+                       {7000.0, 5000.0, ChargeSign::Positive, 3.0}};
     scene.m_lines = {{5000, 2000}};
     scene.m_display.showEquipotentials = true;
     return WriteSceneFile(scene);
@@ -88,17 +88,11 @@ TEST_F(EditClipboardTest, CopyPutsTheExportsPictureAndTheScenesTextOnTheClipboar
     ASSERT_TRUE(copied);
     EXPECT_TRUE(*copied == scene);
 
-    // The picture is what the export writes for that scene. The export widens the process-wide
-    // visible block as a program without a window may; the document on screen gets it first
-    // and back afterwards, as the copy itself does.
+    // The picture is what the export writes for that scene.
     const fs::path sceneFile = m_folder / "copia.qvn";
     const fs::path pngFile = m_folder / "copia.png";
     WriteFileBytes(sceneFile, *text);
-    const CVisibleBlock shown = CVisibleBlock::Current();
-    Doc()->GrowVisibleBlock({kGridNodes, kGridNodes});
-    const bool exported = ExportScenePicture(sceneFile.string(), pngFile.string());
-    Doc()->SetVisibleBlock(shown);
-    ASSERT_TRUE(exported);
+    ASSERT_TRUE(ExportScenePicture(sceneFile.string(), pngFile.string()));
     CBitmap expected;
     ASSERT_TRUE(expected.LoadFromFile(pngFile.string()));
     CBitmap picture;

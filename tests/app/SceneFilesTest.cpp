@@ -18,6 +18,7 @@
 #include "model/CElectricCharge.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "model/SceneFile.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/core/StandardIds.h"
@@ -55,7 +56,8 @@ int ChargesInFile(const fs::path& path) {
 CSceneData Row(int n) {
     CSceneData scene;
     for (int k = 0; k < n; ++k)
-        scene.m_charges.push_back({1000.0 + 800.0 * k, 5000.0, 1 + k % 2, 1.0 + k});
+        scene.m_charges.push_back({1000.0 + 800.0 * k, 5000.0,
+                                   k % 2 ? ChargeSign::Negative : ChargeSign::Positive, 1.0 + k});
     return scene;
 }
 
@@ -105,8 +107,8 @@ void BuildRandomScene(unsigned seed) {
     CQuorvaneDoc* doc = RunningApplication::Doc();
     const int charges = uniform(1, 25);
     for (int k = 0; k < charges; ++k) {
-        CElectricCharge* c =
-            doc->PlaceCharge(uniform(1, 2), CFloatPoint(coordinate(), coordinate()));
+        CElectricCharge* c = doc->PlaceCharge(static_cast<ChargeSign>(uniform(1, 2)),
+                                              CFloatPoint(coordinate(), coordinate()));
         doc->EditCharge(c, c->m_sign, uniform(1, 10));
         if (uniform(0, 3) == 0)
             doc->MoveCharge(c, CFloatPoint(coordinate(), coordinate()));
@@ -117,7 +119,8 @@ void BuildRandomScene(unsigned seed) {
     if (uniform(0, 1) == 1) {
         doc->NewMobileCharge();
         doc->PlaceMobileCharge(CFloatPoint(coordinate(), coordinate()));
-        doc->EditMobileCharge(uniform(1, 2), uniform(1, 10), uniform(0, 1000));
+        doc->EditMobileCharge(static_cast<ChargeSign>(uniform(1, 2)), uniform(1, 10),
+                              uniform(0, 1000));
     }
     for (UINT toggle : {ID_SHOW_GRID_LINES, ID_SHOW_VOLTAGE, ID_SHOW_FIELD, ID_SHOW_FORCES,
                         ID_SHOW_EQUIPOTENTIALS, ID_SHOW_CONTROL_POINTS})
@@ -136,7 +139,7 @@ TEST_F(SceneFilesTest, ASavedSceneOpensAgainBitForBitAndDrawsTheSamePicture) {
         ASSERT_TRUE(doc->IsModified());
         // Adding and subtracting tables as the scene was built leaves rounding in the grid that
         // the fresh sum an opened scene makes does not have: the grid is rebuilt whole first.
-        doc->RequestGridRecompute(doc->m_moveRequest);
+        DocumentTestAccess::RequestGridRecompute(*doc);
         doc->WaitForIdleForTesting();
         const ModelImage saved = CaptureModel(*doc);
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*View());
@@ -146,9 +149,9 @@ TEST_F(SceneFilesTest, ASavedSceneOpensAgainBitForBitAndDrawsTheSamePicture) {
         Command(ID_FILE_SAVE_AS, path);
         EXPECT_FALSE(doc->IsModified());
         Command(ID_FILE_NEW);
-        EXPECT_EQ(doc->m_charges.GetCount(), 0u);
-        EXPECT_EQ(doc->m_equipotentials.GetCount(), 0u);
-        EXPECT_EQ(doc->m_mobileCharge, nullptr);
+        EXPECT_EQ(doc->Charges().GetCount(), 0u);
+        EXPECT_EQ(doc->Equipotentials().GetCount(), 0u);
+        EXPECT_EQ(doc->MobileCharge(), nullptr);
         EXPECT_EQ(doc->GetTitle(), "Sin título");
         Command(ID_FILE_OPEN, path);
         doc->WaitForIdleForTesting();

@@ -35,7 +35,7 @@ namespace fs = std::filesystem;
         return IDOK;
     });
     theApp.m_arguments = {"quorvane", path};
-    const BOOL started = theApp.InitInstance();
+    const BOOL started = theApp.InitApplication() && theApp.InitInstance();
     for (const std::string& m : messages)
         std::fprintf(stderr, "%s\n", m.c_str());
     std::fflush(stderr);
@@ -73,7 +73,7 @@ TEST(StartFailureDeathTest, AFileThatCannotBeOpenedIsReportedAndEndsStartUp) {
     });
     theApp.m_arguments = {"quorvane"};
     ::alarm(30);
-    const BOOL started = theApp.InitInstance();
+    const BOOL started = theApp.InitApplication() && theApp.InitInstance();
     ::alarm(0);
     std::_Exit(made && started && theApp.m_pMainWnd != nullptr && messages == 0 ? 0 : 1);
 }

@@ -85,7 +85,7 @@ TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
     EXPECT_EQ(result, IDOK);
     EXPECT_EQ(dlg.m_nanoCoulombs, 5);
     EXPECT_EQ(dlg.m_weightGrams, 1);
-    EXPECT_EQ(dlg.m_sign, 1);
+    EXPECT_EQ(dlg.m_sign, ChargeSign::Positive);
     EXPECT_TRUE(messages.empty());
 }
 
@@ -96,12 +96,13 @@ TEST_F(SourcePropertyTest, GivenNothingItShowsItsStartingValues) {
 TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) {
     struct Case {
         const char* what;
-        int charge, weight, sign;
+        int charge, weight;
+        ChargeSign sign;
         BOOL weightDisabled;
         bool byEnter;
     } cases[] = {
-        {"mobile charge with its defaults", 1, 100, 1, FALSE, true},
-        {"fixed charge", 3, 0, 2, TRUE, false},
+        {"mobile charge with its defaults", 1, 100, ChargeSign::Positive, FALSE, true},
+        {"fixed charge", 3, 0, ChargeSign::Negative, TRUE, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -114,8 +115,8 @@ TEST_F(SourcePropertyTest, AcceptingTakesTheShownValuesOfAMobileOrAFixedCharge) 
         const int result = Run(dlg, [&](CDialog& d) {
             EXPECT_EQ(d.GetDlgItemText(IDC_NANOCOULOMBS), std::to_string(c.charge));
             EXPECT_EQ(d.GetDlgItemText(IDC_WEIGHT), std::to_string(c.weight));
-            EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), c.sign == 1 ? 1u : 0u);
-            EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), c.sign == 2 ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_POSITIVE), c.sign == ChargeSign::Positive ? 1u : 0u);
+            EXPECT_EQ(d.IsDlgButtonChecked(IDC_NEGATIVE), c.sign == ChargeSign::Negative ? 1u : 0u);
             ASSERT_NE(d.GetDlgItem(IDC_WEIGHT), nullptr);
             EXPECT_EQ(d.GetDlgItem(IDC_WEIGHT)->IsWindowEnabled() != FALSE, !c.weightDisabled);
             EXPECT_EQ(FocusedDialogControl(d), IDC_NANOCOULOMBS);
@@ -212,7 +213,7 @@ TEST_F(SourcePropertyTest, SignButtonsRecolourThePreview) {
     EXPECT_EQ(PreviewPixel(dlg, 280, 45 - 9), RGB(255, 255, 255));
     EXPECT_EQ(PreviewPixel(dlg, 280 + 18, 45), RGB(255, 255, 255)); // outside the disc
 
-    int signAfterNegative = 0;
+    ChargeSign signAfterNegative = ChargeSign::Positive;
     COLORREF negativePixel = 0;
     COLORREF negativeCentre = 0;
     const int result = Run(dlg, [&](CDialog& d) {
@@ -224,16 +225,16 @@ TEST_F(SourcePropertyTest, SignButtonsRecolourThePreview) {
         negativePixel = PreviewPixel(self, 280 - 13, 45);
         negativeCentre = PreviewPixel(self, 280, 45);
         ClickDialogButton(d, IDC_POSITIVE);
-        EXPECT_EQ(self.m_sign, 1);
+        EXPECT_EQ(self.m_sign, ChargeSign::Positive);
         EXPECT_EQ(PreviewPixel(self, 280 - 13, 45), RGB(255, 0, 0));
         ClickDialogButton(d, IDC_NEGATIVE);
         ClickDialogButton(d, IDOK);
     });
-    EXPECT_EQ(signAfterNegative, 2);
+    EXPECT_EQ(signAfterNegative, ChargeSign::Negative);
     EXPECT_EQ(negativePixel, RGB(0, 0, 255));
     EXPECT_EQ(negativeCentre, RGB(255, 255, 255));
     EXPECT_EQ(result, IDOK);
-    EXPECT_EQ(dlg.m_sign, 2);
+    EXPECT_EQ(dlg.m_sign, ChargeSign::Negative);
 }
 
 // "Cancelar", Escape: the caller gets IDCANCEL and reads nothing, whatever was typed or clicked.

@@ -15,7 +15,8 @@
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
 #include "model/CVisibleBlock.h"
-#include "model/GridGlobals.h"
+#include "model/DocumentTestAccess.h"
+#include "model/PlaneGeometry.h"
 #include "model/SceneFile.h"
 #include "model/Truncate.h"
 #include "platform/core/AfxHooks.h"
@@ -57,7 +58,7 @@ CMainFrame* Frame() {
     return RunningApplication::Frame();
 }
 
-template <class T> T* Nth(CList<T*, T*>& list, int index) {
+template <class T> T* Nth(const CList<T*, T*>& list, int index) {
     POSITION pos = list.GetHeadPosition();
     for (int k = 0; k < index && pos; ++k)
         list.GetNext(pos);
@@ -176,8 +177,8 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
 
     // The model is emptied through the document: with no drag left, nothing in the view names
     // it.
-    while (!doc->m_charges.IsEmpty())
-        doc->DeleteCharge(doc->m_charges.GetHead());
+    while (!doc->Charges().IsEmpty())
+        doc->DeleteCharge(doc->Charges().GetHead());
     doc->DeleteAllEquipotentials();
     doc->DeleteMobile();
     doc->RestartMobileWalk();
@@ -227,15 +228,15 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     // What the start size gives: 100 world units per column and four columns to spare, every
     // row whose cell reaches into the view.
     const CPoint corner = view->ClientToWorld(CPoint(client.Width(), client.Height()));
-    const CVisibleBlock block = CVisibleBlock::ForArea(corner.x, g_worldSize - corner.y);
+    const CVisibleBlock block = CVisibleBlock::ForArea(corner.x, kWorldSize - corner.y);
     const int columns = block.columns;
     const int rows = block.rows;
     if (client.Width() != size.x || client.Height() != size.y ||
-        g_visibleColumns.load() != columns || g_visibleRows.load() != rows)
+        doc->VisibleBlock().columns != columns || doc->VisibleBlock().rows != rows)
         Fail("the sequence starts with a view of " + std::to_string(client.Width()) + " x " +
              std::to_string(client.Height()) + " and a visible block of " +
-             std::to_string(g_visibleColumns.load()) + " x " +
-             std::to_string(g_visibleRows.load()) + "; " + std::to_string(size.x) + " x " +
+             std::to_string(doc->VisibleBlock().columns) + " x " +
+             std::to_string(doc->VisibleBlock().rows) + "; " + std::to_string(size.x) + " x " +
              std::to_string(size.y) + " gives " + std::to_string(columns) + " x " +
              std::to_string(rows));
     doc->WaitForIdleForTesting();
@@ -250,8 +251,8 @@ void InteractionFuzzer::BeginSequence(unsigned seed) {
     RunningApplication::Messages().clear();
     m_pointer = CPoint(size.x / 2, size.y / 2);
     m_recent.push_back("start: view " + std::to_string(size.x) + " x " + std::to_string(size.y) +
-                       ", visible block " + std::to_string(g_visibleColumns.load()) + " x " +
-                       std::to_string(g_visibleRows.load()));
+                       ", visible block " + std::to_string(doc->VisibleBlock().columns) + " x " +
+                       std::to_string(doc->VisibleBlock().rows));
 }
 
 std::string InteractionFuzzer::RecentEvents() const {
@@ -300,9 +301,9 @@ void InteractionFuzzer::Press(CPoint pixel) {
     const CQuorvaneView* view = View();
     const CQuorvaneDoc* doc = Doc();
     if ((view->Tool() == CQuorvaneView::kToolCharge &&
-         int(doc->m_charges.GetCount()) >= kManyCharges) ||
+         int(doc->Charges().GetCount()) >= kManyCharges) ||
         (view->Tool() == CQuorvaneView::kToolEquipotential &&
-         int(doc->m_equipotentials.GetCount()) >= kManyLines))
+         int(doc->Equipotentials().GetCount()) >= kManyLines))
         Command(ID_TOOL_DELETE);
     m_pointer = pixel;
     Event("press " + At(pixel), [pixel] { AfxSimulateMouse(View(), TestMouse::LeftDown, pixel); });
@@ -357,7 +358,9 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
             mobile = doc->MobileChargeAt(world, view->Reach());
     }
     const double chargeBefore = charge ? charge->m_charge : mobile ? mobile->m_charge : 0.0;
-    const int signBefore = charge ? charge->m_sign : mobile ? mobile->m_sign : 0;
+    const ChargeSign signBefore = charge   ? charge->m_sign
+                                  : mobile ? mobile->m_sign
+                                           : ChargeSign::Positive;
     const double weightBefore = mobile ? mobile->m_weight : 0.0;
 
     m_dialog = {};
@@ -387,24 +390,24 @@ void InteractionFuzzer::RightClick(CPoint pixel) {
             return;
         }
         const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
-        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        const ChargeSign wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
         if (charge->m_charge != wantCharge || charge->m_sign != wantSign)
             Fail("after the dialog the charge holds " + std::to_string(charge->m_charge) +
-                 " nC, sign " + std::to_string(charge->m_sign) + "; expected " +
-                 std::to_string(wantCharge) + ", sign " + std::to_string(wantSign));
+                 " nC, sign " + std::to_string(int(charge->m_sign)) + "; expected " +
+                 std::to_string(wantCharge) + ", sign " + std::to_string(int(wantSign)));
     } else {
-        if (doc->m_mobileCharge != mobile) {
+        if (doc->MobileCharge() != mobile) {
             Fail("the edited mobile charge is gone");
             return;
         }
         const double wantCharge = m_dialog.accepted ? m_dialog.charge : chargeBefore;
         const double wantWeight = m_dialog.accepted ? m_dialog.weight : weightBefore;
-        const int wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
+        const ChargeSign wantSign = m_dialog.accepted ? m_dialog.sign : signBefore;
         if (mobile->m_charge != wantCharge || mobile->m_weight != wantWeight ||
             mobile->m_sign != wantSign)
             Fail("after the dialog the mobile charge holds " + std::to_string(mobile->m_charge) +
                  " nC, " + std::to_string(mobile->m_weight) + " g, sign " +
-                 std::to_string(mobile->m_sign));
+                 std::to_string(int(mobile->m_sign)));
     }
 }
 
@@ -540,9 +543,9 @@ void InteractionFuzzer::RoundTrip() {
         if (view->IsAnimating())
             Frame()->SendCommand(ID_ANIMATION);
         doc->RestartMobileWalk();
-        if (doc->m_mobileCharge != nullptr)
-            doc->PlaceMobileCharge(doc->m_mobileCharge->m_startPosition);
-        doc->RequestGridRecompute(doc->m_moveRequest);
+        if (doc->MobileCharge() != nullptr)
+            doc->PlaceMobileCharge(doc->MobileCharge()->m_startPosition);
+        DocumentTestAccess::RequestGridRecompute(*doc);
         doc->WaitForIdleForTesting();
         // A view of no size has no picture: it is left out.
         const std::unique_ptr<CBitmap> savedPicture = DrawViewPicture(*view);
@@ -552,8 +555,8 @@ void InteractionFuzzer::RoundTrip() {
         m_forcedPath = m_savedFile;
         Frame()->SendCommand(ID_FILE_SAVE_AS);
         Frame()->SendCommand(ID_FILE_NEW);
-        if (doc->m_charges.GetCount() != 0 || doc->m_equipotentials.GetCount() != 0 ||
-            doc->m_mobileCharge != nullptr) {
+        if (doc->Charges().GetCount() != 0 || doc->Equipotentials().GetCount() != 0 ||
+            doc->MobileCharge() != nullptr) {
             Fail("New after the save left a scene");
             return;
         }
@@ -583,7 +586,7 @@ void InteractionFuzzer::RoundTrip() {
 ModelImage InteractionFuzzer::SettledModel() {
     CQuorvaneDoc* doc = Doc();
     doc->WaitForIdleForTesting();
-    doc->RequestGridRecompute(doc->m_moveRequest);
+    DocumentTestAccess::RequestGridRecompute(*doc);
     doc->WaitForIdleForTesting();
     return CaptureModel(*doc);
 }
@@ -665,28 +668,28 @@ CPoint InteractionFuzzer::InsideClient(CPoint p) const {
 
 CFloatPoint InteractionFuzzer::TargetWorld() {
     CQuorvaneDoc* doc = Doc();
-    const int charges = int(doc->m_charges.GetCount());
-    const int lines = int(doc->m_equipotentials.GetCount());
+    const int charges = int(doc->Charges().GetCount());
+    const int lines = int(doc->Equipotentials().GetCount());
     switch (Uniform(0, 9)) {
     case 0:
     case 1:
     case 2:
         if (charges > 0) {
             // Inside the charge's hit square.
-            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const CElectricCharge* c = Nth(doc->Charges(), Uniform(0, charges - 1));
             const int r = std::max(0, c->ChargeRadius() - 10);
             return c->m_position + CFloatPoint(Uniform(-r, r), Uniform(-r, r), 0.0);
         }
         break;
     case 3:
         if (lines > 0) {
-            const CEquipotentiel* line = Nth(doc->m_equipotentials, Uniform(0, lines - 1));
+            const CEquipotentiel* line = Nth(doc->Equipotentials(), Uniform(0, lines - 1));
             return CFloatPoint(line->m_seedX + Uniform(-12, 12), line->m_seedY + Uniform(-12, 12),
                                0.0);
         }
         break;
     case 4:
-        if (const CMobileCharge* m = doc->m_mobileCharge) {
+        if (const CMobileCharge* m = doc->MobileCharge()) {
             const CFloatPoint& base = Chance(70) ? m->m_startPosition : m->m_position;
             return base + CFloatPoint(Uniform(-60, 60), Uniform(-60, 60), 0.0);
         }
@@ -694,7 +697,7 @@ CFloatPoint InteractionFuzzer::TargetWorld() {
     case 5:
         if (charges > 0) {
             // On the border of the hit square, just inside or just outside.
-            const CElectricCharge* c = Nth(doc->m_charges, Uniform(0, charges - 1));
+            const CElectricCharge* c = Nth(doc->Charges(), Uniform(0, charges - 1));
             const int r = c->ChargeRadius() + Uniform(-8, 8);
             return c->m_position + CFloatPoint(Chance(50) ? r : -r, Uniform(-r, r), 0.0);
         }
@@ -719,14 +722,14 @@ CPoint InteractionFuzzer::MoveTarget() {
 bool InteractionFuzzer::Grab(int kind) {
     CQuorvaneDoc* doc = Doc();
     CFloatPoint at;
-    if (kind == 0 && !doc->m_charges.IsEmpty())
-        at = Nth(doc->m_charges, Uniform(0, int(doc->m_charges.GetCount()) - 1))->m_position;
-    else if (kind == 1 && !doc->m_equipotentials.IsEmpty()) {
+    if (kind == 0 && !doc->Charges().IsEmpty())
+        at = Nth(doc->Charges(), Uniform(0, int(doc->Charges().GetCount()) - 1))->m_position;
+    else if (kind == 1 && !doc->Equipotentials().IsEmpty()) {
         const CEquipotentiel* line =
-            Nth(doc->m_equipotentials, Uniform(0, int(doc->m_equipotentials.GetCount()) - 1));
+            Nth(doc->Equipotentials(), Uniform(0, int(doc->Equipotentials().GetCount()) - 1));
         at = CFloatPoint(line->m_seedX, line->m_seedY, 0.0);
-    } else if (kind == 2 && doc->m_mobileCharge)
-        at = doc->m_mobileCharge->m_startPosition;
+    } else if (kind == 2 && doc->MobileCharge())
+        at = doc->MobileCharge()->m_startPosition;
     else
         return false;
     if (View()->Tool() != CQuorvaneView::kToolMove)
@@ -759,7 +762,7 @@ void InteractionFuzzer::DeleteDuringDrag() {
 }
 
 void InteractionFuzzer::ReplaceMobileDuringDrag() {
-    if (!Doc()->m_mobileCharge) {
+    if (!Doc()->MobileCharge()) {
         Command(ID_TOOL_MOBILE);
         Press(PressTarget());
         Release(m_pointer);
@@ -836,7 +839,7 @@ void InteractionFuzzer::DragBurst() {
 }
 
 void InteractionFuzzer::AnimateMobile() {
-    if (!Doc()->m_mobileCharge || Chance(30)) {
+    if (!Doc()->MobileCharge() || Chance(30)) {
         Command(ID_TOOL_MOBILE);
         Press(PressTarget());
         Release(m_pointer);
@@ -849,9 +852,9 @@ void InteractionFuzzer::AnimateMobile() {
         Ticks(Uniform(1, 100));
     else
         Pump(Uniform(10, 60));
-    if (Chance(30) && Doc()->m_mobileCharge) {
+    if (Chance(30) && Doc()->MobileCharge()) {
         // Deleted while it moves: the ticks that follow do nothing.
-        const CPoint at = InsideClient(PixelOf(Doc()->m_mobileCharge->m_startPosition));
+        const CPoint at = InsideClient(PixelOf(Doc()->MobileCharge()->m_startPosition));
         Command(ID_TOOL_DELETE);
         Press(at);
         Release(at);
@@ -861,8 +864,8 @@ void InteractionFuzzer::AnimateMobile() {
 
 void InteractionFuzzer::PlaceObjects() {
     // Charges while there are few; lines once there are charges to trace them around.
-    const bool lines = !Doc()->m_charges.IsEmpty() &&
-                       (int(Doc()->m_charges.GetCount()) >= kManyCharges / 2 || Chance(35));
+    const bool lines = !Doc()->Charges().IsEmpty() &&
+                       (int(Doc()->Charges().GetCount()) >= kManyCharges / 2 || Chance(35));
     Command(lines ? ID_TOOL_EQUIPOTENTIAL : Chance(50) ? ID_TOOL_POSITIVE : ID_TOOL_NEGATIVE);
     for (int k = Uniform(1, 4); k > 0; --k) {
         Press(PressTarget());
@@ -907,8 +910,8 @@ void InteractionFuzzer::EditThroughDialog() {
 unsigned InteractionFuzzer::ChooseTool() {
     // The tools that add are favoured while the document holds few objects, the delete tool
     // while it holds many, so that a sequence keeps a scene of some size to work on.
-    const int charges = int(Doc()->m_charges.GetCount());
-    const int lines = int(Doc()->m_equipotentials.GetCount());
+    const int charges = int(Doc()->Charges().GetCount());
+    const int lines = int(Doc()->Equipotentials().GetCount());
     const int add = charges < kManyCharges / 2 ? 3 : 1;
     const int weights[] = {2, add, add, charges < kManyCharges / 2 ? 1 : 3,
                            lines < kManyLines / 2 ? 3 : 1};
@@ -1031,7 +1034,8 @@ void InteractionFuzzer::AnswerDialog(CDialog& dialog) {
     auto accept = [&] {
         const int charge = std::atoi(dialog.GetDlgItemText(IDC_NANOCOULOMBS).c_str());
         const int weight = std::atoi(dialog.GetDlgItemText(IDC_WEIGHT).c_str());
-        const int sign = dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? 2 : 1;
+        const ChargeSign sign =
+            dialog.IsDlgButtonChecked(IDC_NEGATIVE) ? ChargeSign::Negative : ChargeSign::Positive;
         if (Chance(70))
             ClickDialogButton(dialog, IDOK);
         else

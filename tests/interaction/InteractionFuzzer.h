@@ -142,7 +142,7 @@ private:
         bool accepted = false;
         int charge = 0;
         int weight = 0;
-        int sign = 0;
+        ChargeSign sign = ChargeSign::Positive;
     };
     DialogRecord m_dialog;
 

@@ -111,7 +111,7 @@ bool Dragging() {
         Send(ID_TOOL_MOVE);
         for (int k = 0; k < 10; ++k)
             AfxSimulateMouse(view, TestMouse::Move, CPoint(charges[1].x - k, charges[1].y + k));
-        inState = inState && doc->m_charges.GetCount() == 38;
+        inState = inState && doc->Charges().GetCount() == 38;
         break;
     }
     case Moment::Animating: {
@@ -120,7 +120,7 @@ bool Dragging() {
         Send(ID_TOOL_MOBILE);
         Click(CPoint(client.Width() / 20, client.Height() / 10));
         AfxSimulateKey(view, VK_F5);
-        inState = WaitFor([&] { return doc->m_trajectory.GetCount() >= 3; }) && view->IsAnimating();
+        inState = WaitFor([&] { return doc->Trajectory().GetCount() >= 3; }) && view->IsAnimating();
         break;
     }
     case Moment::DraggingCharge:

@@ -27,7 +27,7 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
         return "the dragged charge is no longer in the document";
     if (view.DraggedLine() && !doc.HasEquipotential(view.DraggedLine()))
         return "the dragged line is no longer in the document";
-    if (view.DraggedMobile() && view.DraggedMobile() != doc.m_mobileCharge)
+    if (view.DraggedMobile() && view.DraggedMobile() != doc.MobileCharge())
         return "the dragged mobile charge is not the document's";
     if (view.IsAnimating() != view.IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID))
         return view.IsAnimating() ? "animating without the timer" : "the timer runs while stopped";
@@ -47,7 +47,7 @@ std::string ViewStateProblem(const CQuorvaneView& view, const CQuorvaneDoc& doc)
     if (display.animationPeriod < 2 || display.animationPeriod > 100 ||
         display.animationPeriod % 2 != 0)
         return "timer period " + std::to_string(display.animationPeriod);
-    if (const CMobileCharge* m = doc.m_mobileCharge) {
+    if (const CMobileCharge* m = doc.MobileCharge()) {
         if (!Finite(m->m_position) || !Finite(m->m_startPosition) || !Finite(m->m_electricForce) ||
             !Finite(m->m_resultantForce) || !std::isfinite(m->m_charge) ||
             !std::isfinite(m->m_weight))

@@ -7,6 +7,7 @@
 
 #include "model/CMobileCharge.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <string>
@@ -18,18 +19,17 @@ using Step = CQuorvaneDoc::MobileStep;
 
 class AnimationTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{0, 0}; // the grid plays no part here
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc; // no visible block: the grid plays no part here
 
     CMobileCharge* Mobile(double x, double y) {
-        CMobileCharge* m = m_doc.CreateMobileCharge();
+        CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
         m->PlaceAt(CFloatPoint(x, y));
         return m;
     }
     std::vector<CPoint> Trajectory() const {
         std::vector<CPoint> out;
-        for (POSITION pos = m_doc.m_trajectory.GetHeadPosition(); pos;)
-            out.push_back(m_doc.m_trajectory.GetNext(pos));
+        for (POSITION pos = m_doc.Trajectory().GetHeadPosition(); pos;)
+            out.push_back(m_doc.Trajectory().GetNext(pos));
         return out;
     }
 };
@@ -52,12 +52,13 @@ TEST_F(AnimationTest, FallsSixtyUnitsPerStepAndLeavesThroughTheBottom) {
     EXPECT_EQ(last.outcome, Step::kEnded);
     EXPECT_EQ(last.ending, Step::kLeftThePlane);
     EXPECT_TRUE(last.area.IsRectNull());
-    EXPECT_TRUE(m_doc.m_trajectory.IsEmpty());
+    EXPECT_TRUE(m_doc.Trajectory().IsEmpty());
     EXPECT_EQ(mobile->m_position, CFloatPoint(5000, 5000));
 
     // The forces are those at the start again: 4 m below a 1 nC charge, 1000 / 4^2 = 62.5
     // downwards, and the weight; two steps from y = 100 leave the plane.
-    m_doc.AddCharge(new CElectricCharge(1, CFloatPoint(5000, 4100), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Positive, CFloatPoint(5000, 4100), 1.0));
     mobile->PlaceAt(CFloatPoint(5000, 100));
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kGoesOn);
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kEnded);
@@ -81,7 +82,9 @@ TEST_F(AnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
     EXPECT_NEAR(mobile->m_position.y, 10110.0, 1e-9);
 
     mobile->m_weight = 0.0;
-    m_doc.AddCharge(new CElectricCharge(1, CFloatPoint(9000, 5000), 1.0)); // pushes to the left
+    DocumentTestAccess::AddCharge(m_doc,
+                                  new CElectricCharge(ChargeSign::Positive, CFloatPoint(9000, 5000),
+                                                      1.0)); // pushes to the left
     mobile->m_position = CFloatPoint(30, 5000);
     EXPECT_EQ(m_doc.StepMobileCharge().outcome, Step::kGoesOn);
     EXPECT_NEAR(mobile->m_position.x, -30.0, 1e-9);
@@ -90,7 +93,8 @@ TEST_F(AnimationTest, OnlyTheBottomEdgeEndsTheWalk) {
 // Running into a fixed charge ends the walk on that charge's centre with the trajectory kept; the
 // next walk goes on from there, and the charge under it pulls in no direction.
 TEST_F(AnimationTest, StopsOnTheCentreOfAFixedChargeItHits) {
-    m_doc.AddCharge(new CElectricCharge(2, CFloatPoint(5000, 3000), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Negative, CFloatPoint(5000, 3000), 1.0));
     CMobileCharge* mobile = Mobile(5000, 5000);
     m_doc.BeginMobileWalk();
     int steps = 1;
@@ -153,14 +157,14 @@ TEST_F(AnimationTest, AStepRepaintsTheChargeAndItsVectorsBeforeAndAfter) {
 
 // Without a mobile charge a step changes nothing, and a walk neither begins nor restarts one.
 TEST_F(AnimationTest, WithoutAMobileChargeNothingHappens) {
-    m_doc.m_trajectory.AddTail(CPoint(100, 200));
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(100, 200));
     const Step step = m_doc.StepMobileCharge();
     EXPECT_EQ(step.outcome, Step::kNoMobileCharge);
     EXPECT_TRUE(step.area.IsRectNull());
     m_doc.BeginMobileWalk();
     EXPECT_EQ(Trajectory(), std::vector<CPoint>{CPoint(100, 200)});
     m_doc.RestartMobileWalk();
-    EXPECT_TRUE(m_doc.m_trajectory.IsEmpty());
+    EXPECT_TRUE(m_doc.Trajectory().IsEmpty());
 }
 
 // A walk begins at the truncated start position, whatever the current position, and restarts
@@ -173,7 +177,7 @@ TEST_F(AnimationTest, BeginAndRestartAWalk) {
 
     mobile->m_resultantForce = CFloatPoint(1, 2);
     m_doc.RestartMobileWalk();
-    EXPECT_TRUE(m_doc.m_trajectory.IsEmpty());
+    EXPECT_TRUE(m_doc.Trajectory().IsEmpty());
     EXPECT_EQ(mobile->m_position, CFloatPoint(4321.9, -0.7));
     EXPECT_EQ(mobile->m_resultantForce, CFloatPoint(1, 2));
 }
@@ -181,7 +185,6 @@ TEST_F(AnimationTest, BeginAndRestartAWalk) {
 // One column per 100 world units of width and four more; every row whose cell (54 units above
 // and below its node) reaches into the area; never beyond the grid's 101 nodes nor below none.
 TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
-    const ScopedVisibleBlock restore(0, 0);
     struct Case {
         int width, height;
         int columns, rows;
@@ -200,9 +203,9 @@ TEST(VisibleBlockTest, FollowsTheAreaAViewShows) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).columns, c.columns);
         EXPECT_EQ(CVisibleBlock::ForArea(c.width, c.height).rows, c.rows);
-        SetVisibleBlockForArea(c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        CQuorvaneDoc doc;
+        doc.SetVisibleBlock(CVisibleBlock::ForArea(c.width, c.height));
+        EXPECT_EQ(doc.VisibleBlock(), (CVisibleBlock{c.columns, c.rows}));
     }
 }
 
@@ -223,21 +226,21 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
     constexpr int kSteps = kKept + 500;
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
-        doc.AddCharge(new CElectricCharge(1, k.fixed, 1.0));
-        CMobileCharge* mobile = doc.CreateMobileCharge();
+        DocumentTestAccess::AddCharge(doc, new CElectricCharge(ChargeSign::Positive, k.fixed, 1.0));
+        CMobileCharge* mobile = DocumentTestAccess::CreateMobileCharge(doc);
         mobile->PlaceAt(k.start);
         mobile->m_weight = 0.0;
         doc.BeginMobileWalk();
         for (int step = 1; step <= kSteps; ++step)
             if (doc.StepMobileCharge().outcome != Step::kGoesOn)
                 FAIL() << k.edge << ": the walk ended at step " << step;
-        ASSERT_EQ(doc.m_trajectory.GetCount(), std::size_t(kKept)) << k.edge;
+        ASSERT_EQ(doc.Trajectory().GetCount(), std::size_t(kKept)) << k.edge;
         auto at = [&](int step) {
             return CPoint(int(k.start.x + 60.0 * step * k.direction.x),
                           int(k.start.y + 60.0 * step * k.direction.y));
         };
-        EXPECT_EQ(doc.m_trajectory.GetHead(), at(kSteps - kKept + 1)) << k.edge;
-        EXPECT_EQ(doc.m_trajectory.GetTail(), at(kSteps)) << k.edge;
+        EXPECT_EQ(doc.Trajectory().GetHead(), at(kSteps - kKept + 1)) << k.edge;
+        EXPECT_EQ(doc.Trajectory().GetTail(), at(kSteps)) << k.edge;
 
         CRecordingDC dc;
         doc.DrawScene(&dc, kWholeScene);
@@ -249,16 +252,17 @@ TEST_F(AnimationTest, ARunawayWalkKeepsOnlyItsNewestPoints) {
 // new point drops exactly the oldest one.
 TEST_F(AnimationTest, TheTrajectoryDropsItsOldestPointOnlyPastTheBound) {
     Mobile(5000, 6000)->m_weight = 0.0;
-    m_doc.AddCharge(new CElectricCharge(1, CFloatPoint(5000, 3000), 1.0));
+    DocumentTestAccess::AddCharge(
+        m_doc, new CElectricCharge(ChargeSign::Positive, CFloatPoint(5000, 3000), 1.0));
     m_doc.BeginMobileWalk();
     const int kKept = int(CQuorvaneDoc::kMaxTrajectoryPoints);
     for (int step = 1; step < kKept; ++step)
         m_doc.StepMobileCharge();
-    ASSERT_EQ(m_doc.m_trajectory.GetCount(), std::size_t(kKept));
-    EXPECT_EQ(m_doc.m_trajectory.GetHead(), CPoint(5000, 6000));
+    ASSERT_EQ(m_doc.Trajectory().GetCount(), std::size_t(kKept));
+    EXPECT_EQ(m_doc.Trajectory().GetHead(), CPoint(5000, 6000));
     m_doc.StepMobileCharge();
-    ASSERT_EQ(m_doc.m_trajectory.GetCount(), std::size_t(kKept));
-    EXPECT_EQ(m_doc.m_trajectory.GetHead(), CPoint(5000, 6060));
+    ASSERT_EQ(m_doc.Trajectory().GetCount(), std::size_t(kKept));
+    EXPECT_EQ(m_doc.Trajectory().GetHead(), CPoint(5000, 6060));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "DocumentFixture.h"
 #include "ModelChecks.h"
 
+#include "model/DocumentTestAccess.h"
 #include "platform/core/IInterfacePost.h"
 
 #include <atomic>
@@ -75,16 +76,16 @@ class BackgroundWorkTest : public DocumentFixture {
 protected:
     void SetUp() override {
         m_doc.SetRepaintPost(m_post);
-        m_dragged = Place(1, 5000, 5000);
-        Place(2, 2500, 7500);
-        Place(1, 7500, 2500, 3.0);
+        m_dragged = Place(ChargeSign::Positive, 5000, 5000);
+        Place(ChargeSign::Negative, 2500, 7500);
+        Place(ChargeSign::Positive, 7500, 2500, 3.0);
     }
     // One step of a charge drag as far as the lines are concerned (the grid rebuild is left
     // out, so that every repaint post comes from the retrace).
     void MoveDragged(int step) {
         m_dragged->m_position = CFloatPoint(5000 + 37 * step, 5000 - 23 * step);
-        m_doc.RecomputeFieldTable(m_dragged);
-        m_doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RecomputeFieldTable(m_doc, m_dragged);
+        DocumentTestAccess::RetraceAllEquipotentials(m_doc);
     }
 
     std::shared_ptr<CountingPost> m_post = std::make_shared<CountingPost>();
@@ -92,17 +93,17 @@ protected:
 };
 
 TEST_F(BackgroundWorkTest, EachWorkerPostsOneRepaintWhenItsNewestRequestIsDone) {
-    m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
-    m_doc.RequestGridRecompute(CFloatPoint(5000, 5000));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
+    DocumentTestAccess::RequestGridRecompute(m_doc);
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 1);
-    m_doc.RetraceAllEquipotentials();
+    DocumentTestAccess::RetraceAllEquipotentials(m_doc);
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 2);
 
     // Without a post registered the workers raise nothing.
     m_doc.SetRepaintPost(nullptr);
-    m_doc.RequestGridRecompute(CFloatPoint(5000, 5000));
+    DocumentTestAccess::RequestGridRecompute(m_doc);
     MoveDragged(1);
     m_doc.WaitForIdleForTesting();
     EXPECT_EQ(m_post->posts.load(), 2);
@@ -116,7 +117,7 @@ TEST_F(BackgroundWorkTest, DuringADragEveryLineIsRetracedInTurn) {
     constexpr int kLines = 10;
     constexpr int kMoves = 100;
     for (int k = 0; k < kLines; ++k)
-        m_doc.CreateEquipotential(CFloatPoint(1000 + 800 * k, 1000 + 750 * k));
+        DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(1000 + 800 * k, 1000 + 750 * k));
     for (const std::size_t linesPerMove : {std::size_t(1), std::size_t(3)}) {
         SCOPED_TRACE(linesPerMove);
         m_post->posts = 0;

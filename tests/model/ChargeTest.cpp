@@ -4,6 +4,7 @@
 
 #include "model/CFieldContribution.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 #include "model/PotentialColor.h"
 
 #include <cmath>
@@ -14,7 +15,7 @@ namespace {
 class ChargeTest : public DocumentFixture {};
 
 TEST_F(ChargeTest, HitSquareIsStrictOnEverySide) {
-    CElectricCharge* c = Place(1, 530, 470);
+    CElectricCharge* c = Place(ChargeSign::Positive, 530, 470);
     ASSERT_EQ(c->ChargeRadius(), 100);
     struct Case {
         CPoint p;
@@ -34,10 +35,10 @@ TEST_F(ChargeTest, HitSquareIsStrictOnEverySide) {
 }
 
 TEST_F(ChargeTest, OlderOfTwoOverlappingChargesIsHit) {
-    CElectricCharge* older = Place(2, 1000, 1000);
-    Place(1, 1050, 1050);
+    CElectricCharge* older = Place(ChargeSign::Negative, 1000, 1000);
+    Place(ChargeSign::Positive, 1050, 1050);
     EXPECT_EQ(m_doc.ChargeAt(CPoint(1030, 1030)), older);
-    m_doc.RemoveCharge(older);
+    DocumentTestAccess::RemoveCharge(m_doc, older);
     EXPECT_NE(m_doc.ChargeAt(CPoint(1030, 1030)), nullptr);
     EXPECT_EQ(m_doc.ChargeAt(CPoint(940, 940)), nullptr);
 }
@@ -90,43 +91,45 @@ TEST(PotentialColorTest, TheLogarithmicRuleSpreadsThreeDecades) {
 }
 
 TEST_F(ChargeTest, TableEntryAndGridNodeNextToTheCharge) {
-    for (int sign : {1, 2}) {
-        SCOPED_TRACE(sign);
-        CQuorvaneDoc doc;
+    for (ChargeSign sign : {ChargeSign::Positive, ChargeSign::Negative}) {
+        SCOPED_TRACE(int(sign));
+        CQuorvaneDoc doc(CVisibleBlock::Whole());
         CElectricCharge* c = new CElectricCharge(sign, CFloatPoint(0, 10000), 1.0);
-        doc.AddCharge(c);
+        DocumentTestAccess::AddCharge(doc, c);
         const CFieldContribution& e = *c->m_table[1][100];
         EXPECT_EQ(e.m_position, CFloatPoint(100, 10000));
         EXPECT_DOUBLE_EQ(e.m_magnitude, 900.0);
         EXPECT_DOUBLE_EQ(e.m_potential, 90.0);
-        EXPECT_DOUBLE_EQ(e.m_field.x, sign == 1 ? 900.0 : -900.0);
+        EXPECT_DOUBLE_EQ(e.m_field.x, sign == ChargeSign::Positive ? 900.0 : -900.0);
         EXPECT_EQ(e.m_field.y, 0.0);
 
-        doc.AddToGrid(c);
-        const CFieldNode& n = *doc.m_grid[1][100];
-        EXPECT_DOUBLE_EQ(n.m_potential, sign == 1 ? 90.0 : -90.0);
-        EXPECT_DOUBLE_EQ(n.m_field.x, sign == 1 ? 900.0 : -900.0);
-        EXPECT_EQ(n.m_direction, CFloatPoint(sign == 1 ? 1.0 : -1.0, 0.0));
-        EXPECT_EQ(n.m_color, sign == 1 ? RGB(255, 0, 0) : RGB(0, 0, 255));
+        DocumentTestAccess::AddToGrid(doc, c);
+        const CFieldNode& n = doc.Node(1, 100);
+        EXPECT_DOUBLE_EQ(n.m_potential, sign == ChargeSign::Positive ? 90.0 : -90.0);
+        EXPECT_DOUBLE_EQ(n.m_field.x, sign == ChargeSign::Positive ? 900.0 : -900.0);
+        EXPECT_EQ(n.m_direction, CFloatPoint(sign == ChargeSign::Positive ? 1.0 : -1.0, 0.0));
+        EXPECT_EQ(n.m_color, sign == ChargeSign::Positive ? RGB(255, 0, 0) : RGB(0, 0, 255));
     }
 }
 
 // A charge exactly on a node has no defined field there: the entry is zero, so nothing infinite
 // or NaN reaches the grid and removing the charge restores every node exactly.
 TEST_F(ChargeTest, ChargeOnANodeLeavesTheGridFiniteAndRestorable) {
-    CElectricCharge* far = Place(1, 7350, 2250, 4.0);
+    CElectricCharge* far = Place(ChargeSign::Positive, 7350, 2250, 4.0);
     const auto before = CopyGrid(m_doc);
-    CElectricCharge* c = Place(2, 5000, 5000, 3.0);
+    CElectricCharge* c = Place(ChargeSign::Negative, 5000, 5000, 3.0);
     const CFieldContribution& e = *c->m_table[50][50];
     EXPECT_EQ(e.m_potential, 0.0);
     EXPECT_EQ(e.m_magnitude, 0.0);
     EXPECT_EQ(e.m_field, CFloatPoint());
-    for (auto& column : m_doc.m_grid)
-        for (CFieldNode* n : column)
-            ASSERT_TRUE(std::isfinite(n->m_potential) && std::isfinite(n->m_field.x) &&
-                        std::isfinite(n->m_field.y));
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = m_doc.Node(i, j);
+            ASSERT_TRUE(std::isfinite(n.m_potential) && std::isfinite(n.m_field.x) &&
+                        std::isfinite(n.m_field.y));
+        }
 
-    m_doc.RemoveCharge(c);
+    DocumentTestAccess::RemoveCharge(m_doc, c);
     const auto after = CopyGrid(m_doc);
     for (std::size_t k = 0; k < before.size(); ++k) {
         EXPECT_NEAR(after[k].potential, before[k].potential,
@@ -140,14 +143,12 @@ TEST_F(ChargeTest, ChargeOnANodeLeavesTheGridFiniteAndRestorable) {
 
 // Only the visible block of the table follows a move; entries outside keep their old values.
 TEST_F(ChargeTest, RecomputeFieldTableCoversTheVisibleBlockOnly) {
-    CElectricCharge* c = Place(1, 3000, 3000);
+    CElectricCharge* c = Place(ChargeSign::Positive, 3000, 3000);
     const CFieldContribution outsideBefore = *c->m_table[80][10];
-    {
-        ScopedVisibleBlock partial(60, 46);
-        c->m_position = CFloatPoint(4210, 8333);
-        m_doc.RecomputeFieldTable(c);
-    }
-    CElectricCharge fresh(1, CFloatPoint(4210, 8333), 1.0);
+    m_doc.SetVisibleBlock({60, 46});
+    c->m_position = CFloatPoint(4210, 8333);
+    DocumentTestAccess::RecomputeFieldTable(m_doc, c);
+    CElectricCharge fresh(ChargeSign::Positive, CFloatPoint(4210, 8333), 1.0);
     for (int i : {0, 59})
         for (int j : {100, 55}) {
             EXPECT_EQ(c->m_table[i][j]->m_potential, fresh.m_table[i][j]->m_potential);

@@ -11,6 +11,7 @@
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 
 #include <cstdint>
 #include <random>
@@ -62,8 +63,7 @@ struct DeterminismCase {
 // of them moved with the grid rebuilt, the visible block grown, lines traced from seeded points
 // and the mobile charge walked for a while.
 Hashes BuildAndHash(const Scene& c) {
-    ScopedVisibleBlock block(c.columns, c.rows);
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock{c.columns, c.rows});
     std::mt19937 random(c.seed);
     // The generator's numbers are the same on every standard library; a distribution's are not.
     const auto between = [&](int low, int high) {
@@ -82,24 +82,25 @@ Hashes BuildAndHash(const Scene& c) {
         }
     };
     for (int k = between(5, 9); k > 0; --k) {
-        const int sign = between(1, 2);
+        const auto sign = static_cast<ChargeSign>(between(1, 2)); // its code
         const CFloatPoint at = anywhere();
         PlaceCharge(doc, sign, at.x, at.y, between(1, 20) / 2.0);
     }
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        CElectricCharge* charge = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        CElectricCharge* charge = doc.Charges().GetNext(pos);
         if (between(0, 2) != 0)
             continue;
         charge->m_position = anywhere();
-        doc.RecomputeFieldTable(charge);
-        doc.RequestGridRecompute(charge->m_position);
+        DocumentTestAccess::RecomputeFieldTable(doc, charge);
+        DocumentTestAccess::RequestGridRecompute(doc);
         doc.WaitForIdleForTesting();
     }
     doc.GrowVisibleBlock(CVisibleBlock{kGridNodes, kGridNodes});
     for (int k = between(4, 8); k > 0; --k)
-        doc.CreateEquipotential(anywhere());
-    doc.CreateMobileCharge()->PlaceAt(CFloatPoint(between(500, 9500), between(5000, 9500), 0.0));
-    doc.ComputeMobileForces();
+        DocumentTestAccess::CreateEquipotential(doc, anywhere());
+    DocumentTestAccess::CreateMobileCharge(doc)->PlaceAt(
+        CFloatPoint(between(500, 9500), between(5000, 9500), 0.0));
+    DocumentTestAccess::ComputeMobileForces(doc);
     doc.BeginMobileWalk();
     for (int step = 0; step < 300; ++step)
         if (doc.StepMobileCharge().outcome != CQuorvaneDoc::MobileStep::kGoesOn)
@@ -110,7 +111,7 @@ Hashes BuildAndHash(const Scene& c) {
     Hash grid;
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 0; j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             grid.Add(n.m_potential);
             grid.Add(n.m_field);
             grid.Add(n.m_direction);
@@ -118,15 +119,15 @@ Hashes BuildAndHash(const Scene& c) {
         }
     result.grid = grid.Value();
     Hash tables;
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* charge = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* charge = doc.Charges().GetNext(pos);
         for (int i = 0; i < kGridNodes; ++i)
             tables.Add(charge->m_table.Potentials(i), CFieldTable::kColumnDoubles * sizeof(double));
     }
     result.tables = tables.Value();
     Hash lines;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         lines.Add(line->m_potential);
         lines.Add(std::int64_t{line->m_open});
         lines.Add(std::int64_t{line->m_count});
@@ -138,11 +139,11 @@ Hashes BuildAndHash(const Scene& c) {
     }
     result.lines = lines.Value();
     Hash walk;
-    walk.Add(doc.m_mobileCharge->m_position);
-    walk.Add(doc.m_mobileCharge->m_electricForce);
-    walk.Add(doc.m_mobileCharge->m_resultantForce);
-    for (POSITION pos = doc.m_trajectory.GetHeadPosition(); pos;)
-        walk.Add(doc.m_trajectory.GetNext(pos));
+    walk.Add(doc.MobileCharge()->m_position);
+    walk.Add(doc.MobileCharge()->m_electricForce);
+    walk.Add(doc.MobileCharge()->m_resultantForce);
+    for (POSITION pos = doc.Trajectory().GetHeadPosition(); pos;)
+        walk.Add(doc.Trajectory().GetNext(pos));
     result.walk = walk.Value();
     return result;
 }

@@ -6,6 +6,7 @@
 
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/AfxHooks.h"
 
 #include <filesystem>
@@ -18,8 +19,7 @@ namespace fs = std::filesystem;
 
 class DocumentFileTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc{CVisibleBlock::Whole()};
     ScratchFolder m_dir{"doc"};
     std::vector<std::string> m_messages;
 
@@ -28,20 +28,20 @@ protected:
             m_messages.push_back(text);
             return IDOK;
         });
-        m_doc.PlaceCharge(2, CFloatPoint(4000, 6000));
-        m_doc.EditCharge(m_doc.m_charges.GetHead(), 2, 3.0);
-        m_doc.PlaceCharge(1, CFloatPoint(6100.5, 2000.25));
+        m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(4000, 6000));
+        m_doc.EditCharge(m_doc.Charges().GetHead(), ChargeSign::Negative, 3.0);
+        m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(6100.5, 2000.25));
         m_doc.PlaceEquipotential(CFloatPoint(4000, 7000));
         m_doc.NewMobileCharge();
         m_doc.PlaceMobileCharge(CFloatPoint(100, 200));
-        m_doc.EditMobileCharge(2, 4.0, 250.0);
+        m_doc.EditMobileCharge(ChargeSign::Negative, 4.0, 250.0);
         DisplaySettings display = m_doc.GetDisplay();
         display.showField = true;
         display.showGridLines = true;
         display.animationPeriod = 12;
         m_doc.SetDisplay(display);
         // The grid rebuilt from scratch, as opening a file builds it.
-        m_doc.RequestGridRecompute(CFloatPoint());
+        DocumentTestAccess::RequestGridRecompute(m_doc);
         m_doc.WaitForIdleForTesting();
     }
     void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
@@ -55,8 +55,8 @@ protected:
     Picture Take() {
         m_doc.WaitForIdleForTesting();
         Picture p{m_doc.SceneData(), CopyGrid(m_doc), {}};
-        for (POSITION pos = m_doc.m_equipotentials.GetHeadPosition(); pos;) {
-            const CEquipotentiel* line = m_doc.m_equipotentials.GetNext(pos);
+        for (POSITION pos = m_doc.Equipotentials().GetHeadPosition(); pos;) {
+            const CEquipotentiel* line = m_doc.Equipotentials().GetNext(pos);
             std::vector<CPoint> points;
             for (int k = 0; k < line->m_points.GetSize(); ++k)
                 points.push_back(line->m_points[k]);
@@ -80,9 +80,9 @@ TEST_F(DocumentFileTest, SaveThenNewThenOpenGivesTheSavedScene) {
     EXPECT_FALSE(m_doc.IsModified());
 
     EXPECT_EQ(m_doc.OnNewDocument(), TRUE);
-    EXPECT_TRUE(m_doc.m_charges.IsEmpty());
-    EXPECT_TRUE(m_doc.m_equipotentials.IsEmpty());
-    EXPECT_EQ(m_doc.m_mobileCharge, nullptr);
+    EXPECT_TRUE(m_doc.Charges().IsEmpty());
+    EXPECT_TRUE(m_doc.Equipotentials().IsEmpty());
+    EXPECT_EQ(m_doc.MobileCharge(), nullptr);
     EXPECT_EQ(m_doc.SceneData(), CSceneData());
     EXPECT_TRUE(ExpectModelSettled(m_doc));
 
@@ -90,8 +90,8 @@ TEST_F(DocumentFileTest, SaveThenNewThenOpenGivesTheSavedScene) {
     EXPECT_FALSE(m_doc.IsModified());
     ExpectSame(Take(), saved);
     EXPECT_TRUE(ExpectModelSettled(m_doc));
-    ASSERT_NE(m_doc.m_mobileCharge, nullptr);
-    EXPECT_EQ(m_doc.m_mobileCharge->m_position, CFloatPoint(100, 200));
+    ASSERT_NE(m_doc.MobileCharge(), nullptr);
+    EXPECT_EQ(m_doc.MobileCharge()->m_position, CFloatPoint(100, 200));
     EXPECT_TRUE(m_messages.empty());
 }
 

@@ -5,6 +5,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
+#include "model/DocumentTestAccess.h"
 #include "model/DrawArrowHead.h"
 #include "platform/core/CRecordingDC.h"
 
@@ -51,7 +52,7 @@ protected:
 };
 
 TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
-    CElectricCharge plus(1, CFloatPoint(500, 500), 1.0);
+    CElectricCharge plus(ChargeSign::Positive, CFloatPoint(500, 500), 1.0);
     plus.DrawCharge(&m_dc);
     const auto& calls = m_dc.Calls();
     ASSERT_EQ(calls.size(), 3u);
@@ -70,7 +71,7 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
     }
 
     m_dc.Clear();
-    CElectricCharge minus(2, CFloatPoint(1234.9, 777.2), 3.0);
+    CElectricCharge minus(ChargeSign::Negative, CFloatPoint(1234.9, 777.2), 3.0);
     minus.DrawCharge(&m_dc);
     ASSERT_EQ(m_dc.Calls().size(), 2u);
     EXPECT_EQ(m_dc.Calls()[0].rect, CRect(934, 1077, 1534, 477));
@@ -79,10 +80,10 @@ TEST_F(DrawSceneTest, PositiveAndNegativeCharges) {
 }
 
 TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
-    ScopedVisibleBlock partial(60, 46);
+    m_doc.SetVisibleBlock({60, 46});
     HideOptionalLayers();
     Show(&DisplaySettings::showVoltage);
-    Place(1, 5000, 8000);
+    Place(ChargeSign::Positive, 5000, 8000);
     m_doc.DrawScene(&m_dc, kWholeScene);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
     ASSERT_EQ(cells.size(), 60u * 46u);
@@ -90,15 +91,15 @@ TEST_F(DrawSceneTest, WholeSceneDrawsACellPerVisibleNode) {
     EXPECT_EQ(cells[0].rect, CRect(-54, 10054, 54, 9946));
     EXPECT_EQ(cells[1].rect, CRect(-54, 9954, 54, 9846));
     EXPECT_TRUE(cells[0].pen.IsNull());
-    EXPECT_EQ(cells[0].brush.Color(), m_doc.m_grid[0][100]->m_color);
-    EXPECT_EQ(cells.back().brush.Color(), m_doc.m_grid[59][55]->m_color);
+    EXPECT_EQ(cells[0].brush.Color(), m_doc.Node(0, 100).m_color);
+    EXPECT_EQ(cells.back().brush.Color(), m_doc.Node(59, 55).m_color);
 }
 
 // A square of side 400 centred on a node draws the 7 x 7 cells within 300 units of it.
 TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
     HideOptionalLayers();
     Show(&DisplaySettings::showVoltage);
-    Place(1, 5000, 8000);
+    Place(ChargeSign::Positive, 5000, 8000);
     CRect area(4800, 7200, 5200, 6800); // centred on node (50, 70)
     m_doc.DrawScene(&m_dc, area);
     const auto cells = OfKind(m_dc, Kind::Rectangle);
@@ -111,12 +112,12 @@ TEST_F(DrawSceneTest, PartialRepaintDrawsOnlyTheCellsNearTheArea) {
 
 TEST_F(DrawSceneTest, WithoutChargesNoCellsOrArrowsButEverythingElse) {
     Show(&DisplaySettings::showField);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     ASSERT_EQ(line->m_count, 11);
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(6000, 6000));
-    m_doc.ComputeMobileForces();
-    m_doc.m_trajectory.AddTail(CPoint(6000, 6000));
-    m_doc.m_trajectory.AddTail(CPoint(6000, 5940));
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(6000, 6000));
+    DocumentTestAccess::ComputeMobileForces(m_doc);
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(6000, 6000));
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(6000, 5940));
     m_doc.DrawScene(&m_dc, kWholeScene);
     EXPECT_TRUE(OfKind(m_dc, Kind::Rectangle).empty());
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
@@ -140,7 +141,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
     HideOptionalLayers();
     Show(&DisplaySettings::showEquipotentials);
     Show(&DisplaySettings::showControlPoints);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     for (int count : {0, 1, 2, 3, 4}) {
         m_dc.Clear();
         line->m_count = count;
@@ -156,7 +157,7 @@ TEST_F(DrawSceneTest, ShortLinesAndTheirSeeds) {
 TEST_F(DrawSceneTest, AnOpenLineIsDrawnAcrossItsSeed) {
     HideOptionalLayers();
     Show(&DisplaySettings::showEquipotentials);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 3000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 3000));
     line->m_open = true;
     for (int k = 0; k < 3; ++k) {
         line->m_points[k] = CPoint(3000, 2980 - 20 * k);
@@ -208,9 +209,9 @@ TEST(DrawArrowHeadTest, BarbsRunBackAtFortyFiveDegrees) {
 TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
     HideOptionalLayers();
     Show(&DisplaySettings::showField);
-    Place(1, 4950, 5000);
-    Place(1, 5050, 5000);
-    ASSERT_EQ(m_doc.m_grid[50][50]->m_field, CFloatPoint());
+    Place(ChargeSign::Positive, 4950, 5000);
+    Place(ChargeSign::Positive, 5050, 5000);
+    ASSERT_EQ(m_doc.Node(50, 50).m_field, CFloatPoint());
     m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<Call> lines; // the arrows, leaving out the charges' white signs
     for (const Call& c : OfKind(m_dc, Kind::Line))
@@ -235,11 +236,11 @@ TEST_F(DrawSceneTest, FieldArrowsSkipNodesWithoutField) {
 TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
     HideOptionalLayers();
     Show(&DisplaySettings::showForces);
-    CMobileCharge* m = m_doc.CreateMobileCharge();
+    CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
     m->PlaceAt(CFloatPoint(5000.7, 5000.2));
     m->m_weight = 0.0;
-    m->m_sign = 2;
-    m_doc.ComputeMobileForces();
+    m->m_sign = ChargeSign::Negative;
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     m_doc.DrawScene(&m_dc, kWholeScene);
     const auto ellipses = OfKind(m_dc, Kind::Ellipse);
     ASSERT_EQ(ellipses.size(), 1u);
@@ -256,11 +257,11 @@ TEST_F(DrawSceneTest, MobileChargeWithoutForcesShowsOnlyTheWeightHead) {
 TEST_F(DrawSceneTest, ForcesWeightElectricResultantAndTheDottedClosure) {
     HideOptionalLayers();
     Show(&DisplaySettings::showForces);
-    Place(1, 5000, 4000);
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(5000, 5000));
-    m_doc.ComputeMobileForces(); // electric (0, 1000), resultant (0, 900)
+    Place(ChargeSign::Positive, 5000, 4000);
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(5000, 5000));
+    DocumentTestAccess::ComputeMobileForces(m_doc); // electric (0, 1000), resultant (0, 900)
     m_dc.Clear();
-    m_doc.m_mobileCharge->DrawForces(&m_dc);
+    m_doc.MobileCharge()->DrawForces(&m_dc);
     const auto& c = m_dc.Calls();
     ASSERT_EQ(c.size(), 3u + 3u + 3u + 2u);
     // The arrow heads point up; turned by the double-precision right angle, two of their offsets
@@ -292,7 +293,7 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     m_doc.m_showTrajectory = TRUE;
     for (const CPoint p : {CPoint(9000, 5000), CPoint(9500, 5000), CPoint(11000, 5000),
                            CPoint(11000, 6000), CPoint(9000, 7000), CPoint(-1000, 7000)})
-        m_doc.m_trajectory.AddTail(p);
+        DocumentTestAccess::Trajectory(m_doc).AddTail(p);
     m_doc.DrawScene(&m_dc, kWholeScene);
     std::vector<CRect> drawn;
     for (const Call& c : m_dc.Calls())
@@ -306,9 +307,9 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
     m_dc.Clear();
     HideOptionalLayers();
     Show(&DisplaySettings::showEquipotentials);
-    Place(1, 3000, 5000);
-    Place(2, 7000, 5000);
-    m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
+    Place(ChargeSign::Positive, 3000, 5000);
+    Place(ChargeSign::Negative, 7000, 5000);
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5000));
     m_doc.DrawScene(&m_dc, kWholeScene);
     int lowest = 5000, highest = 5000;
     for (const Call& c : m_dc.Calls()) {
@@ -325,12 +326,12 @@ TEST_F(DrawSceneTest, LinesAndTrajectoryStopAtThePlanesEdges) {
 
 TEST_F(DrawSceneTest, LayersComeInOrder) {
     Show(&DisplaySettings::showField);
-    Place(2, 2000, 9000);
-    m_doc.CreateEquipotential(CFloatPoint(2000, 9500));
-    m_doc.CreateMobileCharge()->PlaceAt(CFloatPoint(7000, 7000));
-    m_doc.ComputeMobileForces();
-    m_doc.m_trajectory.AddTail(CPoint(7000, 7000));
-    m_doc.m_trajectory.AddTail(CPoint(7010, 6950));
+    Place(ChargeSign::Negative, 2000, 9000);
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2000, 9500));
+    DocumentTestAccess::CreateMobileCharge(m_doc)->PlaceAt(CFloatPoint(7000, 7000));
+    DocumentTestAccess::ComputeMobileForces(m_doc);
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(7000, 7000));
+    DocumentTestAccess::Trajectory(m_doc).AddTail(CPoint(7010, 6950));
     m_doc.DrawScene(&m_dc, kWholeScene);
 
     // Each call's layer, from its kind and tools.

@@ -3,6 +3,7 @@
 #include "ModelChecks.h"
 
 #include "model/CEquipotentiel.h"
+#include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
 #include "platform/core/CRecordingDC.h"
 
@@ -17,7 +18,7 @@ class EquipotentialTest : public DocumentFixture {};
 // With every potential equal, candidate 0 always wins: the line walks a 20-unit square and
 // closes on its fourth point once more than 10 points are stored.
 TEST_F(EquipotentialTest, WithoutChargesTheLineWalksASquareAndClosesAtEleven) {
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(3000, 4000));
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 4000));
     EXPECT_EQ(line->m_seedX, 3000);
     EXPECT_EQ(line->m_seedY, 4000);
     EXPECT_EQ(line->m_potential, 0.0);
@@ -28,8 +29,8 @@ TEST_F(EquipotentialTest, WithoutChargesTheLineWalksASquareAndClosesAtEleven) {
 }
 
 TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
-    Place(1, 5000, 5000);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    Place(ChargeSign::Positive, 5000, 5000);
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
     EXPECT_DOUBLE_EQ(line->m_potential, 9.0);
     const CPoint expected[7] = {{5020, 6000}, {5040, 6000}, {5060, 6000}, {5080, 6000},
                                 {5100, 6000}, {5120, 6000}, {5134, 5985}};
@@ -51,15 +52,16 @@ TEST_F(EquipotentialTest, FirstPointsAroundASingleCharge) {
 // never retraces the first: here lines whose first step is due north, due south or east, among
 // unequal charges where nothing is symmetric.
 TEST_F(EquipotentialTest, TheSecondBranchLeavesTheSeedTheOtherWay) {
-    Place(1, 2400, 8300);
-    Place(1, 2200, 5700);
-    Place(2, 5600, 7200);
+    Place(ChargeSign::Positive, 2400, 8300);
+    Place(ChargeSign::Positive, 2200, 5700);
+    Place(ChargeSign::Negative, 5600, 7200);
     const struct {
         int x, y;
     } seeds[] = {{4200, 7000}, {4000, 5000}, {7000, 3000}, {1000, 1000}, {8000, 9000}};
     int open = 0;
     for (const auto& seed : seeds) {
-        CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(seed.x, seed.y));
+        CEquipotentiel* line =
+            DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(seed.x, seed.y));
         if (!line->m_open || line->m_count == 0 || line->m_reverseCount == 0)
             continue;
         ++open;
@@ -73,10 +75,11 @@ TEST_F(EquipotentialTest, TheSecondBranchLeavesTheSeedTheOtherWay) {
 }
 
 TEST_F(EquipotentialTest, TheBisectorRunsBothWaysFromItsSeed) {
-    Place(1, 3000, 5000);
-    Place(2, 7000, 5000);
+    Place(ChargeSign::Positive, 3000, 5000);
+    Place(ChargeSign::Negative, 7000, 5000);
     for (int seedY : {5000, 8000, 1500}) {
-        CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, seedY));
+        CEquipotentiel* line =
+            DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, seedY));
         ASSERT_TRUE(line->m_open) << seedY;
         ASSERT_EQ(line->m_count, CEquipotentiel::kMaxPoints) << seedY;
         ASSERT_EQ(line->m_reverseCount, CEquipotentiel::kMaxPoints) << seedY;
@@ -121,8 +124,8 @@ TEST(IsClosedAtTest, ComparesWithTheFirstTenPointsStrictlyOnceMoreThanTenAreStor
 
 // A line longer than 2000 steps stops at exactly 2000 points.
 TEST_F(EquipotentialTest, LineThatNeverClosesStopsAtTheLimit) {
-    Place(1, 0, 0);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(9000, 0));
+    Place(ChargeSign::Positive, 0, 0);
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(9000, 0));
     EXPECT_EQ(line->m_count, CEquipotentiel::kMaxPoints);
 }
 
@@ -154,17 +157,18 @@ TEST_F(EquipotentialTest, CandidateSectorsFollowTheDirectionTable) {
 // A charge exactly under a candidate or the seed gives an infinite potential: it never wins,
 // and a seed on a charge ends the line at once. Coinciding opposite charges give no NaN.
 TEST_F(EquipotentialTest, InfinitePotentialsNeverWinAndNeverTurnIntoNaN) {
-    Place(1, 5000, 5000);
-    CEquipotentiel* below = m_doc.CreateEquipotential(CFloatPoint(5000, 5020));
+    Place(ChargeSign::Positive, 5000, 5000);
+    CEquipotentiel* below = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5020));
     ASSERT_GT(below->m_count, 0);
     for (int k = 0; k < below->m_count; ++k)
         ASSERT_NE(below->m_points[k], CPoint(5000, 5000));
 
-    CEquipotentiel* onCharge = m_doc.CreateEquipotential(CFloatPoint(5000, 5000));
+    CEquipotentiel* onCharge =
+        DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 5000));
     EXPECT_EQ(onCharge->m_potential, std::numeric_limits<double>::infinity());
     EXPECT_EQ(onCharge->m_count, 0);
 
-    Place(2, 5000, 5000);
+    Place(ChargeSign::Negative, 5000, 5000);
     const double v = m_doc.PotentialAt(CFloatPoint(5000, 5000));
     EXPECT_FALSE(std::isnan(v));
     EXPECT_EQ(m_doc.PotentialAt(CFloatPoint(5000, 6000)), 0.0);
@@ -177,7 +181,7 @@ TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
     EXPECT_EQ(m_doc.FieldAt(CFloatPoint(5000, 5000), &onCharge), CFloatPoint());
     EXPECT_FALSE(onCharge);
 
-    Place(kPositiveSign, 5000, 5000, 2.0);
+    Place(ChargeSign::Positive, 5000, 5000, 2.0);
     CFloatPoint e = m_doc.FieldAt(CFloatPoint(5000, 6000), &onCharge); // 1 m north
     EXPECT_FALSE(onCharge);
     EXPECT_NEAR(e.x, 0.0, 1e-12);
@@ -186,7 +190,7 @@ TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
     EXPECT_NEAR(e.x, -4.5, 1e-9);
     EXPECT_NEAR(e.y, 0.0, 1e-12);
 
-    Place(kNegativeSign, 7000, 5000); // 1 nC, 2 m east of the first
+    Place(ChargeSign::Negative, 7000, 5000); // 1 nC, 2 m east of the first
     // Midway, 18 V/m away from the first and 9 V/m towards the second: both east.
     e = m_doc.FieldAt(CFloatPoint(6000, 5000));
     EXPECT_NEAR(e.x, 18.0 + 9.0, 1e-9);
@@ -198,8 +202,8 @@ TEST_F(EquipotentialTest, FieldOfTheChargesAtAPoint) {
 }
 
 TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
-    CEquipotentiel* older = m_doc.CreateEquipotential(CFloatPoint(2000, 2000));
-    CEquipotentiel* newer = m_doc.CreateEquipotential(CFloatPoint(2010, 2010));
+    CEquipotentiel* older = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2000, 2000));
+    CEquipotentiel* newer = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2010, 2010));
     EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2019, 1981)), older);
     EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2020, 2000)), newer);
     EXPECT_EQ(m_doc.EquipotentialAt(CPoint(2030, 2000)), nullptr);
@@ -209,35 +213,35 @@ TEST_F(EquipotentialTest, SeedHitSquareIsStrictAndTheOlderLineWins) {
 
 // Dragging a seed retraces that line at once; the array keeps its old contents past the count.
 TEST_F(EquipotentialTest, RetraceOneLineFromItsMovedSeed) {
-    Place(1, 5000, 5000);
-    CEquipotentiel* line = m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
+    Place(ChargeSign::Positive, 5000, 5000);
+    CEquipotentiel* line = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
     const int oldCount = line->m_count;
     const CPoint oldLast = line->m_points[oldCount - 1];
     line->m_seedX = 5000;
     line->m_seedY = 5300;
-    m_doc.RetraceEquipotential(line);
+    DocumentTestAccess::RetraceEquipotential(m_doc, line);
     EXPECT_DOUBLE_EQ(line->m_potential, 30.0);
     EXPECT_LT(line->m_count, oldCount);
     EXPECT_EQ(line->m_points[oldCount - 1], oldLast);
     ExpectLinesAreFreshTraces(m_doc);
 
     CEquipotentiel stranger(0, 0, 0.0);
-    m_doc.RetraceEquipotential(&stranger);
+    DocumentTestAccess::RetraceEquipotential(m_doc, &stranger);
     EXPECT_EQ(stranger.m_count, 0);
 }
 
 // After the charges change, the retrace worker brings every line up to date.
 TEST_F(EquipotentialTest, RetraceAllFollowsTheCharges) {
-    CElectricCharge* c = Place(1, 5000, 5000);
-    Place(2, 2000, 7000, 3.0);
-    m_doc.CreateEquipotential(CFloatPoint(5000, 6000));
-    m_doc.CreateEquipotential(CFloatPoint(2500, 7100));
-    m_doc.CreateEquipotential(CFloatPoint(8000, 1000));
+    CElectricCharge* c = Place(ChargeSign::Positive, 5000, 5000);
+    Place(ChargeSign::Negative, 2000, 7000, 3.0);
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 6000));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(2500, 7100));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(8000, 1000));
     for (int step = 0; step < 10; ++step) {
         c->m_position = CFloatPoint(5000 + 31 * step, 5000 - 17 * step);
-        m_doc.RecomputeFieldTable(c);
-        m_doc.RequestGridRecompute(c->m_position);
-        m_doc.RetraceAllEquipotentials();
+        DocumentTestAccess::RecomputeFieldTable(m_doc, c);
+        DocumentTestAccess::RequestGridRecompute(m_doc);
+        DocumentTestAccess::RetraceAllEquipotentials(m_doc);
     }
     m_doc.WaitForIdleForTesting();
     ExpectLinesAreFreshTraces(m_doc);
@@ -245,18 +249,18 @@ TEST_F(EquipotentialTest, RetraceAllFollowsTheCharges) {
 }
 
 TEST_F(EquipotentialTest, RemoveAndClearLines) {
-    CEquipotentiel* a = m_doc.CreateEquipotential(CFloatPoint(1000, 1000));
-    m_doc.CreateEquipotential(CFloatPoint(3000, 1000));
-    m_doc.CreateEquipotential(CFloatPoint(5000, 1000));
+    CEquipotentiel* a = DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(1000, 1000));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(3000, 1000));
+    DocumentTestAccess::CreateEquipotential(m_doc, CFloatPoint(5000, 1000));
     CEquipotentiel stranger(0, 0, 0.0);
-    m_doc.RemoveEquipotential(&stranger);
-    EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 3u);
-    m_doc.RemoveEquipotential(a);
-    EXPECT_EQ(m_doc.m_equipotentials.GetCount(), 2u);
+    DocumentTestAccess::RemoveEquipotential(m_doc, &stranger);
+    EXPECT_EQ(m_doc.Equipotentials().GetCount(), 3u);
+    DocumentTestAccess::RemoveEquipotential(m_doc, a);
+    EXPECT_EQ(m_doc.Equipotentials().GetCount(), 2u);
     EXPECT_FALSE(m_doc.HasEquipotential(a));
-    m_doc.RetraceAllEquipotentials();
-    m_doc.ClearEquipotentials();
-    EXPECT_TRUE(m_doc.m_equipotentials.IsEmpty());
+    DocumentTestAccess::RetraceAllEquipotentials(m_doc);
+    DocumentTestAccess::ClearEquipotentials(m_doc);
+    EXPECT_TRUE(m_doc.Equipotentials().IsEmpty());
     m_doc.WaitForIdleForTesting();
 }
 

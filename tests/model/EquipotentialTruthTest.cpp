@@ -5,7 +5,6 @@
 // charge; every traced line must show the same.
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +57,7 @@ CChargeSnapshots Snapshots(const std::vector<Charge>& charges) {
     CChargeSnapshots s;
     for (const Charge& c : charges) {
         CChargeSnapshot one;
-        one.m_sign = c.k < 0 ? 2 : 1;
+        one.m_sign = c.k < 0 ? ChargeSign::Negative : ChargeSign::Positive;
         one.m_charge = std::fabs(c.k) / 9.0;
         one.m_position = CFloatPoint(c.x, c.y);
         s.push_back(one);
@@ -379,8 +378,6 @@ void CheckLine(const std::vector<Charge>& charges, LevelSet& levels, const CEqui
 
 class EquipotentialTruthTest : public ::testing::Test {
 protected:
-    void SetUp() override { InitGridGlobals(); }
-
     static CEquipotentiel Trace(const std::vector<Charge>& charges, double x, double y) {
         const CChargeSnapshots snapshots = Snapshots(charges);
         CEquipotentiel line(int(x), int(y), PotentialAt(snapshots, CFloatPoint(x, y)));

@@ -47,35 +47,35 @@ TEST_F(ExampleScenesTest, EveryExampleOpensWithItsObjects) {
         EXPECT_TRUE(m_messages.empty()) << m_messages.front();
         int positive = 0;
         int negative = 0;
-        for (POSITION pos = m_doc.m_charges.GetHeadPosition(); pos;)
-            ++(m_doc.m_charges.GetNext(pos)->m_sign == kPositiveSign ? positive : negative);
+        for (POSITION pos = m_doc.Charges().GetHeadPosition(); pos;)
+            ++(m_doc.Charges().GetNext(pos)->m_sign == ChargeSign::Positive ? positive : negative);
         EXPECT_EQ(positive, e.positive);
         EXPECT_EQ(negative, e.negative);
-        EXPECT_EQ(m_doc.m_equipotentials.GetCount(), e.lines);
-        EXPECT_EQ(m_doc.m_mobileCharge != nullptr, e.mobile);
+        EXPECT_EQ(m_doc.Equipotentials().GetCount(), e.lines);
+        EXPECT_EQ(m_doc.MobileCharge() != nullptr, e.mobile);
         EXPECT_FALSE(m_doc.IsModified());
         // Every line traced to points, none left as a bare seed.
         m_doc.WaitForIdleForTesting();
-        for (POSITION pos = m_doc.m_equipotentials.GetHeadPosition(); pos;)
-            EXPECT_GT(m_doc.m_equipotentials.GetNext(pos)->m_count, 10);
+        for (POSITION pos = m_doc.Equipotentials().GetHeadPosition(); pos;)
+            EXPECT_GT(m_doc.Equipotentials().GetNext(pos)->m_count, 10);
     }
 }
 
 TEST_F(ExampleScenesTest, DeflectedChargeFallsBetweenItsChargesAndLeavesAtTheBottom) {
     ASSERT_TRUE(Open("carga-desviada.qvn"));
-    const double startX = m_doc.m_mobileCharge->m_startPosition.x;
+    const double startX = m_doc.MobileCharge()->m_startPosition.x;
     m_doc.BeginMobileWalk();
     double xBetween = -1.0; // where the walk comes down to the charges' height
     bool leftAtBottom = false;
     for (int step = 0; step < 2000 && !leftAtBottom; ++step) {
         const CQuorvaneDoc::MobileStep result = m_doc.StepMobileCharge();
         ASSERT_NE(result.outcome, CQuorvaneDoc::MobileStep::kNoMobileCharge);
-        const CFloatPoint p = m_doc.m_mobileCharge->m_position;
+        const CFloatPoint p = m_doc.MobileCharge()->m_position;
         if (xBetween < 0 && p.y < 5000)
             xBetween = p.x;
         // A walk that ends on a fixed charge keeps its trajectory; one that leaves empties it.
         if (result.outcome == CQuorvaneDoc::MobileStep::kEnded) {
-            ASSERT_TRUE(m_doc.m_trajectory.IsEmpty()) << "the walk ended on a fixed charge";
+            ASSERT_TRUE(m_doc.Trajectory().IsEmpty()) << "the walk ended on a fixed charge";
             leftAtBottom = true;
         }
     }

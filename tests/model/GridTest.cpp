@@ -4,6 +4,7 @@
 
 #include "model/CFieldNode.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 
 #include <cmath>
 #include <cstring>
@@ -14,21 +15,21 @@ namespace {
 
 TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
     CQuorvaneDoc doc;
-    EXPECT_EQ(doc.m_grid[0][0]->m_position, CFloatPoint(0, 0));
-    EXPECT_EQ(doc.m_grid[100][0]->m_position, CFloatPoint(10000, 0));
-    EXPECT_EQ(doc.m_grid[0][100]->m_position, CFloatPoint(0, 10000));
-    EXPECT_EQ(doc.m_grid[37][81]->m_position, CFloatPoint(3700, 8100));
-    for (auto& column : doc.m_grid)
-        for (CFieldNode* n : column) {
-            ASSERT_NE(n, nullptr);
-            EXPECT_EQ(n->m_potential, 0.0);
-            EXPECT_EQ(n->m_field, CFloatPoint());
-            EXPECT_EQ(n->m_direction, CFloatPoint());
-            EXPECT_EQ(n->m_color, 0u);
+    EXPECT_EQ(doc.Node(0, 0).m_position, CFloatPoint(0, 0));
+    EXPECT_EQ(doc.Node(100, 0).m_position, CFloatPoint(10000, 0));
+    EXPECT_EQ(doc.Node(0, 100).m_position, CFloatPoint(0, 10000));
+    EXPECT_EQ(doc.Node(37, 81).m_position, CFloatPoint(3700, 8100));
+    for (int i = 0; i < kGridNodes; ++i)
+        for (int j = 0; j < kGridNodes; ++j) {
+            const CFieldNode& n = doc.Node(i, j);
+            EXPECT_EQ(n.m_potential, 0.0);
+            EXPECT_EQ(n.m_field, CFloatPoint());
+            EXPECT_EQ(n.m_direction, CFloatPoint());
+            EXPECT_EQ(n.m_color, 0u);
         }
-    EXPECT_EQ(g_directionAngles[0], 0.0);
-    EXPECT_EQ(g_directionAngles[8], 3.14159);
-    EXPECT_EQ(g_directionAngles[16], 6.28318);
+    EXPECT_EQ(kDirectionAngles[0], 0.0);
+    EXPECT_EQ(kDirectionAngles[8], 3.14159);
+    EXPECT_EQ(kDirectionAngles[16], 6.28318);
     const DisplaySettings& display = doc.GetDisplay();
     EXPECT_FALSE(display.showField);
     EXPECT_TRUE(display.showVoltage && display.showEquipotentials && display.showControlPoints &&
@@ -38,22 +39,21 @@ TEST(GridTest, FreshDocumentHasAZeroGridAtTheNodePositions) {
 // Adding and then subtracting charges restores the visible block, and neither touches a node
 // outside it.
 TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
-    ScopedVisibleBlock block(60, 46); // columns 0..59, rows 100 down to 55
-    CQuorvaneDoc doc;
-    PlaceCharge(doc, 1, 2345, 7777, 2.0);
+    CQuorvaneDoc doc(CVisibleBlock{60, 46}); // columns 0..59, rows 100 down to 55
+    PlaceCharge(doc, ChargeSign::Positive, 2345, 7777, 2.0);
     const auto withA = CopyGrid(doc);
 
-    CElectricCharge* b = PlaceCharge(doc, 2, 5100, 9050);
-    doc.AddToGrid(b); // already in the grid: counted once
+    CElectricCharge* b = PlaceCharge(doc, ChargeSign::Negative, 5100, 9050);
+    DocumentTestAccess::AddToGrid(doc, b); // already in the grid: counted once
     ExpectGridIsSuperposition(doc);
-    EXPECT_NE(doc.m_grid[51][90]->m_color, RGB(255, 255, 255));
+    EXPECT_NE(doc.Node(51, 90).m_color, RGB(255, 255, 255));
     for (auto [i, j] : {std::pair{60, 100}, std::pair{0, 54}, std::pair{100, 0}}) {
-        EXPECT_EQ(doc.m_grid[i][j]->m_potential, 0.0) << i << "," << j;
-        EXPECT_EQ(doc.m_grid[i][j]->m_color, 0u) << i << "," << j;
+        EXPECT_EQ(doc.Node(i, j).m_potential, 0.0) << i << "," << j;
+        EXPECT_EQ(doc.Node(i, j).m_color, 0u) << i << "," << j;
     }
 
-    doc.SubtractFromGrid(b);
-    doc.SubtractFromGrid(b); // no longer in the grid: nothing
+    DocumentTestAccess::SubtractFromGrid(doc, b);
+    DocumentTestAccess::SubtractFromGrid(doc, b); // no longer in the grid: nothing
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k) {
         const double tolerance = 1e-12 * (std::fabs(withA[k].potential) + 1.0) * 1000;
@@ -61,46 +61,41 @@ TEST(GridTest, AddThenSubtractRestoresTheVisibleBlockOnly) {
         EXPECT_NEAR(after[k].field.x, withA[k].field.x, tolerance * 100) << k;
         EXPECT_NEAR(after[k].field.y, withA[k].field.y, tolerance * 100) << k;
     }
-    EXPECT_EQ(doc.m_grid[60][100]->m_potential, 0.0);
+    EXPECT_EQ(doc.Node(60, 100).m_potential, 0.0);
 }
 
 TEST(GridTest, EmptyVisibleBlockChangesNothing) {
     for (auto [columns, rows] : {std::pair{0, 0}, std::pair{0, 101}, std::pair{101, 0}}) {
-        ScopedVisibleBlock block(columns, rows);
-        CQuorvaneDoc doc;
-        PlaceCharge(doc, 1, 5000, 5000);
-        doc.RequestGridRecompute(CFloatPoint(5000, 5000));
+        CQuorvaneDoc doc(CVisibleBlock{columns, rows});
+        PlaceCharge(doc, ChargeSign::Positive, 5000, 5000);
+        DocumentTestAccess::RequestGridRecompute(doc);
         doc.WaitForIdleForTesting();
-        for (auto& column : doc.m_grid)
-            for (CFieldNode* n : column)
-                ASSERT_EQ(n->m_potential, 0.0) << columns << " x " << rows;
+        for (int i = 0; i < kGridNodes; ++i)
+            for (int j = 0; j < kGridNodes; ++j)
+                ASSERT_EQ(doc.Node(i, j).m_potential, 0.0) << columns << " x " << rows;
     }
 }
 
 // Counts beyond the grid (a very wide window) or below zero are clamped, never used as indices.
 TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
-    CQuorvaneDoc full;
-    CQuorvaneDoc clamped;
+    CQuorvaneDoc full(CVisibleBlock::Whole());
+    PlaceCharge(full, ChargeSign::Positive, 6010, 30);
+    CQuorvaneDoc clamped(CVisibleBlock{250, 1000});
     {
-        ScopedVisibleBlock block(kGridNodes, kGridNodes);
-        PlaceCharge(full, 1, 6010, 30);
-    }
-    {
-        ScopedVisibleBlock block(250, 1000);
-        EXPECT_EQ(CVisibleBlock::Current().columns, kGridNodes);
-        CElectricCharge* c = PlaceCharge(clamped, 1, 6010, 30);
+        EXPECT_EQ(clamped.VisibleBlock().columns, kGridNodes);
+        CElectricCharge* c = PlaceCharge(clamped, ChargeSign::Positive, 6010, 30);
         // A drag step and its cancellation.
         c->m_position = CFloatPoint(10, 20);
-        clamped.RecomputeFieldTable(c);
-        clamped.RequestGridRecompute(c->m_position);
+        DocumentTestAccess::RecomputeFieldTable(clamped, c);
+        DocumentTestAccess::RequestGridRecompute(clamped);
         clamped.WaitForIdleForTesting();
-        clamped.SubtractFromGrid(c);
+        DocumentTestAccess::SubtractFromGrid(clamped, c);
         c->m_position = CFloatPoint(6010, 30);
-        clamped.RecomputeFieldTable(c);
-        clamped.AddToGrid(c);
+        DocumentTestAccess::RecomputeFieldTable(clamped, c);
+        DocumentTestAccess::AddToGrid(clamped, c);
     }
-    ScopedVisibleBlock negative(-5, -1);
-    EXPECT_TRUE(CVisibleBlock::Current().IsEmpty());
+    clamped.SetVisibleBlock({-5, -1});
+    EXPECT_TRUE(clamped.VisibleBlock().IsEmpty());
     const auto a = CopyGrid(full);
     const auto b = CopyGrid(clamped);
     for (std::size_t k = 0; k < a.size(); ++k)
@@ -111,7 +106,6 @@ TEST(GridTest, VisibleCountsOutsideTheGridAreClamped) {
 // first step, ends with the tables and the grid of a document built over the final block from
 // the start, bit for bit; the charges include one exactly on a node and one off the world.
 TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
-    const ScopedVisibleBlock restore(40, 20);
     struct Step {
         int columns, rows;
         bool outright; // as before the view's first paint, where the block may also shrink
@@ -127,26 +121,27 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
         {250, 900, false, kGridNodes, kGridNodes}, // clamped to the grid
     };
     struct Placed {
-        int sign;
+        ChargeSign sign;
         double x, y, charge;
     };
-    const Placed placed[] = {{1, 2050, 8030, 1}, {2, 6420, 3310, 4},  {1, 3000, 9000, 2},
-                             {2, 9900, 500, 1},  {1, 12000, -300, 7}, {1, 7777, 6666, 10}};
+    constexpr ChargeSign P = ChargeSign::Positive, N = ChargeSign::Negative;
+    const Placed placed[] = {{P, 2050, 8030, 1}, {N, 6420, 3310, 4},  {P, 3000, 9000, 2},
+                             {N, 9900, 500, 1},  {P, 12000, -300, 7}, {P, 7777, 6666, 10}};
 
     auto second = [](CQuorvaneDoc& doc) {
-        POSITION pos = doc.m_charges.GetHeadPosition();
-        doc.m_charges.GetNext(pos);
-        return doc.m_charges.GetAt(pos);
+        POSITION pos = doc.Charges().GetHeadPosition();
+        doc.Charges().GetNext(pos);
+        return doc.Charges().GetAt(pos);
     };
-    CQuorvaneDoc grown;
+    CQuorvaneDoc grown(CVisibleBlock{40, 20});
     for (const Placed& p : placed)
         PlaceCharge(grown, p.sign, p.x, p.y, p.charge);
     // The second charge is dragged to its final place: its table outside the block still holds
     // the place it was created at. The rebuild may still run when the block first grows.
     CElectricCharge* dragged = second(grown);
     dragged->m_position = CFloatPoint(4500, 1200);
-    grown.RecomputeFieldTable(dragged);
-    grown.RequestGridRecompute(dragged->m_position);
+    DocumentTestAccess::RecomputeFieldTable(grown, dragged);
+    DocumentTestAccess::RequestGridRecompute(grown);
 
     for (const Step& s : steps) {
         SCOPED_TRACE(std::to_string(s.columns) + " x " + std::to_string(s.rows));
@@ -154,19 +149,19 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
             grown.SetVisibleBlock({s.columns, s.rows});
         else
             grown.GrowVisibleBlock({s.columns, s.rows});
-        EXPECT_EQ(g_visibleColumns.load(), s.wantColumns);
-        EXPECT_EQ(g_visibleRows.load(), s.wantRows);
+        EXPECT_EQ(grown.VisibleBlock().columns, s.wantColumns);
+        EXPECT_EQ(grown.VisibleBlock().rows, s.wantRows);
         grown.WaitForIdleForTesting();
         ASSERT_TRUE(ExpectModelSettled(grown));
     }
 
-    CQuorvaneDoc fresh;
+    CQuorvaneDoc fresh(CVisibleBlock::Whole());
     for (const Placed& p : placed)
         PlaceCharge(fresh, p.sign, p.x, p.y, p.charge);
     CElectricCharge* moved = second(fresh);
     moved->m_position = CFloatPoint(4500, 1200);
-    fresh.RecomputeFieldTable(moved);
-    fresh.RequestGridRecompute(moved->m_position);
+    DocumentTestAccess::RecomputeFieldTable(fresh, moved);
+    DocumentTestAccess::RequestGridRecompute(fresh);
     fresh.WaitForIdleForTesting();
 
     const std::vector<NodeValues> have = CopyGrid(grown);
@@ -175,11 +170,11 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
     for (std::size_t k = 0; k < have.size(); ++k)
         differing += !SameValues(have[k], want[k]);
     EXPECT_EQ(differing, 0);
-    POSITION a = grown.m_charges.GetHeadPosition();
-    POSITION b = fresh.m_charges.GetHeadPosition();
+    POSITION a = grown.Charges().GetHeadPosition();
+    POSITION b = fresh.Charges().GetHeadPosition();
     while (a && b) {
-        const CFieldTable& x = grown.m_charges.GetNext(a)->m_table;
-        const CFieldTable& y = fresh.m_charges.GetNext(b)->m_table;
+        const CFieldTable& x = grown.Charges().GetNext(a)->m_table;
+        const CFieldTable& y = fresh.Charges().GetNext(b)->m_table;
         for (int i = 0; i < kGridNodes; ++i)
             ASSERT_EQ(std::memcmp(x.Potentials(i), y.Potentials(i),
                                   CFieldTable::kColumnDoubles * sizeof(double)),
@@ -189,13 +184,12 @@ TEST(GridTest, GrowingTheBlockEqualsADocumentBuiltOverIt) {
 }
 
 TEST(GridTest, RemovingAChargeThatIsNotListedDoesNothing) {
-    ScopedVisibleBlock block(kGridNodes, kGridNodes);
-    CQuorvaneDoc doc;
-    PlaceCharge(doc, 1, 100, 100);
+    CQuorvaneDoc doc(CVisibleBlock::Whole());
+    PlaceCharge(doc, ChargeSign::Positive, 100, 100);
     const auto before = CopyGrid(doc);
-    CElectricCharge stranger(2, CFloatPoint(100, 100), 1.0);
-    doc.RemoveCharge(&stranger);
-    EXPECT_EQ(doc.m_charges.GetCount(), 1u);
+    CElectricCharge stranger(ChargeSign::Negative, CFloatPoint(100, 100), 1.0);
+    DocumentTestAccess::RemoveCharge(doc, &stranger);
+    EXPECT_EQ(doc.Charges().GetCount(), 1u);
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
         ASSERT_TRUE(SameValues(after[k], before[k]));

@@ -3,6 +3,7 @@
 #include "ModelChecks.h"
 
 #include "model/CMobileCharge.h"
+#include "model/DocumentTestAccess.h"
 
 #include <climits>
 
@@ -10,85 +11,88 @@ namespace {
 
 class MobileChargeTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{0, 0}; // the grid plays no part here
-    CQuorvaneDoc m_doc;
+    CQuorvaneDoc m_doc; // no visible block: the grid plays no part here
 
-    CElectricCharge* Place(int sign, double x, double y, double charge = 1.0) {
+    CElectricCharge* Place(ChargeSign sign, double x, double y, double charge = 1.0) {
         return PlaceCharge(m_doc, sign, x, y, charge);
     }
     CMobileCharge* Mobile(double x, double y) {
-        CMobileCharge* m = m_doc.CreateMobileCharge();
+        CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
         m->PlaceAt(CFloatPoint(x, y));
         return m;
     }
 };
 
 TEST_F(MobileChargeTest, NewMobileChargeHasTheDefaultsAndReplacesTheOldOne) {
-    m_doc.CreateMobileCharge();
-    CMobileCharge* m = m_doc.CreateMobileCharge();
-    EXPECT_EQ(m_doc.m_mobileCharge, m);
+    DocumentTestAccess::CreateMobileCharge(m_doc);
+    CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(m_doc);
+    EXPECT_EQ(m_doc.MobileCharge(), m);
     EXPECT_EQ(m->m_radius, 80);
-    EXPECT_EQ(m->m_sign, 1);
+    EXPECT_EQ(m->m_sign, ChargeSign::Positive);
     EXPECT_EQ(m->m_charge, 1.0);
     EXPECT_EQ(m->m_weight, 100.0);
     EXPECT_EQ(m->m_position, CFloatPoint());
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_EQ(m->m_electricForce, CFloatPoint());
     EXPECT_EQ(m->m_resultantForce, CFloatPoint(0, -100));
-    m_doc.DeleteMobileCharge();
-    EXPECT_EQ(m_doc.m_mobileCharge, nullptr);
-    m_doc.ComputeMobileForces(); // nothing to do
+    DocumentTestAccess::DeleteMobileCharge(m_doc);
+    EXPECT_EQ(m_doc.MobileCharge(), nullptr);
+    DocumentTestAccess::ComputeMobileForces(m_doc); // nothing to do
     EXPECT_EQ(m_doc.ChargeHitByMobile(), nullptr);
     EXPECT_EQ(m_doc.MobileChargeAt(CPoint(0, 0)), nullptr);
 }
 
 TEST_F(MobileChargeTest, ForcesForEverySignCombination) {
     struct Case {
-        int fixedSign, mobileSign;
+        ChargeSign fixedSign, mobileSign;
         double electric, resultant;
-    } cases[] = {{1, 1, 1000, 900}, {2, 1, -1000, -1100}, {1, 2, -1000, -1100}, {2, 2, 1000, 900}};
+    } cases[] = {{ChargeSign::Positive, ChargeSign::Positive, 1000, 900},
+                 {ChargeSign::Negative, ChargeSign::Positive, -1000, -1100},
+                 {ChargeSign::Positive, ChargeSign::Negative, -1000, -1100},
+                 {ChargeSign::Negative, ChargeSign::Negative, 1000, 900}};
     for (const Case& k : cases) {
         CQuorvaneDoc doc;
         PlaceCharge(doc, k.fixedSign, 5000, 4000);
-        CMobileCharge* m = doc.CreateMobileCharge();
+        CMobileCharge* m = DocumentTestAccess::CreateMobileCharge(doc);
         m->PlaceAt(CFloatPoint(5000, 5000));
         m->m_sign = k.mobileSign;
-        doc.ComputeMobileForces();
+        DocumentTestAccess::ComputeMobileForces(doc);
         EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-12);
-        EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << k.fixedSign << k.mobileSign;
-        EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant) << k.fixedSign << k.mobileSign;
+        EXPECT_DOUBLE_EQ(m->m_electricForce.y, k.electric) << int(k.fixedSign) << int(k.mobileSign);
+        EXPECT_DOUBLE_EQ(m->m_resultantForce.y, k.resultant)
+            << int(k.fixedSign) << int(k.mobileSign);
     }
 }
 
 TEST_F(MobileChargeTest, ForceFallsWithTheSquareOfTheDistanceAndGrowsWithTheCharges) {
-    CElectricCharge* c = Place(1, 2000, 3000);
+    CElectricCharge* c = Place(ChargeSign::Positive, 2000, 3000);
     CMobileCharge* m = Mobile(2000, 3500);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     const double near = m->m_electricForce.y;
     EXPECT_DOUBLE_EQ(near, 4000.0);
     m->PlaceAt(CFloatPoint(2000, 4000));
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4);
     c->m_charge = 2.0;
     m->m_charge = 3.0;
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, near / 4 * 6);
 }
 
 // After a collision the mobile charge sits on a fixed charge's centre: that charge pulls in no
 // direction and contributes nothing; the others still act.
 TEST_F(MobileChargeTest, FixedChargeAtTheSamePositionContributesNothing) {
-    Place(1, 5000, 5000, 4.0);
-    Place(1, 5000, 4000);
+    Place(ChargeSign::Positive, 5000, 5000, 4.0);
+    Place(ChargeSign::Positive, 5000, 4000);
     CMobileCharge* m = Mobile(5000, 5000);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_NEAR(m->m_electricForce.x, 0.0, 1e-9);
     EXPECT_DOUBLE_EQ(m->m_electricForce.y, 1000.0);
     EXPECT_DOUBLE_EQ(m->m_resultantForce.y, 900.0);
 }
 
 TEST_F(MobileChargeTest, CollisionBoxIsTheFixedChargesHitSquare) {
-    CElectricCharge* c = Place(2, 5000, 5000, 2.0);
+    CElectricCharge* c = Place(ChargeSign::Negative, 5000, 5000, 2.0);
     struct Case {
         double x, y;
         bool hit;
@@ -114,7 +118,7 @@ TEST_F(MobileChargeTest, HitTestUsesTheStartPosition) {
 
 TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
     CMobileCharge* m = Mobile(5000, 5000);
-    m_doc.ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     EXPECT_EQ(m->MobileChargeBounds(), CRect(4920, 5080, 5080, 4900));
 
     m->m_electricForce = CFloatPoint(-300.9, 50.5);
@@ -124,8 +128,8 @@ TEST_F(MobileChargeTest, BoundsCoverTheDiscAndEveryVector) {
 
     // A mobile charge a hair away from a fixed charge feels a force far beyond the int range:
     // the bounds saturate instead of overflowing.
-    Place(1, 5000, 4999.999);
-    m_doc.ComputeMobileForces();
+    Place(ChargeSign::Positive, 5000, 4999.999);
+    DocumentTestAccess::ComputeMobileForces(m_doc);
     const CRect huge = m->MobileChargeBounds();
     EXPECT_EQ(huge.top, INT_MAX);
     EXPECT_EQ(huge.left, 4920);

@@ -5,6 +5,7 @@
 
 #include "model/CCoalescingWorker.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 
 #include <atomic>
 #include <mutex>
@@ -14,9 +15,10 @@ namespace {
 
 class RebuildTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, 46};
+    // Every column, rows 100 down to 55.
+    static constexpr CVisibleBlock kBlock{kGridNodes, 46};
 
-    static CElectricCharge* Place(CQuorvaneDoc& doc, int sign, double x, double y) {
+    static CElectricCharge* Place(CQuorvaneDoc& doc, ChargeSign sign, double x, double y) {
         return PlaceCharge(doc, sign, x, y);
     }
 };
@@ -25,24 +27,23 @@ protected:
 // placing the charges at their final positions gives: the rebuild sums the same tables in the
 // same order as AddToGrid does onto a zero grid.
 TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
-    CQuorvaneDoc doc;
-    Place(doc, 1, 1200, 8800);
-    CElectricCharge* dragged = Place(doc, 2, 4000, 9000);
-    Place(doc, 1, 7000, 7300);
+    CQuorvaneDoc doc(kBlock);
+    Place(doc, ChargeSign::Positive, 1200, 8800);
+    CElectricCharge* dragged = Place(doc, ChargeSign::Negative, 4000, 9000);
+    Place(doc, ChargeSign::Positive, 7000, 7300);
     for (int step = 0; step < 40; ++step) {
         // Back and forth between two rows, ending at (4000 + 39 * 77, 6500).
         CFloatPoint p(4000 + step * 77, step % 2 ? 6500 : 9300);
         dragged->m_position = p;
-        doc.RecomputeFieldTable(dragged);
-        doc.RequestGridRecompute(p);
+        DocumentTestAccess::RecomputeFieldTable(doc, dragged);
+        DocumentTestAccess::RequestGridRecompute(doc);
     }
     doc.WaitForIdleForTesting();
-    EXPECT_EQ(doc.m_moveRequest, CFloatPoint(4000 + 39 * 77, 6500));
 
-    CQuorvaneDoc reference;
-    Place(reference, 1, 1200, 8800);
-    Place(reference, 2, 4000 + 39 * 77, 6500);
-    Place(reference, 1, 7000, 7300);
+    CQuorvaneDoc reference(kBlock);
+    Place(reference, ChargeSign::Positive, 1200, 8800);
+    Place(reference, ChargeSign::Negative, 4000 + 39 * 77, 6500);
+    Place(reference, ChargeSign::Positive, 7000, 7300);
     const auto got = CopyGrid(doc);
     const auto want = CopyGrid(reference);
     for (std::size_t k = 0; k < got.size(); ++k)
@@ -51,36 +52,34 @@ TEST_F(RebuildTest, DragLeavesTheGridAsIfTheChargeHadAlwaysBeenThere) {
 
 // An edit of charge and sign reaches the grid through the rebuild.
 TEST_F(RebuildTest, EditedChargeAndSignReachTheGrid) {
-    CQuorvaneDoc doc;
-    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    CQuorvaneDoc doc(kBlock);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 8000);
     c->m_charge = 7.0;
-    c->m_sign = 2;
-    doc.RecomputeFieldTable(c);
-    doc.RequestGridRecompute(CFloatPoint(5000, 8000));
+    c->m_sign = ChargeSign::Negative;
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     ExpectGridIsSuperposition(doc);
-    EXPECT_LT(doc.m_grid[50][90]->m_potential, -50.0);
+    EXPECT_LT(doc.Node(50, 90).m_potential, -50.0);
     // Removal subtracts what the grid now holds.
-    doc.RemoveCharge(c);
+    DocumentTestAccess::RemoveCharge(doc, c);
     doc.WaitForIdleForTesting();
     for (int j = 100; j >= 55; --j)
-        EXPECT_NEAR(doc.m_grid[50][j]->m_potential, 0.0, 1e-9);
+        EXPECT_NEAR(doc.Node(50, j).m_potential, 0.0, 1e-9);
 }
 
 // With no charge listed a rebuild leaves every node alone, even one that holds values: a node
 // outside the visible block keeps what an earlier, wider block gave it, since removing the last
 // charge clears the visible block only.
 TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
-    CQuorvaneDoc doc;
-    CElectricCharge* c = nullptr;
-    {
-        ScopedVisibleBlock wide(kGridNodes, kGridNodes);
-        c = Place(doc, 1, 3000, 3000);
-    }
-    doc.RemoveCharge(c);
+    CQuorvaneDoc doc(kBlock);
+    doc.SetVisibleBlock(CVisibleBlock::Whole());
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 3000, 3000);
+    doc.SetVisibleBlock(kBlock);
+    DocumentTestAccess::RemoveCharge(doc, c);
     const auto before = CopyGrid(doc);
-    ASSERT_NE(doc.m_grid[30][20]->m_potential, 0.0); // below the block: still the charge's
-    doc.RequestGridRecompute(CFloatPoint(1, 2));
+    ASSERT_NE(doc.Node(30, 20).m_potential, 0.0); // below the block: still the charge's
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     const auto after = CopyGrid(doc);
     for (std::size_t k = 0; k < after.size(); ++k)
@@ -91,21 +90,21 @@ TEST_F(RebuildTest, RequestWithoutChargesChangesNothing) {
 // (its rebuild has not run yet): no ghost field may stay behind, since a rebuild with no charge
 // listed leaves the grid alone.
 TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
-    CQuorvaneDoc doc;
-    CElectricCharge* c = Place(doc, 1, 5000, 8000);
+    CQuorvaneDoc doc(kBlock);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 8000);
     c->m_position = CFloatPoint(2000, 9000);
-    doc.RecomputeFieldTable(c);
-    doc.RemoveCharge(c);
-    doc.RequestGridRecompute(CFloatPoint(2000, 9000));
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
+    DocumentTestAccess::RemoveCharge(doc, c);
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 100; j >= 55; --j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             ASSERT_EQ(n.m_potential, 0.0) << i << "," << j;
             ASSERT_EQ(n.m_field, CFloatPoint());
             ASSERT_EQ(n.m_color, RGB(255, 255, 255));
         }
-    Place(doc, 2, 3000, 7000);
+    Place(doc, ChargeSign::Negative, 3000, 7000);
     ExpectGridIsSuperposition(doc);
 }
 
@@ -113,21 +112,21 @@ TEST_F(RebuildTest, RemovingTheLastChargeLeavesNoStaleField) {
 // cannot publish a single line while the test holds the trace lock, yet the requests come back,
 // and the lines are brought up to date once it is let go.
 TEST_F(RebuildTest, RequestsReturnAtOnce) {
-    CQuorvaneDoc doc;
-    CElectricCharge* c = Place(doc, 1, 5000, 5000);
-    doc.CreateEquipotential(CFloatPoint(5000, 6000));
-    doc.CreateEquipotential(CFloatPoint(2000, 9000));
+    CQuorvaneDoc doc(kBlock);
+    CElectricCharge* c = Place(doc, ChargeSign::Positive, 5000, 5000);
+    DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(5000, 6000));
+    DocumentTestAccess::CreateEquipotential(doc, CFloatPoint(2000, 9000));
     c->m_position = CFloatPoint(4000, 5500);
-    doc.RecomputeFieldTable(c);
+    DocumentTestAccess::RecomputeFieldTable(doc, c);
 
     std::atomic<bool> returned{false};
-    std::unique_lock<CCriticalSection> hold(doc.m_traceLock);
+    std::unique_lock<CCriticalSection> hold(DocumentTestAccess::TraceLock(doc));
     // The requests come from a thread of their own, so that this one can let the lock go if they
     // wait for the work after all.
     std::thread caller([&] {
-        doc.RequestGridRecompute(c->m_position);
-        doc.RetraceAllEquipotentials();
-        doc.RequestGridRecompute(c->m_position);
+        DocumentTestAccess::RequestGridRecompute(doc);
+        DocumentTestAccess::RetraceAllEquipotentials(doc);
+        DocumentTestAccess::RequestGridRecompute(doc);
         returned = true;
     });
     EXPECT_TRUE(WaitFor([&] { return returned.load(); }))

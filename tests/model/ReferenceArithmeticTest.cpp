@@ -6,6 +6,7 @@
 #include "ModelChecks.h"
 #include "model/CEquipotentiel.h"
 #include "model/CFieldNode.h"
+#include "model/DocumentTestAccess.h"
 #include "model/EquipotentialTracing.h"
 #include "model/PotentialColor.h"
 
@@ -29,12 +30,13 @@ bool SameBits(const CFloatPoint& a, const CFloatPoint& b) {
 
 // ---- The reference arithmetic ---------------------------------------------------------------
 
-CFieldContribution ReferenceEntry(int sign, const CFloatPoint& position, double charge, int i,
-                                  int j) {
+CFieldContribution ReferenceEntry(ChargeSign sign, const CFloatPoint& position, double charge,
+                                  int i, int j) {
     CFieldContribution c;
     c.m_position = CFloatPoint(double(i * 100), double(j * 100), 0.0);
     const double k = kVoltMetresPerNanocoulomb * charge;
-    CFloatPoint d = sign == kPositiveSign ? c.m_position - position : position - c.m_position;
+    CFloatPoint d =
+        sign == ChargeSign::Positive ? c.m_position - position : position - c.m_position;
     c.m_field = d;
     c.m_field.Scale(kMetresPerWorldUnit);
     double r2 = c.m_field.x * c.m_field.x + c.m_field.y * c.m_field.y;
@@ -65,15 +67,16 @@ double ReferencePotential(const CChargeSnapshots& charges, const CFloatPoint& po
     double sum = 0.0;
     bool positiveInfinity = false, negativeInfinity = false;
     for (const CChargeSnapshot& c : charges) {
-        CFloatPoint d = c.m_sign == kPositiveSign ? point - c.m_position : c.m_position - point;
+        CFloatPoint d =
+            c.m_sign == ChargeSign::Positive ? point - c.m_position : c.m_position - point;
         d.Scale(kMetresPerWorldUnit);
         double r = std::sqrt(d.x * d.x + d.y * d.y);
         if (r == 0.0) {
-            (c.m_sign == kNegativeSign ? negativeInfinity : positiveInfinity) = true;
+            (c.m_sign == ChargeSign::Negative ? negativeInfinity : positiveInfinity) = true;
             continue;
         }
         double v = kVoltMetresPerNanocoulomb * c.m_charge / r;
-        sum += c.m_sign == kNegativeSign ? -v : v;
+        sum += c.m_sign == ChargeSign::Negative ? -v : v;
     }
     if (negativeInfinity && !positiveInfinity)
         return -std::numeric_limits<double>::infinity();
@@ -207,7 +210,7 @@ void ExpectSameLine(const CEquipotentiel& line, const ReferenceLine& want,
 // ---- Random scenes --------------------------------------------------------------------------
 
 struct Scene {
-    int sign;
+    ChargeSign sign;
     CFloatPoint position;
     double charge;
 };
@@ -217,7 +220,7 @@ std::vector<Scene> RandomScene(std::mt19937& rng, int count) {
     std::uniform_real_distribution<double> coord(-500.0, 10500.0), size(0.1, 5.0);
     std::vector<Scene> scene;
     for (int k = 0; k < count; ++k) {
-        Scene s{k % 3 == 0 ? kNegativeSign : kPositiveSign, {}, size(rng)};
+        Scene s{k % 3 == 0 ? ChargeSign::Negative : ChargeSign::Positive, {}, size(rng)};
         switch (pick(rng)) {
         case 0: // exactly on a node
             s.position = CFloatPoint(100.0 * node(rng), 100.0 * node(rng));
@@ -254,19 +257,18 @@ TEST(ReferenceArithmeticTest, TablesMatchEntryByEntry) {
 }
 
 TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
-    ScopedVisibleBlock block(kGridNodes, kGridNodes);
     std::mt19937 rng(42);
     for (int count : {1, 7, 30}) {
-        CQuorvaneDoc doc;
+        CQuorvaneDoc doc(CVisibleBlock::Whole());
         const std::vector<Scene> scene = RandomScene(rng, count);
         for (const Scene& s : scene) {
             auto* c = new CElectricCharge(s.sign, s.position, s.charge);
-            doc.AddCharge(c);
-            doc.AddToGrid(c);
+            DocumentTestAccess::AddCharge(doc, c);
+            DocumentTestAccess::AddToGrid(doc, c);
         }
         for (bool rebuilt : {false, true}) {
             if (rebuilt) {
-                ASSERT_TRUE(doc.RecomputeGrid(0));
+                ASSERT_TRUE(DocumentTestAccess::RecomputeGrid(doc, 0));
             }
             int mismatches = 0;
             for (int i = 0; i < kGridNodes && mismatches < 3; ++i)
@@ -277,12 +279,12 @@ TEST(ReferenceArithmeticTest, GridAfterAddsAndRebuildMatchesNodeByNodeSums) {
                         const CFieldContribution e =
                             ReferenceEntry(s.sign, s.position, s.charge, i, j);
                         field = field + e.m_field;
-                        potential = s.sign == kPositiveSign ? potential + e.m_potential
-                                                            : potential - e.m_potential;
+                        potential = s.sign == ChargeSign::Positive ? potential + e.m_potential
+                                                                   : potential - e.m_potential;
                     }
                     CFloatPoint direction = field;
                     direction.UnitVector();
-                    const CFieldNode& n = *doc.m_grid[i][j];
+                    const CFieldNode& n = doc.Node(i, j);
                     if (!SameBits(n.m_potential, potential) || !SameBits(n.m_field, field) ||
                         !SameBits(n.m_direction, direction) ||
                         n.m_color != ReferenceColor(potential)) {
@@ -338,7 +340,6 @@ TEST(ReferenceArithmeticTest, ColourMatchesPowEverywhereAndAtEveryShadeStep) {
 }
 
 TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
-    InitGridGlobals();
     std::mt19937 rng(44);
     std::uniform_int_distribution<int> coord(0, 10000);
     for (int count : {1, 2, 5, 20, 33}) {
@@ -365,12 +366,11 @@ TEST(ReferenceArithmeticTest, TracesMatchPointByPoint) {
 // and leave the plane, closed loops, seeds at the plane's edges and corners, on a charge, and
 // one step beside a charge, where the second branch's first candidate lies on it.
 TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
-    InitGridGlobals();
     std::mt19937 rng(45);
-    const CChargeSnapshots dipole = {{kPositiveSign, 1.0, CFloatPoint(3000, 5000)},
-                                     {kNegativeSign, 1.0, CFloatPoint(7000, 5000)}};
-    const CChargeSnapshots single = {{kPositiveSign, 1.0, CFloatPoint(5000, 5000)}};
-    const CChargeSnapshots corner = {{kPositiveSign, 1.0, CFloatPoint(0, 0)}};
+    const CChargeSnapshots dipole = {{ChargeSign::Positive, 1.0, CFloatPoint(3000, 5000)},
+                                     {ChargeSign::Negative, 1.0, CFloatPoint(7000, 5000)}};
+    const CChargeSnapshots single = {{ChargeSign::Positive, 1.0, CFloatPoint(5000, 5000)}};
+    const CChargeSnapshots corner = {{ChargeSign::Positive, 1.0, CFloatPoint(0, 0)}};
     CChargeSnapshots crowd;
     for (const Scene& s : RandomScene(rng, 20))
         crowd.push_back({s.sign, s.charge, s.position});
@@ -409,10 +409,9 @@ TEST(ReferenceArithmeticTest, OpenAndClosedLinesMatchBranchByBranch) {
 // distances where the tracer's estimate changes how it takes them, and lines far outside the
 // plane, where the charges' potentials nearly cancel: both branches against the reference.
 TEST(ReferenceArithmeticTest, LinesAtEveryDistanceFromTheChargesMatch) {
-    InitGridGlobals();
-    const CChargeSnapshots charges = {{kPositiveSign, 2.0, CFloatPoint(4000, 5000)},
-                                      {kNegativeSign, 1.5, CFloatPoint(6500, 5300)},
-                                      {kPositiveSign, 0.3, CFloatPoint(5200, 2000)}};
+    const CChargeSnapshots charges = {{ChargeSign::Positive, 2.0, CFloatPoint(4000, 5000)},
+                                      {ChargeSign::Negative, 1.5, CFloatPoint(6500, 5300)},
+                                      {ChargeSign::Positive, 0.3, CFloatPoint(5200, 2000)}};
     for (int distance : {25, 61, 119, 160, 321, 480, 639, 641, 700, 960, 1300, 2600}) {
         for (const CFloatPoint seed :
              {CFloatPoint(4000 + distance, 5000), CFloatPoint(4000, 5000 - distance)}) {

@@ -19,15 +19,14 @@ struct CountingTarget : IInvalidateTarget {
 // Two charges, a line and a placed mobile charge, settled and not modified, with a counting
 // change target.
 struct Scene {
-    ScopedVisibleBlock block{kGridNodes, kGridNodes};
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc{CVisibleBlock::Whole()};
     std::shared_ptr<CountingTarget> target = std::make_shared<CountingTarget>();
     CElectricCharge* charge = nullptr;
     CEquipotentiel* line = nullptr;
 
     Scene() {
-        charge = doc.PlaceCharge(1, CFloatPoint(3000, 5000));
-        doc.PlaceCharge(2, CFloatPoint(7000, 5000));
+        charge = doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 5000));
+        doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(7000, 5000));
         line = doc.PlaceEquipotential(CFloatPoint(5000, 7000));
         doc.NewMobileCharge();
         doc.PlaceMobileCharge(CFloatPoint(5000, 2000));
@@ -43,12 +42,15 @@ TEST(SceneChangeTest, EachOperationMarksModifiedAndNotifiesOnceAndLeavesASettled
         std::function<void(CQuorvaneDoc&, CElectricCharge*, CEquipotentiel*)> change;
     } cases[] = {
         {"place a charge",
-         [](auto& d, auto*, auto*) { d.PlaceCharge(2, CFloatPoint(1234, 8765)); }},
+         [](auto& d, auto*, auto*) {
+             d.PlaceCharge(ChargeSign::Negative, CFloatPoint(1234, 8765));
+         }},
         {"move a charge",
          [](auto& d, auto* c, auto*) { d.MoveCharge(c, CFloatPoint(2500, 6100)); }},
         {"return a charge",
          [](auto& d, auto* c, auto*) { d.ReturnCharge(c, CFloatPoint(900, 900)); }},
-        {"edit a charge", [](auto& d, auto* c, auto*) { d.EditCharge(c, 2, 7.0); }},
+        {"edit a charge",
+         [](auto& d, auto* c, auto*) { d.EditCharge(c, ChargeSign::Negative, 7.0); }},
         {"delete a charge", [](auto& d, auto* c, auto*) { d.DeleteCharge(c); }},
         {"place a line",
          [](auto& d, auto*, auto*) { d.PlaceEquipotential(CFloatPoint(4000, 3000)); }},
@@ -58,7 +60,8 @@ TEST(SceneChangeTest, EachOperationMarksModifiedAndNotifiesOnceAndLeavesASettled
         {"new mobile charge", [](auto& d, auto*, auto*) { d.NewMobileCharge(); }},
         {"place the mobile charge",
          [](auto& d, auto*, auto*) { d.PlaceMobileCharge(CFloatPoint(6000, 1000)); }},
-        {"edit the mobile charge", [](auto& d, auto*, auto*) { d.EditMobileCharge(2, 3.0, 40.0); }},
+        {"edit the mobile charge",
+         [](auto& d, auto*, auto*) { d.EditMobileCharge(ChargeSign::Negative, 3.0, 40.0); }},
         {"delete the mobile charge", [](auto& d, auto*, auto*) { d.DeleteMobile(); }},
         {"display",
          [](auto& d, auto*, auto*) {
@@ -81,10 +84,10 @@ TEST(SceneChangeTest, EachOperationMarksModifiedAndNotifiesOnceAndLeavesASettled
 
 TEST(SceneChangeTest, AnObjectThatIsNotInTheDocumentChangesNothing) {
     Scene scene;
-    CElectricCharge stray(1, CFloatPoint(100, 100), 1.0);
+    CElectricCharge stray(ChargeSign::Positive, CFloatPoint(100, 100), 1.0);
     CEquipotentiel strayLine(100, 100, 0.0);
     scene.doc.MoveCharge(&stray, CFloatPoint(200, 200));
-    scene.doc.EditCharge(&stray, 2, 5.0);
+    scene.doc.EditCharge(&stray, ChargeSign::Negative, 5.0);
     scene.doc.DeleteCharge(&stray);
     scene.doc.MoveSeed(&strayLine, CPoint(300, 300));
     scene.doc.DeleteEquipotential(&strayLine);

@@ -107,15 +107,17 @@ public:
         CSceneData s;
         const int charges = Uniform(0, maxObjects);
         for (int k = 0; k < charges; ++k)
-            s.m_charges.push_back(
-                {Coordinate(), Coordinate(), Uniform(1, 2), static_cast<double>(Uniform(1, 10))});
+            s.m_charges.push_back({Coordinate(), Coordinate(),
+                                   static_cast<ChargeSign>(Uniform(1, 2)),
+                                   static_cast<double>(Uniform(1, 10))});
         const int lines = Uniform(0, maxObjects);
         for (int k = 0; k < lines; ++k)
             s.m_lines.push_back({Uniform(-1000000, 1000000), Uniform(-1000000, 1000000)});
         if (Uniform(0, 1))
-            s.m_mobile = CSceneMobile{Coordinate(), Coordinate(), Uniform(1, 2),
-                                      static_cast<double>(Uniform(1, 10)),
-                                      Uniform(0, 1) ? -0.0 : static_cast<double>(Uniform(0, 1000))};
+            s.m_mobile =
+                CSceneMobile{Coordinate(), Coordinate(), static_cast<ChargeSign>(Uniform(1, 2)),
+                             static_cast<double>(Uniform(1, 10)),
+                             Uniform(0, 1) ? -0.0 : static_cast<double>(Uniform(0, 1000))};
         DisplaySettings& d = s.m_display;
         d.showVoltage = Uniform(0, 1);
         d.showField = Uniform(0, 1);
@@ -152,7 +154,7 @@ TEST(SceneFileTest, StartSceneAndZeroBytes) {
     // A newly placed charge (1 nC) and a new mobile charge with its defaults, at the origin.
     const CMobileCharge fresh;
     CSceneData placed;
-    placed.m_charges.push_back({5000, 5000, 2, 1.0});
+    placed.m_charges.push_back({5000, 5000, ChargeSign::Negative, 1.0});
     placed.m_mobile = CSceneMobile{fresh.m_startPosition.x, fresh.m_startPosition.y, fresh.m_sign,
                                    fresh.m_charge, fresh.m_weight};
     EXPECT_EQ(Read(WriteSceneFile(placed)), placed);
@@ -164,7 +166,7 @@ TEST(SceneFileTest, RandomScenesReadBackBitForBit) {
     for (int k = 0; k < 300; ++k)
         scenes.push_back(random.Scene(k % 10 == 0 ? 60 : 6));
     CSceneData full = random.Scene(0);
-    full.m_charges.assign(kSceneMaxCharges, {-1e6, 1e6, 2, 10.0});
+    full.m_charges.assign(kSceneMaxCharges, {-1e6, 1e6, ChargeSign::Negative, 10.0});
     full.m_lines.assign(kSceneMaxLines, {1000000, -1000000});
     scenes.push_back(full);
 
@@ -187,8 +189,8 @@ struct CommaDecimal : std::numpunct<char> {
 
 TEST(SceneFileTest, WrittenTextIgnoresTheLocale) {
     CSceneData scene;
-    scene.m_charges.push_back({1234.5, 0.25, 1, 3.0});
-    scene.m_mobile = CSceneMobile{-2500.75, 12345678.0 / 16, 2, 10.0, 1000.0};
+    scene.m_charges.push_back({1234.5, 0.25, ChargeSign::Positive, 3.0});
+    scene.m_mobile = CSceneMobile{-2500.75, 12345678.0 / 16, ChargeSign::Negative, 10.0, 1000.0};
     const std::string classic = WriteSceneFile(scene);
     EXPECT_NE(classic.find("carga 1234.5 0.25 + 3\n"), std::string::npos) << classic;
     EXPECT_NE(classic.find("movil -2500.75 771604.875 - 10 1000\n"), std::string::npos) << classic;
@@ -289,9 +291,9 @@ std::string WideText(std::string_view text, std::size_t width, bool bigEndian, b
 
 CSceneData ValidScene() {
     CSceneData s;
-    s.m_charges.push_back({5000, 4000, 1, 1.0});
+    s.m_charges.push_back({5000, 4000, ChargeSign::Positive, 1.0});
     s.m_lines.push_back({5500, 4500});
-    s.m_mobile = CSceneMobile{2000, 8000, 1, 1.0, 100.0};
+    s.m_mobile = CSceneMobile{2000, 8000, ChargeSign::Positive, 1.0, 100.0};
     return s;
 }
 
@@ -318,30 +320,30 @@ TEST(SceneFileTest, AcceptedSpellings) {
          same},
         {"smallest magnitudes, fastest period", WithLine(11, "movil -1000000 1000000 - 1 0"),
          [](CSceneData& s) {
-             s.m_mobile = CSceneMobile{-1e6, 1e6, 2, 1.0, 0.0};
+             s.m_mobile = CSceneMobile{-1e6, 1e6, ChargeSign::Negative, 1.0, 0.0};
          }},
         {"largest magnitudes, slowest period",
          WithLines(
              {{8, "periodo 100"}, {9, "carga 1e6 -1e+06 - 10.0"}, {11, "movil 0.5 -0 + 10 1000"}}),
          [](CSceneData& s) {
              s.m_display.animationPeriod = 100;
-             s.m_charges = {{1e6, -1e6, 2, 10.0}};
-             s.m_mobile = CSceneMobile{0.5, -0.0, 1, 10.0, 1000.0};
+             s.m_charges = {{1e6, -1e6, ChargeSign::Negative, 10.0}};
+             s.m_mobile = CSceneMobile{0.5, -0.0, ChargeSign::Positive, 10.0, 1000.0};
          }},
         {"numbers without digits on one side of the point, exponents with a sign",
          WithLines({{9, "carga 5. -.5 + 1.e1"}, {11, "movil .5 5e+3 - 1E0 0.0e-2"}}),
          [](CSceneData& s) {
-             s.m_charges = {{5.0, -0.5, 1, 10.0}};
-             s.m_mobile = CSceneMobile{0.5, 5000.0, 2, 1.0, 0.0};
+             s.m_charges = {{5.0, -0.5, ChargeSign::Positive, 10.0}};
+             s.m_mobile = CSceneMobile{0.5, 5000.0, ChargeSign::Negative, 1.0, 0.0};
          }},
         // Rounded to the nearest double: a subnormal stays one, and below half the smallest
         // subnormal (1e-400, 2e-324) a number is zero, with its sign.
         {"numbers too small for a double",
          WithLines({{9, "carga 1e-400 -1e-400 + 5"}, {11, "movil 3e-324 -2e-324 + 1 100"}}),
          [](CSceneData& s) {
-             s.m_charges = {{0.0, -0.0, 1, 5.0}};
-             s.m_mobile =
-                 CSceneMobile{std::numeric_limits<double>::denorm_min(), -0.0, 1, 1.0, 100.0};
+             s.m_charges = {{0.0, -0.0, ChargeSign::Positive, 5.0}};
+             s.m_mobile = CSceneMobile{std::numeric_limits<double>::denorm_min(), -0.0,
+                                       ChargeSign::Positive, 1.0, 100.0};
          }},
         {"values shown, logarithmic colours",
          WithLine(8, "periodo 2\nvalores si\nescala logaritmica"),
@@ -362,7 +364,7 @@ TEST(SceneFileTest, AcceptedSpellings) {
          }},
         {"exactly the most charges", ManyCharges(kSceneMaxCharges),
          [](CSceneData& s) {
-             s.m_charges.assign(kSceneMaxCharges, {100, 200, 2, 2.0});
+             s.m_charges.assign(kSceneMaxCharges, {100, 200, ChargeSign::Negative, 2.0});
          }},
         {"exactly the most lines", ManyLines(kSceneMaxLines),
          [](CSceneData& s) {

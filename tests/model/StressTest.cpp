@@ -10,6 +10,7 @@
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "model/CVisibleBlock.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/CRecordingDC.h"
 
 #include <ostream>
@@ -40,7 +41,7 @@ protected:
     bool Chance(int percent) { return Uniform(1, 100) <= percent; }
     CFloatPoint RandomPoint() { return CFloatPoint(Uniform(0, 10000), Uniform(0, 10000)); }
 
-    template <class T> static T* Pick(CList<T*, T*>& list, int index) {
+    template <class T> static T* Pick(const CList<T*, T*>& list, int index) {
         POSITION pos = list.GetHeadPosition();
         for (int k = 0; k < index; ++k)
             list.GetNext(pos);
@@ -49,25 +50,24 @@ protected:
 };
 
 TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
-    ScopedVisibleBlock block(GetParam().columns, GetParam().rows);
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc(CVisibleBlock{GetParam().columns, GetParam().rows});
     CRecordingDC dc;
     for (int round = 0; round < 6; ++round) {
         SCOPED_TRACE(round);
         for (int step = 0; step < 60; ++step) {
-            const int charges = int(doc.m_charges.GetCount());
-            const int lines = int(doc.m_equipotentials.GetCount());
+            const int charges = int(doc.Charges().GetCount());
+            const int lines = int(doc.Equipotentials().GetCount());
             switch (Uniform(0, 12)) {
             case 0: // place a charge
                 if (charges < 10) {
                     const CFloatPoint at = RandomPoint();
-                    doc.PlaceCharge(Uniform(1, 2), at);
+                    doc.PlaceCharge(static_cast<ChargeSign>(Uniform(1, 2)), at);
                 }
                 break;
             case 1: // drag a charge, sometimes cancelled with Escape
             case 2:
                 if (charges > 0) {
-                    CElectricCharge* c = Pick(doc.m_charges, Uniform(0, charges - 1));
+                    CElectricCharge* c = Pick(doc.Charges(), Uniform(0, charges - 1));
                     const CFloatPoint start = c->m_position;
                     for (int move = Uniform(1, 12); move > 0; --move) {
                         // Whole-hundred positions put the charge exactly on grid nodes.
@@ -82,14 +82,14 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 break;
             case 3: // edit a charge through the properties dialog
                 if (charges > 0) {
-                    CElectricCharge* c = Pick(doc.m_charges, Uniform(0, charges - 1));
+                    CElectricCharge* c = Pick(doc.Charges(), Uniform(0, charges - 1));
                     const double nanoCoulombs = Uniform(1, 10);
-                    doc.EditCharge(c, Uniform(1, 2), nanoCoulombs);
+                    doc.EditCharge(c, static_cast<ChargeSign>(Uniform(1, 2)), nanoCoulombs);
                 }
                 break;
             case 4: // delete a charge
                 if (charges > 0) {
-                    doc.DeleteCharge(Pick(doc.m_charges, Uniform(0, charges - 1)));
+                    doc.DeleteCharge(Pick(doc.Charges(), Uniform(0, charges - 1)));
                 }
                 break;
             case 5: // create a line
@@ -98,7 +98,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 break;
             case 6: // drag a seed, sometimes cancelled
                 if (lines > 0) {
-                    CEquipotentiel* line = Pick(doc.m_equipotentials, Uniform(0, lines - 1));
+                    CEquipotentiel* line = Pick(doc.Equipotentials(), Uniform(0, lines - 1));
                     const int x = line->m_seedX, y = line->m_seedY;
                     for (int move = Uniform(1, 4); move > 0; --move) {
                         const int seedX = Uniform(0, 10000);
@@ -113,11 +113,11 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                     if (Chance(15))
                         doc.DeleteAllEquipotentials();
                     else
-                        doc.DeleteEquipotential(Pick(doc.m_equipotentials, Uniform(0, lines - 1)));
+                        doc.DeleteEquipotential(Pick(doc.Equipotentials(), Uniform(0, lines - 1)));
                 }
                 break;
             case 8:
-                doc.RetraceAllEquipotentials();
+                DocumentTestAccess::RetraceAllEquipotentials(doc);
                 break;
             case 9: { // paint, whole or around a point
                 RepaintArea area;
@@ -130,12 +130,12 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 break;
             }
             case 10:
-                doc.RequestGridRecompute(RandomPoint());
+                DocumentTestAccess::RequestGridRecompute(doc);
                 break;
             case 11: // the mobile charge, placed and then animated for a while
                 if (Chance(30))
                     doc.NewMobileCharge();
-                if (doc.m_mobileCharge) {
+                if (doc.MobileCharge()) {
                     doc.PlaceMobileCharge(RandomPoint());
                     doc.ChargeHitByMobile();
                     doc.BeginMobileWalk();
@@ -147,7 +147,7 @@ TEST_P(StressTest, ModelSettlesToTheSuperpositionAndFreshTraces) {
                 }
                 break;
             case 12: { // the view grows while the workers run
-                const CVisibleBlock now = CVisibleBlock::Current();
+                const CVisibleBlock now = doc.VisibleBlock();
                 doc.GrowVisibleBlock({now.columns + Uniform(0, 3), now.rows + Uniform(0, 3)});
                 break;
             }

@@ -5,7 +5,6 @@
 #include "model/CChargeSnapshot.h"
 #include "model/CEquipotentiel.h"
 #include "model/EquipotentialTracing.h"
-#include "model/GridGlobals.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +36,7 @@ void operator delete(void* block, std::size_t) noexcept {
 
 namespace {
 
-CChargeSnapshot Charge(int sign, double nanoCoulombs, double x, double y) {
+CChargeSnapshot Charge(ChargeSign sign, double nanoCoulombs, double x, double y) {
     CChargeSnapshot c;
     c.m_sign = sign;
     c.m_charge = nanoCoulombs;
@@ -46,11 +45,11 @@ CChargeSnapshot Charge(int sign, double nanoCoulombs, double x, double y) {
 }
 
 TEST(TraceAllocationTest, NoAllocationPerStep) {
-    InitGridGlobals();
     CChargeSnapshots twenty;
     for (int k = 0; k < 20; ++k)
-        twenty.push_back(Charge(k % 2 ? 2 : 1, 1 + k % 5, 600 + 450 * k, 900 + (k * 3779) % 8200));
-    const CChargeSnapshots one{Charge(1, 2, 5000, 5000)};
+        twenty.push_back(Charge(k % 2 ? ChargeSign::Negative : ChargeSign::Positive, 1 + k % 5,
+                                600 + 450 * k, 900 + (k * 3779) % 8200));
+    const CChargeSnapshots one{Charge(ChargeSign::Positive, 2, 5000, 5000)};
     const struct {
         const char* name;
         const CChargeSnapshots& charges;

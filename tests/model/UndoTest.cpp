@@ -3,41 +3,37 @@
 // Open start it empty; it keeps its newest steps only.
 #include "DocumentFixture.h"
 #include "ModelImage.h"
+#include "ScratchFolder.h"
 #include "model/CEquipotentiel.h"
 #include "model/CMobileCharge.h"
 #include "platform/core/AfxHooks.h"
 
-#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // The whole model once the workers are idle, with the grid summed afresh: an undone scene is
 // rebuilt from scratch, while the grid of one changed step by step may differ in its last bits.
 ModelImage Settled(CQuorvaneDoc& doc) {
     doc.WaitForIdleForTesting();
-    doc.RequestGridRecompute(doc.m_moveRequest);
+    DocumentTestAccess::RequestGridRecompute(doc);
     doc.WaitForIdleForTesting();
     return CaptureModel(doc);
 }
 
 // A new document, and the first charge and line of the scene BuildScene makes in it.
 struct Scene {
-    ScopedVisibleBlock block{kGridNodes, kGridNodes};
-    CQuorvaneDoc doc;
+    CQuorvaneDoc doc{CVisibleBlock::Whole()};
     CElectricCharge* charge = nullptr;
     CEquipotentiel* line = nullptr;
 
     Scene() { doc.OnNewDocument(); }
     // After an undo or a redo every object is built anew.
     void FindObjects() {
-        charge = doc.m_charges.GetHead();
-        line = doc.m_equipotentials.GetHead();
+        charge = doc.Charges().GetHead();
+        line = doc.Equipotentials().GetHead();
     }
 };
 
@@ -49,10 +45,11 @@ struct StepCase {
 };
 
 const StepCase kSteps[] = {
-    {"colocar carga", [](auto& d, auto*, auto*) { d.PlaceCharge(2, CFloatPoint(1234, 8765)); }},
+    {"colocar carga",
+     [](auto& d, auto*, auto*) { d.PlaceCharge(ChargeSign::Negative, CFloatPoint(1234, 8765)); }},
     {"mover carga", [](auto& d, auto* c, auto*) { d.MoveCharge(c, CFloatPoint(2500, 6100)); }},
     {"mover carga", [](auto& d, auto* c, auto*) { d.ReturnCharge(c, CFloatPoint(900, 900)); }},
-    {"editar carga", [](auto& d, auto* c, auto*) { d.EditCharge(c, 2, 7.0); }},
+    {"editar carga", [](auto& d, auto* c, auto*) { d.EditCharge(c, ChargeSign::Negative, 7.0); }},
     {"borrar carga", [](auto& d, auto* c, auto*) { d.DeleteCharge(c); }},
     {"colocar línea", [](auto& d, auto*, auto*) { d.PlaceEquipotential(CFloatPoint(4000, 3000)); }},
     {"mover línea", [](auto& d, auto*, auto* l) { d.MoveSeed(l, CPoint(4500, 6500)); }},
@@ -61,16 +58,17 @@ const StepCase kSteps[] = {
     {"crear carga móvil", [](auto& d, auto*, auto*) { d.NewMobileCharge(); }},
     {"colocar carga móvil",
      [](auto& d, auto*, auto*) { d.PlaceMobileCharge(CFloatPoint(6000, 1000)); }},
-    {"editar carga móvil", [](auto& d, auto*, auto*) { d.EditMobileCharge(2, 3.0, 40.0); }},
+    {"editar carga móvil",
+     [](auto& d, auto*, auto*) { d.EditMobileCharge(ChargeSign::Negative, 3.0, 40.0); }},
     {"borrar carga móvil", [](auto& d, auto*, auto*) { d.DeleteMobile(); }},
 };
 
 // Two charges (one edited), two lines, and a mobile charge that has walked a few animation steps
 // (position, forces and trajectory not at their start): seven steps.
 void BuildScene(Scene& s) {
-    s.charge = s.doc.PlaceCharge(1, CFloatPoint(3000, 5000));
-    s.doc.PlaceCharge(2, CFloatPoint(7000, 5000));
-    s.doc.EditCharge(s.charge, 1, 4.0);
+    s.charge = s.doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 5000));
+    s.doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(7000, 5000));
+    s.doc.EditCharge(s.charge, ChargeSign::Positive, 4.0);
     s.line = s.doc.PlaceEquipotential(CFloatPoint(5000, 7000));
     s.doc.PlaceEquipotential(CFloatPoint(2000, 2000));
     s.doc.NewMobileCharge();
@@ -109,7 +107,7 @@ TEST(UndoTest, EachKindOfStepIsUndoneAndRedoneBitForBit) {
 TEST(UndoTest, TheWholeBuildUndoesToTheEmptySceneAndRedoesBack) {
     Scene s;
     // A grid that held a charge: a new document's nodes have not had their colours computed.
-    s.doc.DeleteCharge(s.doc.PlaceCharge(1, CFloatPoint(100, 100)));
+    s.doc.DeleteCharge(s.doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(100, 100)));
     const ModelImage empty = Settled(s.doc);
     BuildScene(s);
     const ModelImage built = Settled(s.doc);
@@ -127,7 +125,7 @@ TEST(UndoTest, TheWholeBuildUndoesToTheEmptySceneAndRedoesBack) {
 TEST(UndoTest, AGestureIsOneStepNamedAfterItsFirstOperationAndOneThatChangesNothingIsNone) {
     Scene s;
     BuildScene(s);
-    const std::size_t lines = s.doc.m_equipotentials.GetCount();
+    const std::size_t lines = s.doc.Equipotentials().GetCount();
     s.doc.SetModifiedFlag(FALSE);
 
     // Taken and put back exactly (Escape): no step, and not modified; the mobile charge's forces,
@@ -147,7 +145,7 @@ TEST(UndoTest, AGestureIsOneStepNamedAfterItsFirstOperationAndOneThatChangesNoth
     // An operation that changes nothing is no step either.
     s.doc.DeleteAllEquipotentials();
     ASSERT_TRUE(s.doc.Undo()); // a redo step that the next step drops
-    EXPECT_EQ(s.doc.m_equipotentials.GetCount(), lines);
+    EXPECT_EQ(s.doc.Equipotentials().GetCount(), lines);
     s.FindObjects();
     const ModelImage before = Settled(s.doc);
 
@@ -193,30 +191,25 @@ TEST(UndoTest, AGestureIsOneStepNamedAfterItsFirstOperationAndOneThatChangesNoth
 
 class UndoFileTest : public ::testing::Test {
 protected:
-    ScopedVisibleBlock m_block{kGridNodes, kGridNodes};
-    CQuorvaneDoc m_doc;
-    fs::path m_dir = fs::temp_directory_path() / ("quorvane-undo-" + std::to_string(::getpid()));
+    CQuorvaneDoc m_doc{CVisibleBlock::Whole()};
+    ScratchFolder m_dir{"undo"};
 
     void SetUp() override {
-        fs::create_directories(m_dir);
         AfxSetMessageBoxHandler([](const std::string& text, UINT) {
             ADD_FAILURE() << text;
             return IDOK;
         });
         m_doc.OnNewDocument();
     }
-    void TearDown() override {
-        AfxSetMessageBoxHandler(nullptr);
-        fs::remove_all(m_dir);
-    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
 };
 
 TEST_F(UndoFileTest, TheModifiedFlagFollowsTheHistoryAcrossTheSavedState) {
     const std::string path = (m_dir / "escena.qvn").string();
-    m_doc.PlaceCharge(1, CFloatPoint(3000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 3000));
     ASSERT_TRUE(m_doc.OnSaveDocument(path));
     EXPECT_FALSE(m_doc.IsModified());
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 3000));
     EXPECT_TRUE(m_doc.IsModified());
 
     // Undo back to the saved state, past it, and redo to it and beyond.
@@ -234,18 +227,18 @@ TEST_F(UndoFileTest, TheModifiedFlagFollowsTheHistoryAcrossTheSavedState) {
     DisplaySettings display = m_doc.GetDisplay();
     display.showGridLines = true;
     m_doc.SetDisplay(display);
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 6000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 6000));
     ASSERT_TRUE(m_doc.Undo());
     EXPECT_TRUE(m_doc.IsModified());
     display.showGridLines = false;
     m_doc.SetDisplay(display);
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 6000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 6000));
     ASSERT_TRUE(m_doc.Undo());
     EXPECT_FALSE(m_doc.IsModified());
 
     // A new step from the saved state drops the redo side: the saved state is left for good.
     ASSERT_TRUE(m_doc.Undo());
-    m_doc.PlaceCharge(1, CFloatPoint(5000, 5000));
+    m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(5000, 5000));
     EXPECT_FALSE(m_doc.Redo());
     ASSERT_TRUE(m_doc.Undo());
     EXPECT_TRUE(m_doc.IsModified()); // the empty scene was never saved
@@ -263,7 +256,7 @@ TEST_F(UndoFileTest, ASaveInTheMiddleOfADragHoldsTheStepsStateOnlyIfNothingMoved
     for (const bool movedAfter : {false, true}) {
         SCOPED_TRACE(movedAfter ? "moved after the save" : "dropped where saved");
         ASSERT_TRUE(m_doc.OnNewDocument());
-        CElectricCharge* charge = m_doc.PlaceCharge(1, CFloatPoint(3000, 3000));
+        CElectricCharge* charge = m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 3000));
         m_doc.BeginGesture();
         m_doc.MoveCharge(charge, CFloatPoint(4000, 3000));
         ASSERT_TRUE(m_doc.OnSaveDocument(path));
@@ -280,9 +273,9 @@ TEST_F(UndoFileTest, ASaveInTheMiddleOfADragHoldsTheStepsStateOnlyIfNothingMoved
 
 TEST_F(UndoFileTest, NewAndOpenStartAnEmptyHistory) {
     const std::string path = (m_dir / "escena.qvn").string();
-    m_doc.PlaceCharge(1, CFloatPoint(3000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 3000));
     ASSERT_TRUE(m_doc.OnSaveDocument(path));
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 3000));
     ASSERT_TRUE(m_doc.Undo());
     ASSERT_TRUE(m_doc.CanUndo() && m_doc.CanRedo());
 
@@ -290,18 +283,18 @@ TEST_F(UndoFileTest, NewAndOpenStartAnEmptyHistory) {
     EXPECT_FALSE(m_doc.CanUndo());
     EXPECT_FALSE(m_doc.CanRedo());
     EXPECT_FALSE(m_doc.IsModified());
-    EXPECT_EQ(m_doc.m_charges.GetCount(), 1u);
+    EXPECT_EQ(m_doc.Charges().GetCount(), 1u);
 
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 3000));
     ASSERT_TRUE(m_doc.Undo());
     ASSERT_TRUE(m_doc.OnNewDocument());
     EXPECT_FALSE(m_doc.CanUndo());
     EXPECT_FALSE(m_doc.CanRedo());
     EXPECT_FALSE(m_doc.Undo());
-    EXPECT_TRUE(m_doc.m_charges.IsEmpty());
+    EXPECT_TRUE(m_doc.Charges().IsEmpty());
 
     // A file that is refused leaves the history as it was.
-    m_doc.PlaceCharge(2, CFloatPoint(6000, 3000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 3000));
     AfxSetMessageBoxHandler([](const std::string&, UINT) { return IDOK; });
     const std::string damaged = (m_dir / "dañada.qvn").string();
     std::ofstream(damaged) << "quorvane-escena 1\ncarga uno\n";
@@ -312,14 +305,15 @@ TEST_F(UndoFileTest, NewAndOpenStartAnEmptyHistory) {
 TEST_F(UndoFileTest, TheHistoryKeepsItsNewestThousandSteps) {
     m_doc.NewMobileCharge();
     for (int k = 0; k <= int(CSceneHistory::kMaxSteps); ++k)
-        m_doc.EditMobileCharge(1 + k % 2, 1.0 + k % 10, double(k));
+        m_doc.EditMobileCharge(k % 2 ? ChargeSign::Negative : ChargeSign::Positive, 1.0 + k % 10,
+                               double(k));
     // 1002 steps made: the newest 1000 are kept, the first two are dropped.
     int undone = 0;
     while (m_doc.Undo())
         ++undone;
     EXPECT_EQ(undone, int(CSceneHistory::kMaxSteps));
-    ASSERT_NE(m_doc.m_mobileCharge, nullptr);
-    EXPECT_EQ(m_doc.m_mobileCharge->m_weight, 0.0); // as after the oldest step kept
+    ASSERT_NE(m_doc.MobileCharge(), nullptr);
+    EXPECT_EQ(m_doc.MobileCharge()->m_weight, 0.0); // as after the oldest step kept
     EXPECT_EQ(m_doc.RedoName(), "editar carga móvil");
 }
 

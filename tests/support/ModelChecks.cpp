@@ -57,20 +57,20 @@ private:
 } // namespace
 
 bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     FailureLog log(context);
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
         const std::string name = "charge at " + Describe(c->m_position);
         if (!c->m_inGrid)
             log.Add(name + " is listed but not in the grid");
         if (c->m_tableSign != c->m_sign)
-            log.Add(name + ": its table carries sign " + std::to_string(c->m_tableSign) +
-                    ", the charge has " + std::to_string(c->m_sign));
+            log.Add(name + ": its table carries sign " + std::to_string(int(c->m_tableSign)) +
+                    ", the charge has " + std::to_string(int(c->m_sign)));
         if (!Finite(c->m_position) || !(c->m_charge >= 1.0 && c->m_charge <= 10.0) ||
-            (c->m_sign != 1 && c->m_sign != 2)) {
+            (c->m_sign != ChargeSign::Positive && c->m_sign != ChargeSign::Negative)) {
             log.Add(name + " has charge " + std::to_string(c->m_charge) + " and sign " +
-                    std::to_string(c->m_sign));
+                    std::to_string(int(c->m_sign)));
             continue;
         }
         const auto fresh = std::make_unique<CElectricCharge>(c->m_sign, c->m_position, c->m_charge);
@@ -92,11 +92,11 @@ bool ExpectTablesAreFresh(const CQuorvaneDoc& doc, const std::string& context) {
 }
 
 bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& context) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     FailureLog log(context);
     for (int i = 0; i < kGridNodes; ++i) {
         for (int j = 0; j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             if (!std::isfinite(n.m_potential) || !Finite(n.m_field) || !Finite(n.m_direction))
                 log.Add("node (" + std::to_string(i) + ", " + std::to_string(j) +
                         ") holds a value that is not finite");
@@ -108,17 +108,17 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
             double potential = 0.0;
             double scale = 0.0;
             CFloatPoint field;
-            for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-                const CElectricCharge* c = doc.m_charges.GetNext(pos);
+            for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+                const CElectricCharge* c = doc.Charges().GetNext(pos);
                 if (!c->m_inGrid)
                     continue;
                 const CFieldContribution& e = *c->m_table[i][j];
                 field = field + e.m_field;
-                potential =
-                    c->m_tableSign == 1 ? potential + e.m_potential : potential - e.m_potential;
+                potential = c->m_tableSign == ChargeSign::Positive ? potential + e.m_potential
+                                                                   : potential - e.m_potential;
                 scale += e.m_potential + std::fabs(e.m_field.x) + std::fabs(e.m_field.y);
             }
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             // Adding and subtracting tables in another order leaves rounding of the size of the
             // largest terms that passed through the node.
             const double tolerance = 1e-9 * (scale + 1.0);
@@ -145,8 +145,8 @@ bool ExpectGridIsSuperposition(const CQuorvaneDoc& doc, const std::string& conte
 bool ExpectLinesAreFreshTraces(const CQuorvaneDoc& doc, const std::string& context) {
     FailureLog log(context);
     const CChargeSnapshots charges = SnapshotOf(doc);
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos;) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos;) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         const CFloatPoint seed(line->m_seedX, line->m_seedY, 0.0);
         const auto fresh = std::make_unique<CEquipotentiel>(line->m_seedX, line->m_seedY,
                                                             PotentialAt(charges, seed));
@@ -196,7 +196,7 @@ std::vector<NodeValues> CopyGrid(const CQuorvaneDoc& doc) {
     values.reserve(kGridNodes * kGridNodes);
     for (int i = 0; i < kGridNodes; ++i)
         for (int j = 0; j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             values.push_back({n.m_potential, n.m_field, n.m_direction, n.m_color});
         }
     return values;
@@ -209,8 +209,8 @@ bool SameValues(const NodeValues& a, const NodeValues& b) {
 
 CChargeSnapshots SnapshotOf(const CQuorvaneDoc& doc) {
     CChargeSnapshots charges;
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos;) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos;) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
         charges.push_back({c->m_sign, c->m_charge, c->m_position});
     }
     return charges;

@@ -35,11 +35,11 @@ private:
 } // namespace
 
 ModelImage CaptureModel(const CQuorvaneDoc& doc) {
-    const CVisibleBlock block = CVisibleBlock::Current();
+    const CVisibleBlock block = doc.VisibleBlock();
     ModelImage image;
     int index = 0;
-    for (POSITION pos = doc.m_charges.GetHeadPosition(); pos; ++index) {
-        const CElectricCharge* c = doc.m_charges.GetNext(pos);
+    for (POSITION pos = doc.Charges().GetHeadPosition(); pos; ++index) {
+        const CElectricCharge* c = doc.Charges().GetNext(pos);
         Bytes b;
         b << c->m_sign << c->m_charge << c->m_position << c->m_tableSign << c->m_inGrid
           << c->m_table.IsEmpty();
@@ -56,13 +56,13 @@ ModelImage CaptureModel(const CQuorvaneDoc& doc) {
     Bytes grid;
     for (int i = 0; i < block.columns; ++i)
         for (int j = block.LowestRow(); j < kGridNodes; ++j) {
-            const CFieldNode& n = *doc.m_grid[i][j];
+            const CFieldNode& n = doc.Node(i, j);
             grid << n.m_potential << n.m_field << n.m_direction << n.m_color << n.m_magnitude;
         }
     image.emplace_back("grid", grid.Take());
     index = 0;
-    for (POSITION pos = doc.m_equipotentials.GetHeadPosition(); pos; ++index) {
-        const CEquipotentiel* line = doc.m_equipotentials.GetNext(pos);
+    for (POSITION pos = doc.Equipotentials().GetHeadPosition(); pos; ++index) {
+        const CEquipotentiel* line = doc.Equipotentials().GetNext(pos);
         Bytes b;
         b << line->m_seedX << line->m_seedY << line->m_potential << line->m_open << line->m_count
           << line->m_reverseCount;
@@ -73,13 +73,13 @@ ModelImage CaptureModel(const CQuorvaneDoc& doc) {
         image.emplace_back("line " + std::to_string(index), b.Take());
     }
     Bytes mobile;
-    if (const CMobileCharge* m = doc.m_mobileCharge)
+    if (const CMobileCharge* m = doc.MobileCharge())
         mobile << m->m_radius << m->m_sign << m->m_charge << m->m_startPosition << m->m_position
                << m->m_weight << m->m_electricForce << m->m_resultantForce;
     image.emplace_back("mobile charge", mobile.Take());
     Bytes trajectory;
-    for (POSITION pos = doc.m_trajectory.GetHeadPosition(); pos;)
-        trajectory << doc.m_trajectory.GetNext(pos);
+    for (POSITION pos = doc.Trajectory().GetHeadPosition(); pos;)
+        trajectory << doc.Trajectory().GetNext(pos);
     image.emplace_back("trajectory", trajectory.Take());
     Bytes display;
     const DisplaySettings& d = doc.GetDisplay();

@@ -6,6 +6,7 @@
 #include "app/CMainFrame.h"
 #include "app/CQuorvaneApp.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/testing/TestSupport.h"
 #include "resources/Resource.h"
@@ -51,8 +52,9 @@ bool RunningApplication::Start() {
         return View() != nullptr && View()->HasPainted();
     RecordMessageBoxes();
     theApp.m_arguments = {"quorvane"};
-    if (!theApp.InitInstance() || theApp.m_pMainWnd == nullptr || View() == nullptr ||
-        Doc() == nullptr)
+    // As the program starts: the application first, then the instance.
+    if (!theApp.InitApplication() || !theApp.InitInstance() || theApp.m_pMainWnd == nullptr ||
+        View() == nullptr || Doc() == nullptr)
         return false;
     // The maximized frame lays out and paints its view for the first time, and the splash picture
     // comes up over it.
@@ -135,12 +137,12 @@ void StartedApplication::ClickCharge(int x, int y) {
 }
 
 std::size_t StartedApplication::ChargeCount() {
-    return Doc()->m_charges.GetCount();
+    return Doc()->Charges().GetCount();
 }
 
 void StartedApplication::RemoveAllCharges() {
-    while (!Doc()->m_charges.IsEmpty())
-        Doc()->RemoveCharge(Doc()->m_charges.GetHead());
+    while (!Doc()->Charges().IsEmpty())
+        DocumentTestAccess::RemoveCharge(*Doc(), Doc()->Charges().GetHead());
     View()->Invalidate(FALSE);
     AfxPumpMessages();
 }

@@ -6,6 +6,7 @@
 
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
+#include "model/DocumentTestAccess.h"
 
 #include <gtest/gtest.h>
 
@@ -32,18 +33,19 @@ inline constexpr StuckChargeCase kStuckChargeCases[] = {
 // Puts the mobile charge back at (5000, 5000) and records the case's points, the repeat of the
 // next position among them.
 inline void PrepareStuckCharge(CQuorvaneDoc& doc, CMobileCharge& mobile, const StuckChargeCase& c) {
-    doc.m_trajectory.RemoveAll();
+    DocumentTestAccess::Trajectory(doc).RemoveAll();
     mobile.m_position = CFloatPoint(5000, 5000);
     for (int k = 0; k < c.before; ++k) {
         const bool repeat = k == c.before - 1 - c.repeatAt;
-        doc.m_trajectory.AddTail(repeat ? CPoint(5000, 4940) : CPoint(100 * k, 9000));
+        DocumentTestAccess::Trajectory(doc).AddTail(repeat ? CPoint(5000, 4940)
+                                                           : CPoint(100 * k, 9000));
     }
 }
 
 // After one step: taken back and not recorded, or moved and recorded.
 inline void ExpectStuckChargeStep(const CQuorvaneDoc& doc, const CMobileCharge& mobile,
                                   const StuckChargeCase& c) {
-    EXPECT_EQ(doc.m_trajectory.GetCount(),
+    EXPECT_EQ(doc.Trajectory().GetCount(),
               static_cast<std::size_t>(c.before) + (c.takenBack ? 0u : 1u));
     EXPECT_NEAR(mobile.m_position.y, c.takenBack ? 5000.0 : 4940.0, 1e-9);
 }

@@ -4,7 +4,6 @@
 #include "MapColours.h"
 #include "ScratchFolder.h"
 
-#include "model/GridGlobals.h"
 #include "platform/core/AfxHooks.h"
 #include "platform/gdi/CBitmap.h"
 #include "view/PlanePicture.h"
@@ -27,8 +26,6 @@ class PictureExportTest : public ::testing::Test {
 protected:
     ScratchFolder m_dir{"export"};
     std::vector<std::string> m_messages;
-    int m_columns = g_visibleColumns.load();
-    int m_rows = g_visibleRows.load();
 
     void SetUp() override {
         AfxSetMessageBoxHandler([this](const std::string& text, UINT) {
@@ -36,11 +33,7 @@ protected:
             return IDOK;
         });
     }
-    void TearDown() override {
-        AfxSetMessageBoxHandler(nullptr);
-        g_visibleColumns = m_columns;
-        g_visibleRows = m_rows;
-    }
+    void TearDown() override { AfxSetMessageBoxHandler(nullptr); }
     std::string Write(const std::string& name, const std::string& text) {
         const std::string path = (m_dir / name).string();
         std::ofstream(path, std::ios::binary) << text;

@@ -17,7 +17,7 @@ class PointWordsTest : public DocumentFixture {};
 // One positive charge of 1 nC in the middle: 1 m away (1000 units) its potential is 9 V and its
 // field 9 V/m, pointing away from it; 1.41 m away on a diagonal, 6.4 V and 4.5 V/m.
 TEST_F(PointWordsTest, FieldPointsAwayFromAPositiveChargeInEachOfEightDirections) {
-    Place(kPositiveSign, 5000, 5000);
+    Place(ChargeSign::Positive, 5000, 5000);
     const struct {
         CPoint at;
         const char* words;
@@ -69,43 +69,43 @@ TEST_F(PointWordsTest, FieldPointsAwayFromAPositiveChargeInEachOfEightDirections
 
 TEST_F(PointWordsTest, KnownScenes) {
     // The field points towards a negative charge, and its potential is negative.
-    Place(kNegativeSign, 2000, 2000);
+    Place(ChargeSign::Negative, 2000, 2000);
     EXPECT_EQ(DescribePoint(m_doc, CPoint(2000, 3000)),
               "20 % desde la izquierda, 70 % desde arriba, potencial negativo muy fuerte, campo "
               "débil hacia el sur");
 
     // A dipole: midway, the potentials cancel and the fields add, from + to -: 18 V/m east.
-    CQuorvaneDoc dipole;
-    PlaceCharge(dipole, kPositiveSign, 4000, 5000);
-    PlaceCharge(dipole, kNegativeSign, 6000, 5000);
+    CQuorvaneDoc dipole(CVisibleBlock::Whole());
+    PlaceCharge(dipole, ChargeSign::Positive, 4000, 5000);
+    PlaceCharge(dipole, ChargeSign::Negative, 6000, 5000);
     EXPECT_EQ(DescribePoint(dipole, CPoint(5000, 5000)),
               "50 % desde la izquierda, 50 % desde arriba, potencial neutro, campo medio hacia el "
               "este");
     // Two equal charges: midway the fields cancel exactly.
-    CQuorvaneDoc pair;
-    PlaceCharge(pair, kPositiveSign, 4000, 5000);
-    PlaceCharge(pair, kPositiveSign, 6000, 5000);
+    CQuorvaneDoc pair(CVisibleBlock::Whole());
+    PlaceCharge(pair, ChargeSign::Positive, 4000, 5000);
+    PlaceCharge(pair, ChargeSign::Positive, 6000, 5000);
     EXPECT_EQ(DescribePoint(pair, CPoint(5000, 5000)),
               "50 % desde la izquierda, 50 % desde arriba, potencial positivo muy fuerte, campo "
               "nulo");
 
     // The empty plane has no potential and no field, and its corners are still on the plane.
-    CQuorvaneDoc empty;
+    CQuorvaneDoc empty(CVisibleBlock::Whole());
     EXPECT_EQ(DescribePoint(empty, CPoint(5000, 5000)),
               "50 % desde la izquierda, 50 % desde arriba, sin cargas, sin campo");
-    EXPECT_EQ(DescribePoint(empty, CPoint(0, g_worldSize)),
+    EXPECT_EQ(DescribePoint(empty, CPoint(0, kWorldSize)),
               "0 % desde la izquierda, 0 % desde arriba, sin cargas, sin campo");
-    EXPECT_EQ(DescribePoint(empty, CPoint(g_worldSize, 0)),
+    EXPECT_EQ(DescribePoint(empty, CPoint(kWorldSize, 0)),
               "100 % desde la izquierda, 100 % desde arriba, sin cargas, sin campo");
     for (CPoint outside :
-         {CPoint(-1, 5000), CPoint(5000, g_worldSize + 1), CPoint(g_worldSize + 100, -100)})
+         {CPoint(-1, 5000), CPoint(5000, kWorldSize + 1), CPoint(kWorldSize + 100, -100)})
         EXPECT_EQ(DescribePoint(m_doc, outside), "fuera del plano");
 }
 
 TEST_F(PointWordsTest, ObjectUnderThePointAsTheMoveToolFindsIt) {
-    CElectricCharge* charge = m_doc.PlaceCharge(kPositiveSign, CFloatPoint(3000, 7000));
-    m_doc.EditCharge(charge, kPositiveSign, 3.0);
-    m_doc.PlaceCharge(kNegativeSign, CFloatPoint(8000, 8000));
+    CElectricCharge* charge = m_doc.PlaceCharge(ChargeSign::Positive, CFloatPoint(3000, 7000));
+    m_doc.EditCharge(charge, ChargeSign::Positive, 3.0);
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(8000, 8000));
     // On the charge itself the field has no direction.
     EXPECT_EQ(DescribePoint(m_doc, CPoint(3000, 7000)),
               "30 % desde la izquierda, 30 % desde arriba, carga positiva de 3 nC, potencial "
@@ -124,7 +124,7 @@ TEST_F(PointWordsTest, ObjectUnderThePointAsTheMoveToolFindsIt) {
     m_doc.NewMobileCharge();
     m_doc.PlaceMobileCharge(CFloatPoint(6000, 2000));
     EXPECT_NE(DescribePoint(m_doc, CPoint(6000, 2000)).find(", carga móvil, "), std::string::npos);
-    m_doc.PlaceCharge(kNegativeSign, CFloatPoint(6000, 2000));
+    m_doc.PlaceCharge(ChargeSign::Negative, CFloatPoint(6000, 2000));
     const std::string both = DescribePoint(m_doc, CPoint(6000, 2000));
     EXPECT_NE(both.find(", carga negativa de 1 nC, "), std::string::npos) << both;
     EXPECT_EQ(both.find("carga móvil"), std::string::npos) << both;
@@ -235,8 +235,8 @@ TEST(PotentialBandTest, FollowsTheLogarithmicRulesShade) {
 // middle give it 2 x 8.99 = 18 V, the deepest red under the normal rule and a middle shade under
 // the logarithmic one (255 (1 - log10(18) / 3) = 148).
 TEST_F(PointWordsTest, ThePotentialsWordsFollowTheDocumentsRule) {
-    Place(kPositiveSign, 4000, 5000);
-    Place(kPositiveSign, 6000, 5000);
+    Place(ChargeSign::Positive, 4000, 5000);
+    Place(ChargeSign::Positive, 6000, 5000);
     const double volts = 2.0 * kVoltMetresPerNanocoulomb * 1.0 / (1000 * kMetresPerWorldUnit);
     ASSERT_NEAR(m_doc.PotentialAt(CFloatPoint(5000, 5000)), volts, 1e-9);
     ASSERT_NEAR(255.0 * (1.0 - std::log10(volts) / 3.0), 148.5, 1.0);

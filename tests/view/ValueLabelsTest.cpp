@@ -54,7 +54,7 @@ TEST(ValueFormatTest, SpanishDecimalsSignsAndUnits) {
 // superposition worked out here.
 TEST_F(ValueLabelsTest, TheReadoutGivesPotentialFieldAndDirection) {
     EXPECT_EQ(DescribeValues(m_doc, CPoint(100, 200)), "x 100, y 200: sin cargas");
-    Place(kPositiveSign, 5000, 5000);
+    Place(ChargeSign::Positive, 5000, 5000);
     // 1 m above a 1 nC charge: 9 V, 9 V/m straight up; on a diagonal 1.41 m away, 6.36 V and
     // 4.5 V/m at 45 degrees; below it, at 270.
     EXPECT_EQ(DescribeValues(m_doc, CPoint(5000, 6000)), "x 5000, y 6000: +9,00 V; 9,00 V/m a 90°");
@@ -65,11 +65,11 @@ TEST_F(ValueLabelsTest, TheReadoutGivesPotentialFieldAndDirection) {
 
     // A dipole of 2 nC: zero potential on the bisector, the field from + to - (0 degrees) at the
     // midpoint, 2 x 18 / 4 = 9 V/m.
-    while (!m_doc.m_charges.IsEmpty())
-        m_doc.DeleteCharge(m_doc.m_charges.GetHead());
+    while (!m_doc.Charges().IsEmpty())
+        m_doc.DeleteCharge(m_doc.Charges().GetHead());
     const std::vector<Source> dipole = {{3000, 5000, 2}, {7000, 5000, -2}};
-    Place(kPositiveSign, 3000, 5000, 2.0);
-    Place(kNegativeSign, 7000, 5000, 2.0);
+    Place(ChargeSign::Positive, 3000, 5000, 2.0);
+    Place(ChargeSign::Negative, 7000, 5000, 2.0);
     EXPECT_EQ(DescribeValues(m_doc, CPoint(5000, 5000)), "x 5000, y 5000: 0 V; 9,00 V/m a 0°");
     // Off the axis: the potential as superposed here, and a field that turns towards the
     // negative charge.
@@ -130,7 +130,7 @@ struct MappedContext {
 TEST_F(ValueLabelsTest, LabelsAreExactAndNeverOverlap) {
     const std::vector<Source> sources = {{2000, 6500, 5}, {8000, 3500, -5}, {5000, 5000, 1}};
     for (const Source& s : sources)
-        Place(s.q > 0 ? kPositiveSign : kNegativeSign, s.x, s.y, std::fabs(s.q));
+        Place(s.q > 0 ? ChargeSign::Positive : ChargeSign::Negative, s.x, s.y, std::fabs(s.q));
     const struct {
         int width, height;
         bool fitted;

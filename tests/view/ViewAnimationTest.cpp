@@ -18,9 +18,9 @@ protected:
     void Tick() { view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); }
     std::vector<CPoint> Trajectory() const {
         std::vector<CPoint> out;
-        POSITION pos = doc->m_trajectory.GetHeadPosition();
+        POSITION pos = doc->Trajectory().GetHeadPosition();
         while (pos)
-            out.push_back(doc->m_trajectory.GetNext(pos));
+            out.push_back(doc->Trajectory().GetNext(pos));
         return out;
     }
     bool TimerRuns() const { return view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID); }
@@ -47,7 +47,7 @@ TEST_F(ViewAnimationTest, FallsSixtyUnitsPerTickAndLeavesThroughTheBottom) {
     Tick();
     EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(TimerRuns());
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_TRUE(mobile->m_position == CFloatPoint(5000, 5000, 0));
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
     EXPECT_FALSE(view->DirtyArea().has_value());
@@ -136,7 +136,7 @@ TEST_F(ViewAnimationTest, TheCommandTwiceReturnsToTheStart) {
     EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(TimerRuns());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_FALSE(view->DirtyArea().has_value());
 }
 
@@ -195,7 +195,7 @@ TEST_F(ViewAnimationTest, TheTimerDrivesTheTicks) {
     SetAnimationPeriod(2);
     CMobileCharge* mobile = PlaceMobile(5000, 9000);
     Key(VK_F5);
-    ASSERT_TRUE(WaitFor([&] { return doc->m_trajectory.GetCount() >= 4; }));
+    ASSERT_TRUE(WaitFor([&] { return doc->Trajectory().GetCount() >= 4; }));
     const auto points = Trajectory();
     for (int k = 0; k < 4; ++k)
         EXPECT_EQ(points[k], CPoint(5000, 9000 - 60 * (k + 1))) << k;

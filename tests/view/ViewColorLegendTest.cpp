@@ -288,10 +288,10 @@ TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
     const int planeWidth = 900 - kStrip;
     Command(ID_TOOL_POSITIVE);
     ClickCharge(*frame, *view, CPoint(planeWidth + 10, 300));
-    EXPECT_TRUE(doc->m_charges.IsEmpty());
+    EXPECT_TRUE(doc->Charges().IsEmpty());
     ClickCharge(*frame, *view, CPoint(planeWidth - 1, 300));
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    EXPECT_EQ(doc->m_charges.GetHead()->m_position.x, NearestWorldX(planeWidth - 1));
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    EXPECT_EQ(doc->Charges().GetHead()->m_position.x, NearestWorldX(planeWidth - 1));
 
     Command(ID_TOOL_MOVE);
     AfxSimulateMouse(view, TestMouse::Move, CPoint(planeWidth + 10, 300));
@@ -309,13 +309,13 @@ TEST_F(ColorLegendTest, TheStripIsNotPartOfThePlane) {
 
     // Fitted, clicks and the keyboard cursor find the plane where it is drawn: centred in the
     // plane's part, 1254 pixels wide at a laptop's size, so its 768-pixel square starts at 243.
-    doc->DeleteCharge(doc->m_charges.GetHead());
+    doc->DeleteCharge(doc->Charges().GetHead());
     AfxResizeClient(view, 1366, 768);
     Fit(true);
     ShowLegend(true);
     ClickCharge(*frame, *view, CPoint(243 + 384, 384));
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    EXPECT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(5000, 5000, 0));
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    EXPECT_EQ(doc->Charges().GetHead()->m_position, CFloatPoint(5000, 5000, 0));
     EXPECT_EQ(view->VisiblePlane(), CRect(0, 10000, 10000, 13)); // the last row is y = 13
     Key(VK_HOME);
     EXPECT_EQ(view->KeyCursor(), CPoint(5000, 5000));

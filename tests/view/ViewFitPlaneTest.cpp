@@ -8,6 +8,7 @@
 #include "ModelChecks.h"
 
 #include "dialogs/CSourceProperty.h"
+#include "model/DocumentTestAccess.h"
 #include "platform/core/CRecordingDC.h"
 #include "platform/ui/CWinApp.h"
 
@@ -64,9 +65,9 @@ TEST_F(FitPlaneTest, AClickLandsOnTheWorldPointThatTheFittedMappingGives) {
                      std::to_string(c.pixel.x) + "," + std::to_string(c.pixel.y));
         FitTo(c.width, c.height);
         ClickCharge(*frame, *view, c.pixel);
-        ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-        EXPECT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(c.world.x, c.world.y, 0));
-        doc->DeleteCharge(doc->m_charges.GetHead());
+        ASSERT_EQ(doc->Charges().GetCount(), 1u);
+        EXPECT_EQ(doc->Charges().GetHead()->m_position, CFloatPoint(c.world.x, c.world.y, 0));
+        doc->DeleteCharge(doc->Charges().GetHead());
     }
 }
 
@@ -74,8 +75,8 @@ TEST_F(FitPlaneTest, AClickLandsOnTheWorldPointThatTheFittedMappingGives) {
 TEST_F(FitPlaneTest, DragCursorAndDialogFollowTheFittedMapping) {
     FitTo(1366, 768);
     ClickCharge(*frame, *view, FitPixel(5050, 2050));
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    CElectricCharge* charge = doc->m_charges.GetHead();
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    CElectricCharge* charge = doc->Charges().GetHead();
 
     AfxSimulateMouse(view, TestMouse::Move, FitPixel(5050, 2050));
     EXPECT_FALSE(AfxGetWindowCursor(view).arrow); // the open hand over the charge
@@ -105,13 +106,13 @@ TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->HasPainted());
-    ASSERT_EQ(g_visibleRows.load(), 56);
+    ASSERT_EQ(doc->VisibleBlock().rows, 56);
 
     FitTo(1366, 768);
-    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
-    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().columns, kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().rows, kGridNodes);
     ClickCharge(*frame, *view, FitPixel(5050, 2050));
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
     Settle();
     EXPECT_TRUE(ExpectModelSettled(*doc));
 
@@ -123,9 +124,9 @@ TEST_F(FitPlaneTest, AChargeInTheLowerHalfIsSeenWithItsMap) {
             const int x = std::clamp(100 * i, 30, 9970);
             const int y = std::clamp(100 * j, 30, 9970);
             const CPoint p = FitPixel(x, y);
-            EXPECT_EQ(image->GetPixel(p.x, p.y), doc->m_grid[i][j]->m_color);
+            EXPECT_EQ(image->GetPixel(p.x, p.y), doc->Node(i, j).m_color);
         }
-    EXPECT_EQ(image->GetPixel(FitPixel(5000, 100).x, 767), doc->m_grid[50][0]->m_color);
+    EXPECT_EQ(image->GetPixel(FitPixel(5000, 100).x, 767), doc->Node(50, 0).m_color);
     for (const int x : {0, 290, 1075, 1365})
         EXPECT_EQ(image->GetPixel(x, 400), RGB(255, 255, 255)) << x;
 }
@@ -141,18 +142,18 @@ TEST_F(FitPlaneTest, NothingIsDrawnOverTheMargins) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         doc->DeleteAllEquipotentials();
-        while (!doc->m_charges.IsEmpty())
-            doc->DeleteCharge(doc->m_charges.GetHead());
+        while (!doc->Charges().IsEmpty())
+            doc->DeleteCharge(doc->Charges().GetHead());
         FitTo(c.width, c.height);
         // Equal and opposite charges: the zero line between them runs straight off the plane.
         if (c.horizontalLine) {
-            ::PlaceCharge(*doc, kPositiveSign, 5000, 3000);
-            ::PlaceCharge(*doc, kNegativeSign, 5000, 7000);
-            doc->CreateEquipotential(CFloatPoint(2000, 5000));
+            ::PlaceCharge(*doc, ChargeSign::Positive, 5000, 3000);
+            ::PlaceCharge(*doc, ChargeSign::Negative, 5000, 7000);
+            DocumentTestAccess::CreateEquipotential(*doc, CFloatPoint(2000, 5000));
         } else {
-            ::PlaceCharge(*doc, kPositiveSign, 3000, 5000);
-            ::PlaceCharge(*doc, kNegativeSign, 7000, 5000);
-            doc->CreateEquipotential(CFloatPoint(5000, 2000));
+            ::PlaceCharge(*doc, ChargeSign::Positive, 3000, 5000);
+            ::PlaceCharge(*doc, ChargeSign::Negative, 7000, 5000);
+            DocumentTestAccess::CreateEquipotential(*doc, CFloatPoint(5000, 2000));
         }
         Settle();
         // The line itself is there, reaching both edges of the plane (seen without the grid,
@@ -227,7 +228,7 @@ TEST_F(FitPlaneTest, ObjectsAreGrabbedAsFarOnTheScreenAsAtTheFixedScale) {
         CEquipotentiel* line = nullptr;
         switch (c.object) {
         case Object::Charge:
-            charge = doc->PlaceCharge(kPositiveSign, centre);
+            charge = doc->PlaceCharge(ChargeSign::Positive, centre);
             break;
         case Object::Seed:
             line = doc->PlaceEquipotential(centre);
@@ -243,13 +244,13 @@ TEST_F(FitPlaneTest, ObjectsAreGrabbedAsFarOnTheScreenAsAtTheFixedScale) {
         AfxSimulateMouse(view, TestMouse::LeftUp, {at.x + c.pixels, at.y + 100});
         const bool moved = charge ? charge->m_position.y < 5000
                            : line ? line->m_seedY < 5000
-                                  : doc->m_mobileCharge->m_startPosition.y < 5000;
+                                  : doc->MobileCharge()->m_startPosition.y < 5000;
         EXPECT_EQ(moved, c.grabbed);
         if (charge)
             doc->DeleteCharge(charge);
         if (line)
             doc->DeleteEquipotential(line);
-        if (doc->m_mobileCharge)
+        if (doc->MobileCharge())
             doc->DeleteMobile();
     }
 }
@@ -263,16 +264,16 @@ TEST_F(FitPlaneTest, AChargePlacedFarOutsideATinyPlaneStaysWithinWhatAFileHolds)
     view->GetClientRect(&client);
     ASSERT_EQ(client.Height(), 1);
     ClickCharge(*frame, *view, CPoint(client.Width() / 2 + 300, 0));
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    const CFloatPoint placed = doc->m_charges.GetHead()->m_position;
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    const CFloatPoint placed = doc->Charges().GetHead()->m_position;
     EXPECT_EQ(placed.x, kSceneMaxCoordinate);
     const std::string file = ::testing::TempDir() + "lejos.qvn";
     ASSERT_TRUE(doc->OnSaveDocument(file));
     CQuorvaneDoc reopened;
     EXPECT_TRUE(reopened.OnOpenDocument(file));
     std::remove(file.c_str());
-    ASSERT_EQ(reopened.m_charges.GetCount(), 1u);
-    EXPECT_EQ(reopened.m_charges.GetHead()->m_position, placed);
+    ASSERT_EQ(reopened.Charges().GetCount(), 1u);
+    EXPECT_EQ(reopened.Charges().GetHead()->m_position, placed);
 }
 
 // Until the user chooses, the plane is fitted exactly when it does not fit the plane's part of

@@ -13,7 +13,7 @@
 #include "model/CFieldNode.h"
 #include "model/CMobileCharge.h"
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
+#include "model/DocumentTestAccess.h"
 #include "model/PhysicalConstants.h"
 #include "platform/core/StandardIds.h"
 #include "platform/gdi/CBitmap.h"
@@ -136,33 +136,33 @@ protected:
 
     // A charge placed with the charge tool at a world point; null when none was placed.
     CElectricCharge* PlaceCharge(int x, int y, bool positive = true) {
-        const std::size_t before = doc->m_charges.GetCount();
+        const std::size_t before = doc->Charges().GetCount();
         ClickCharge(*frame, *view, Pixel(x, y), positive);
-        return doc->m_charges.GetCount() > before ? doc->m_charges.GetTail() : nullptr;
+        return doc->Charges().GetCount() > before ? doc->Charges().GetTail() : nullptr;
     }
     CEquipotentiel* PlaceLine(int x, int y) {
         const CQuorvaneView::ToolMode previous = view->Tool();
         view->SelectTool(CQuorvaneView::kToolEquipotential); // the button needs a charge
         Click(x, y);
         view->SelectTool(previous);
-        return doc->m_equipotentials.IsEmpty() ? nullptr : doc->m_equipotentials.GetTail();
+        return doc->Equipotentials().IsEmpty() ? nullptr : doc->Equipotentials().GetTail();
     }
     CMobileCharge* PlaceMobile(int x, int y) {
         Command(ID_TOOL_MOBILE);
         Click(x, y);
-        return doc->m_mobileCharge;
+        return DocumentTestAccess::MobileCharge(*doc);
     }
 
     // The grid node's potential as the superposition of the charges at their current places.
     double ExpectedPotential(int i, int j) const {
         double v = 0.0;
-        POSITION pos = doc->m_charges.GetHeadPosition();
+        POSITION pos = doc->Charges().GetHeadPosition();
         while (pos) {
-            const CElectricCharge* c = doc->m_charges.GetNext(pos);
+            const CElectricCharge* c = doc->Charges().GetNext(pos);
             const double dx = (100.0 * i - c->m_position.x) * kMetresPerWorldUnit;
             const double dy = (100.0 * j - c->m_position.y) * kMetresPerWorldUnit;
             const double r = std::sqrt(dx * dx + dy * dy);
-            v += (c->m_sign == kPositiveSign ? 1.0 : -1.0) * kVoltMetresPerNanocoulomb *
+            v += (c->m_sign == ChargeSign::Positive ? 1.0 : -1.0) * kVoltMetresPerNanocoulomb *
                  c->m_charge / r;
         }
         return v;
@@ -172,7 +172,7 @@ protected:
     void ExpectSettled() const {
         for (int i = 0; i <= 100; i += 7)
             for (int j = 100; j >= 0; j -= 9)
-                ASSERT_NEAR(doc->m_grid[i][j]->m_potential, ExpectedPotential(i, j), 1e-6)
+                ASSERT_NEAR(doc->Node(i, j).m_potential, ExpectedPotential(i, j), 1e-6)
                     << i << "," << j;
     }
 

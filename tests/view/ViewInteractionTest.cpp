@@ -5,6 +5,7 @@
 #include "ViewFixture.h"
 
 #include "dialogs/CSourceProperty.h"
+#include "model/DocumentTestAccess.h"
 
 namespace {
 
@@ -29,19 +30,19 @@ TEST_F(ViewInteractionTest, PlacingChargesOfBothSigns) {
     Command(ID_TOOL_NEGATIVE);
     Click(6050, 4050);
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolCharge); // the tool stays
-    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
-    const CElectricCharge* first = doc->m_charges.GetHead();
-    const CElectricCharge* second = doc->m_charges.GetTail();
-    EXPECT_EQ(first->m_sign, 1);
-    EXPECT_EQ(second->m_sign, 2);
+    ASSERT_EQ(doc->Charges().GetCount(), 2u);
+    const CElectricCharge* first = doc->Charges().GetHead();
+    const CElectricCharge* second = doc->Charges().GetTail();
+    EXPECT_EQ(first->m_sign, ChargeSign::Positive);
+    EXPECT_EQ(second->m_sign, ChargeSign::Negative);
     EXPECT_EQ(first->m_charge, 1.0);
     EXPECT_TRUE(first->m_position == CFloatPoint(3050, 4050, 0));
     EXPECT_TRUE(second->m_position == CFloatPoint(6050, 4050, 0));
     EXPECT_FALSE(view->DirtyArea().has_value());
     Settle();
     ExpectSettled();
-    EXPECT_GT(doc->m_grid[30][40]->m_potential, 0.0);
-    EXPECT_LT(doc->m_grid[60][40]->m_potential, 0.0);
+    EXPECT_GT(doc->Node(30, 40).m_potential, 0.0);
+    EXPECT_LT(doc->Node(60, 40).m_potential, 0.0);
 }
 
 TEST_F(ViewInteractionTest, PlacingAChargeRecomputesLinesAndForces) {
@@ -62,7 +63,7 @@ TEST_F(ViewInteractionTest, PressOnEmptySpaceStartsNoDrag) {
     EXPECT_FALSE(view->IsDragging());
     Move(3050, 3050);
     Release(3050, 3050);
-    EXPECT_TRUE(doc->m_charges.GetHead()->m_position == CFloatPoint(3050, 3050, 0));
+    EXPECT_TRUE(doc->Charges().GetHead()->m_position == CFloatPoint(3050, 3050, 0));
 }
 
 TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
@@ -89,7 +90,7 @@ TEST_F(ViewInteractionTest, DraggingAChargeMovesItAndTheField) {
     // The line and the forces follow the charge's last place.
     EXPECT_NEAR(line->m_potential, doc->PotentialAt(CFloatPoint(5050, 6050, 0)), 1e-9);
     const CFloatPoint forces = mobile->m_electricForce;
-    doc->ComputeMobileForces();
+    DocumentTestAccess::ComputeMobileForces(*doc);
     EXPECT_TRUE(mobile->m_electricForce == forces);
 }
 
@@ -276,10 +277,10 @@ TEST_F(ViewInteractionTest, ADoubleClickActsAsOneClickWithEveryTool) {
         Click(c.at.x, c.at.y);
         AfxSimulateMouse(view, TestMouse::LeftDoubleClick, Pixel(c.at.x, c.at.y));
         Release(c.at.x, c.at.y);
-        EXPECT_EQ(int(doc->m_charges.GetCount()), c.charges);
-        EXPECT_EQ(int(doc->m_equipotentials.GetCount()), c.lines);
-        EXPECT_EQ(doc->m_mobileCharge &&
-                      doc->m_mobileCharge->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
+        EXPECT_EQ(int(doc->Charges().GetCount()), c.charges);
+        EXPECT_EQ(int(doc->Equipotentials().GetCount()), c.lines);
+        EXPECT_EQ(doc->MobileCharge() &&
+                      doc->MobileCharge()->m_startPosition == CFloatPoint(c.at.x, c.at.y, 0),
                   c.mobileHere);
         EXPECT_FALSE(view->IsDragging());
     }
@@ -310,8 +311,8 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     Command(ID_TOOL_DELETE);
 
     Click(3050, 3050);
-    ASSERT_EQ(doc->m_charges.GetCount(), 1u);
-    EXPECT_EQ(doc->m_charges.GetHead(), keep);
+    ASSERT_EQ(doc->Charges().GetCount(), 1u);
+    EXPECT_EQ(doc->Charges().GetHead(), keep);
     EXPECT_NEAR(mobile->m_electricForce.Length(),
                 kForceScale /
                     (kMetresPerWorldUnit * kMetresPerWorldUnit * (6050.0 * 6050.0 + 50.0 * 50.0)),
@@ -324,15 +325,15 @@ TEST_F(ViewInteractionTest, DeletingEachKindOfObject) {
     Command(ID_TOOL_DELETE);
     ShowControlPoints(false);
     Click(2010, 8010);
-    EXPECT_EQ(doc->m_equipotentials.GetCount(), 2u);
-    EXPECT_EQ(doc->m_mobileCharge, mobile);
+    EXPECT_EQ(doc->Equipotentials().GetCount(), 2u);
+    EXPECT_EQ(doc->MobileCharge(), mobile);
 
     ShowControlPoints(true);
     Click(5050, 7050);
     Click(2010, 8010);
-    EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+    EXPECT_TRUE(doc->Equipotentials().IsEmpty());
     Click(2000, 8000);
-    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_EQ(doc->MobileCharge(), nullptr);
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolDelete);
     EXPECT_FALSE(view->DirtyArea().has_value());
 }
@@ -348,7 +349,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Press(3050, 3050);
         Command(ID_TOOL_DELETE);
         Press(3050, 3050); // deletes it
-        EXPECT_EQ(doc->m_charges.GetCount(), 0u);
+        EXPECT_EQ(doc->Charges().GetCount(), 0u);
         Command(ID_TOOL_MOVE);
         Move(4000, 4000);
         Key(VK_ESCAPE);
@@ -364,7 +365,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
-        EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
+        EXPECT_TRUE(doc->Equipotentials().IsEmpty());
     }
     {
         SCOPED_TRACE("mobile charge replaced");
@@ -375,8 +376,8 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         Move(4000, 4000);
         Key(VK_ESCAPE);
         Release(4000, 4000);
-        ASSERT_NE(doc->m_mobileCharge, nullptr);
-        EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint()); // untouched
+        ASSERT_NE(doc->MobileCharge(), nullptr);
+        EXPECT_TRUE(doc->MobileCharge()->m_startPosition == CFloatPoint()); // untouched
     }
     {
         SCOPED_TRACE("File New empties the scene and ends the drag");
@@ -388,7 +389,7 @@ TEST_F(ViewInteractionTest, ADragNeverActsOnAnObjectThatIsGone) {
         EXPECT_EQ(view->DraggedCharge(), nullptr);
         Move(4000, 4000);
         Release(4000, 4000);
-        EXPECT_TRUE(doc->m_charges.IsEmpty());
+        EXPECT_TRUE(doc->Charges().IsEmpty());
     }
 }
 
@@ -407,7 +408,7 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 1.0);
-    EXPECT_EQ(charge->m_sign, 1);
+    EXPECT_EQ(charge->m_sign, ChargeSign::Positive);
 
     // "Aceptar" applies the values and recomputes the charge, the grid and the lines.
     CEquipotentiel* line = PlaceLine(5050, 8050);
@@ -418,11 +419,11 @@ TEST_F(ViewInteractionTest, RightClickEditsAFixedCharge) {
     });
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(charge->m_charge, 3.0);
-    EXPECT_EQ(charge->m_sign, 2);
+    EXPECT_EQ(charge->m_sign, ChargeSign::Negative);
     EXPECT_EQ(charge->ChargeRadius(), 300);
     Settle();
     ExpectSettled();
-    EXPECT_LT(doc->m_grid[50][52]->m_potential, 0.0);
+    EXPECT_LT(doc->Node(50, 52).m_potential, 0.0);
     EXPECT_NEAR(line->m_potential, -9.0, 1e-9);
 }
 
@@ -440,7 +441,7 @@ TEST_F(ViewInteractionTest, RightClickEditsTheMobileChargeAndOnlyWithTheMoveTool
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(mobile->m_charge, 4.0);
     EXPECT_EQ(mobile->m_weight, 250.0);
-    EXPECT_EQ(mobile->m_sign, 2);
+    EXPECT_EQ(mobile->m_sign, ChargeSign::Negative);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -250, 0));
 
     for (CQuorvaneView::ToolMode tool : {CQuorvaneView::kToolCharge, CQuorvaneView::kToolDelete,
@@ -465,11 +466,11 @@ TEST_F(ViewInteractionTest, F5StartsTheAnimationFromTheStart) {
     CMobileCharge* mobile = PlaceMobile(5000, 5000);
     for (int k = 0; k < 3; ++k)
         view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    EXPECT_EQ(doc->m_trajectory.GetCount(), 3u);
+    EXPECT_EQ(doc->Trajectory().GetCount(), 3u);
     Command(ID_TOOL_POSITIVE);
     Key(VK_F5); // whatever the tool: back to the start, no start point recorded
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_TRUE(view->IsAnimating());
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolCharge);
 }
@@ -483,12 +484,12 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     Key(VK_ESCAPE); // another tool: only back to the move tool
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_TRUE(view->IsAnimating());
-    EXPECT_EQ(doc->m_trajectory.GetCount(), 1u);
+    EXPECT_EQ(doc->Trajectory().GetCount(), 1u);
 
     Key(VK_ESCAPE);
     EXPECT_FALSE(view->IsAnimating());
     EXPECT_FALSE(view->IsTimerRunning(CQuorvaneView::ANIMATION_TIMER_ID));
-    EXPECT_TRUE(doc->m_trajectory.IsEmpty());
+    EXPECT_TRUE(doc->Trajectory().IsEmpty());
     EXPECT_TRUE(mobile->m_position == mobile->m_startPosition);
     EXPECT_TRUE(mobile->m_resultantForce == CFloatPoint(0, -100, 0));
 
@@ -496,7 +497,7 @@ TEST_F(ViewInteractionTest, EscapeStopsTheAnimationOnlyFromTheMoveTool) {
     Command(ID_TOOL_MOBILE);
     Key(VK_ESCAPE);
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
-    EXPECT_TRUE(doc->m_mobileCharge->m_startPosition == CFloatPoint());
+    EXPECT_TRUE(doc->MobileCharge()->m_startPosition == CFloatPoint());
 }
 
 TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
@@ -505,7 +506,7 @@ TEST_F(ViewInteractionTest, DeletingTheMobileChargeKeepsTheAnimationRunning) {
     PlaceLine(1000, 1000); // a mobile charge alone leaves the delete tool disabled
     Command(ID_TOOL_DELETE);
     Click(5000, 5000);
-    EXPECT_EQ(doc->m_mobileCharge, nullptr);
+    EXPECT_EQ(doc->MobileCharge(), nullptr);
     EXPECT_TRUE(view->IsAnimating());
     view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID); // nothing to move
     EXPECT_EQ(State(ID_ANIMATION).GetCheck(), 1);

@@ -244,7 +244,7 @@ TEST_F(ViewKeyboardTest, TheCursorStaysInTheVisiblePlaneWhenTheWindowShrinksOrTh
     const CRect plane = view->VisiblePlane();
     EXPECT_EQ(plane.right, view->KeyCursor().x);
     EXPECT_GE(plane.right, 9980);
-    EXPECT_LE(plane.right, g_worldSize);
+    EXPECT_LE(plane.right, kWorldSize);
     Command(ID_VIEW_FIT_PLANE);
 }
 

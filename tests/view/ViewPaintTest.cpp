@@ -4,6 +4,7 @@
 #include "ModelChecks.h"
 #include "ViewFixture.h"
 
+#include "model/DocumentTestAccess.h"
 #include "platform/core/CRecordingDC.h"
 
 namespace {
@@ -44,8 +45,8 @@ TEST_F(ViewTest, SizeBeforeTheFirstPaintFixesTheVisibleBlock) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         view->ForgetFirstPaintForTesting();
         AfxResizeClient(view, c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_EQ(doc->VisibleBlock().columns, c.columns);
+        EXPECT_EQ(doc->VisibleBlock().rows, c.rows);
     }
 }
 
@@ -57,8 +58,8 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
     view->Invalidate(FALSE);
     view->UpdateWindow();
     ASSERT_TRUE(view->HasPainted());
-    EXPECT_EQ(g_visibleColumns.load(), 75);
-    EXPECT_EQ(g_visibleRows.load(), 47);
+    EXPECT_EQ(doc->VisibleBlock().columns, 75);
+    EXPECT_EQ(doc->VisibleBlock().rows, 47);
 
     struct Case {
         int width, height, columns, rows;
@@ -73,8 +74,8 @@ TEST_F(ViewTest, SizeAfterTheFirstPaintOnlyGrowsTheBlockAndRepaintsAll) {
         SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
         view->SetDirtyAreaForTesting(CRect(4000, 6000, 5000, 5000));
         AfxResizeClient(view, c.width, c.height);
-        EXPECT_EQ(g_visibleColumns.load(), c.columns);
-        EXPECT_EQ(g_visibleRows.load(), c.rows);
+        EXPECT_EQ(doc->VisibleBlock().columns, c.columns);
+        EXPECT_EQ(doc->VisibleBlock().rows, c.rows);
         EXPECT_FALSE(view->DirtyArea().has_value());
         view->UpdateWindow();
         EXPECT_EQ(StatusText(), "PANTALLA");
@@ -96,21 +97,21 @@ TEST_F(ViewTest, AViewGrownAfterItsFirstPaintShowsTheMapEverywhere) {
     Move(3050, 9050);
     Release(3050, 9050);
     Settle();
-    ASSERT_EQ(doc->m_charges.GetCount(), 2u);
-    ASSERT_EQ(doc->m_charges.GetHead()->m_position, CFloatPoint(3050, 9050));
+    ASSERT_EQ(doc->Charges().GetCount(), 2u);
+    ASSERT_EQ(doc->Charges().GetHead()->m_position, CFloatPoint(3050, 9050));
 
     AfxResizeClient(view, kClientSize, kClientSize);
     Settle();
-    EXPECT_EQ(g_visibleColumns.load(), kGridNodes);
-    EXPECT_EQ(g_visibleRows.load(), kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().columns, kGridNodes);
+    EXPECT_EQ(doc->VisibleBlock().rows, kGridNodes);
     EXPECT_TRUE(ExpectModelSettled(*doc));
     auto image = RenderBackBuffer();
     for (int i = 0; i <= 98; i += 7)
         for (int j = 100; j >= 1; j -= 9) {
             SCOPED_TRACE(std::to_string(i) + "," + std::to_string(j));
-            const CFieldNode* node = doc->m_grid[i][j];
-            EXPECT_NEAR(node->m_potential, ExpectedPotential(i, j), 1e-6);
-            EXPECT_EQ(At(*image, 100 * i, 100 * j), node->m_color);
+            const CFieldNode& node = doc->Node(i, j);
+            EXPECT_NEAR(node.m_potential, ExpectedPotential(i, j), 1e-6);
+            EXPECT_EQ(At(*image, 100 * i, 100 * j), node.m_color);
         }
 }
 
@@ -128,7 +129,7 @@ TEST_F(ViewTest, TheMapReachesTheBottomEdge) {
         for (int y = height - 8; y < height; ++y)
             for (int x = 200; x < 360; x += 8)
                 EXPECT_LT(GetGValue(image->GetPixel(x, y)), 250) << x << "," << y;
-        doc->RemoveCharge(charge);
+        DocumentTestAccess::RemoveCharge(*doc, charge);
     }
 }
 
@@ -227,9 +228,9 @@ TEST_F(ViewTest, BackBufferShowsTheCellColoursOfTheSettledGrid) {
     const int nodes[][2] = {{52, 50}, {30, 70}, {5, 95}, {80, 20}, {60, 40}, {20, 75}};
     for (const auto& n : nodes) {
         SCOPED_TRACE(std::to_string(n[0]) + "," + std::to_string(n[1]));
-        const CFieldNode* node = doc->m_grid[n[0]][n[1]];
-        EXPECT_NEAR(node->m_potential, ExpectedPotential(n[0], n[1]), 1e-6);
-        EXPECT_EQ(At(*image, 100 * n[0], 100 * n[1]), node->m_color);
+        const CFieldNode& node = doc->Node(n[0], n[1]);
+        EXPECT_NEAR(node.m_potential, ExpectedPotential(n[0], n[1]), 1e-6);
+        EXPECT_EQ(At(*image, 100 * n[0], 100 * n[1]), node.m_color);
     }
     EXPECT_EQ(At(*image, 5200, 5000), RGB(255, 0, 0)); // strongly positive next to the charge
     EXPECT_EQ(At(*image, 2200, 7000), RGB(0, 0, 255)); // strongly negative
@@ -263,8 +264,8 @@ TEST_F(ViewTest, BackBufferShowsChargesLinesAndTheTrajectory) {
 }
 
 TEST_F(ViewTest, BackBufferShowsTheTrajectoryDotted) {
-    doc->m_trajectory.AddTail(CPoint(2000, 8000));
-    doc->m_trajectory.AddTail(CPoint(2000, 2000));
+    DocumentTestAccess::Trajectory(*doc).AddTail(CPoint(2000, 8000));
+    DocumentTestAccess::Trajectory(*doc).AddTail(CPoint(2000, 2000));
     auto image = RenderBackBuffer();
     int black = 0, white = 0;
     for (int y = Pixel(0, 7900).y; y <= Pixel(0, 2100).y; ++y) {
@@ -300,7 +301,7 @@ TEST_P(PartialPaintTest, PartialPaintShowsWhatAWholePaintShows) {
     CMobileCharge* mobile = PlaceMobile(5000, 6000);
     ASSERT_NE(mobile, nullptr);
     for (int k = 0; k < 40; ++k)
-        doc->m_trajectory.AddTail(CPoint(4000 + 25 * k, 6500 - 40 * k));
+        DocumentTestAccess::Trajectory(*doc).AddTail(CPoint(4000 + 25 * k, 6500 - 40 * k));
     Command(ID_SHOW_GRID_LINES);
     Command(ID_SHOW_FIELD);
     if (GetParam().fitted) {

@@ -48,7 +48,7 @@ TEST_F(ViewTest, AfterAFastDragTheScreenSettlesWithoutFurtherInput) {
     for (int k = 0; k < 6; ++k)
         PlaceLine(1800 + 1500 * k, 2300 + 1200 * k);
     Settle();
-    ASSERT_EQ(doc->m_charges.GetCount(), 30u);
+    ASSERT_EQ(doc->Charges().GetCount(), 30u);
 
     {
         const LineHold hold(*doc);

@@ -11,7 +11,7 @@ namespace {
 TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_EQ(State(ID_TOOL_MOVE).GetCheck(), 1);
-    EXPECT_EQ(view->NewChargeSign(), CQuorvaneView::kNewChargePositive);
+    EXPECT_EQ(view->NewChargeSign(), ChargeSign::Positive);
     EXPECT_FALSE(view->IsDragging());
     EXPECT_EQ(view->DraggedCharge(), nullptr);
     EXPECT_EQ(view->DraggedLine(), nullptr);
@@ -24,15 +24,17 @@ TEST_F(ViewTest, ToolCommandsSelectToolsAndPressTheirButtons) {
     struct Case {
         UINT command;
         int tool;
-        int sign;
+        ChargeSign sign;
         UINT pressed;
     };
     const Case cases[] = {
-        {ID_TOOL_POSITIVE, CQuorvaneView::kToolCharge, 0, ID_TOOL_POSITIVE},
-        {ID_TOOL_NEGATIVE, CQuorvaneView::kToolCharge, 1, ID_TOOL_NEGATIVE},
-        {ID_TOOL_DELETE, CQuorvaneView::kToolDelete, 1, 0}, // never shown pressed
-        {ID_TOOL_EQUIPOTENTIAL, CQuorvaneView::kToolEquipotential, 1, ID_TOOL_EQUIPOTENTIAL},
-        {ID_TOOL_MOVE, CQuorvaneView::kToolMove, 1, ID_TOOL_MOVE},
+        {ID_TOOL_POSITIVE, CQuorvaneView::kToolCharge, ChargeSign::Positive, ID_TOOL_POSITIVE},
+        {ID_TOOL_NEGATIVE, CQuorvaneView::kToolCharge, ChargeSign::Negative, ID_TOOL_NEGATIVE},
+        {ID_TOOL_DELETE, CQuorvaneView::kToolDelete, ChargeSign::Negative,
+         0}, // never shown pressed
+        {ID_TOOL_EQUIPOTENTIAL, CQuorvaneView::kToolEquipotential, ChargeSign::Negative,
+         ID_TOOL_EQUIPOTENTIAL},
+        {ID_TOOL_MOVE, CQuorvaneView::kToolMove, ChargeSign::Negative, ID_TOOL_MOVE},
     };
     const UINT tools[] = {ID_TOOL_MOVE, ID_TOOL_POSITIVE, ID_TOOL_NEGATIVE, ID_TOOL_DELETE,
                           ID_TOOL_EQUIPOTENTIAL};
@@ -79,10 +81,10 @@ TEST_F(ViewTest, ButtonsFollowWhatTheDocumentHolds) {
         check({true, true, true});
     }
     // The line tool without charges shows neither pressed nor enabled.
-    doc->ClearEquipotentials();
+    DocumentTestAccess::ClearEquipotentials(*doc);
     Command(ID_TOOL_DELETE);
     Click(5050, 5050);
-    ASSERT_TRUE(doc->m_charges.IsEmpty());
+    ASSERT_TRUE(doc->Charges().IsEmpty());
     view->SelectTool(CQuorvaneView::kToolEquipotential);
     EXPECT_EQ(State(ID_TOOL_EQUIPOTENTIAL).GetCheck(), 0);
     EXPECT_FALSE(State(ID_TOOL_EQUIPOTENTIAL).IsEnabled());
@@ -141,8 +143,8 @@ TEST_F(ViewTest, DeleteAllLinesReturnsToTheMoveTool) {
     Command(ID_TOOL_POSITIVE);
     view->SetDirtyAreaForTesting(CRect(100, 200, 200, 100));
     Command(ID_DELETE_EQUIPOTENTIALS);
-    EXPECT_TRUE(doc->m_equipotentials.IsEmpty());
-    EXPECT_EQ(doc->m_charges.GetCount(), 1u);
+    EXPECT_TRUE(doc->Equipotentials().IsEmpty());
+    EXPECT_EQ(doc->Charges().GetCount(), 1u);
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMove);
     EXPECT_FALSE(view->DirtyArea().has_value());
     EXPECT_FALSE(State(ID_DELETE_EQUIPOTENTIALS).IsEnabled());
@@ -153,11 +155,11 @@ TEST_F(ViewTest, CreatingTheMobileChargeTwiceLeavesOneWaitingAtTheOrigin) {
     ASSERT_NE(placed, nullptr);
     Command(ID_TOOL_MOBILE);
     Command(ID_TOOL_MOBILE);
-    CMobileCharge* mobile = doc->m_mobileCharge;
+    const CMobileCharge* mobile = doc->MobileCharge();
     ASSERT_NE(mobile, nullptr);
     EXPECT_EQ(view->Tool(), CQuorvaneView::kToolMobile);
     EXPECT_EQ(mobile->m_radius, 80);
-    EXPECT_EQ(mobile->m_sign, 1);
+    EXPECT_EQ(mobile->m_sign, ChargeSign::Positive);
     EXPECT_EQ(mobile->m_charge, 1.0);
     EXPECT_EQ(mobile->m_weight, 100.0);
     EXPECT_TRUE(mobile->m_position == CFloatPoint());
@@ -179,32 +181,34 @@ TEST_F(ViewTest, CursorFollowsTheToolAndWhatLiesUnderThePointer) {
     const CPoint charge(3050, 3050), seed(7050, 7050), mobile(7050, 3050), empty(5000, 9000);
     struct Case {
         CQuorvaneView::ToolMode tool;
-        int sign;
+        ChargeSign sign;
         BOOL points;
         CPoint at;
         UINT cursor; // 0: the standard arrow
     };
     const Case cases[] = {
-        {CQuorvaneView::kToolMove, 0, TRUE, charge, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, seed, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, mobile, IDC_CURSOR_HAND_OPEN},
-        {CQuorvaneView::kToolMove, 0, TRUE, empty, 0},
-        {CQuorvaneView::kToolMove, 0, FALSE, seed, 0},
-        {CQuorvaneView::kToolDelete, 0, TRUE, charge, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, seed, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, mobile, IDC_CURSOR_DELETE},
-        {CQuorvaneView::kToolDelete, 0, TRUE, empty, 0},
-        {CQuorvaneView::kToolDelete, 0, FALSE, seed, 0},
-        {CQuorvaneView::kToolCharge, 0, TRUE, empty, IDC_CURSOR_POSITIVE},
-        {CQuorvaneView::kToolCharge, 1, TRUE, charge, IDC_CURSOR_NEGATIVE},
-        {CQuorvaneView::kToolEquipotential, 0, TRUE, mobile, IDC_CURSOR_EQUIPOTENTIAL},
-        {CQuorvaneView::kToolMobile, 0, TRUE, charge, IDC_CURSOR_MOBILE},
-        {static_cast<CQuorvaneView::ToolMode>(4), 0, TRUE, charge, 0}, // no tool has it
+        {CQuorvaneView::kToolMove, ChargeSign::Positive, TRUE, charge, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, ChargeSign::Positive, TRUE, seed, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, ChargeSign::Positive, TRUE, mobile, IDC_CURSOR_HAND_OPEN},
+        {CQuorvaneView::kToolMove, ChargeSign::Positive, TRUE, empty, 0},
+        {CQuorvaneView::kToolMove, ChargeSign::Positive, FALSE, seed, 0},
+        {CQuorvaneView::kToolDelete, ChargeSign::Positive, TRUE, charge, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, ChargeSign::Positive, TRUE, seed, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, ChargeSign::Positive, TRUE, mobile, IDC_CURSOR_DELETE},
+        {CQuorvaneView::kToolDelete, ChargeSign::Positive, TRUE, empty, 0},
+        {CQuorvaneView::kToolDelete, ChargeSign::Positive, FALSE, seed, 0},
+        {CQuorvaneView::kToolCharge, ChargeSign::Positive, TRUE, empty, IDC_CURSOR_POSITIVE},
+        {CQuorvaneView::kToolCharge, ChargeSign::Negative, TRUE, charge, IDC_CURSOR_NEGATIVE},
+        {CQuorvaneView::kToolEquipotential, ChargeSign::Positive, TRUE, mobile,
+         IDC_CURSOR_EQUIPOTENTIAL},
+        {CQuorvaneView::kToolMobile, ChargeSign::Positive, TRUE, charge, IDC_CURSOR_MOBILE},
+        {static_cast<CQuorvaneView::ToolMode>(4), ChargeSign::Positive, TRUE, charge,
+         0}, // no tool has it
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.tool) + " at " + std::to_string(c.at.x) + "," +
                      std::to_string(c.at.y) + (c.points ? "" : " points hidden"));
-        if (c.sign == CQuorvaneView::kNewChargeNegative)
+        if (c.sign == ChargeSign::Negative)
             view->OnToolNegative();
         else
             view->OnToolPositive();

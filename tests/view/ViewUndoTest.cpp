@@ -15,7 +15,7 @@ protected:
     // The whole model with the grid summed afresh, as an undone scene's is.
     ModelImage Image() {
         Settle();
-        doc->RequestGridRecompute(doc->m_moveRequest);
+        DocumentTestAccess::RequestGridRecompute(*doc);
         Settle();
         return CaptureModel(*doc);
     }
@@ -67,7 +67,7 @@ TEST_F(ViewUndoTest, ADragOrACarryIsOneStepAndOnePutBackIsNone) {
         c.gesture();
         Settle();
         if (c.step) {
-            EXPECT_NE(doc->m_charges.GetHead()->m_position, CFloatPoint(5000, 5000));
+            EXPECT_NE(doc->Charges().GetHead()->m_position, CFloatPoint(5000, 5000));
             EXPECT_EQ(doc->UndoName(), "mover carga");
             Command(ID_EDIT_UNDO);
             EXPECT_EQ(view->GetLastAnnouncement().rfind("Deshecho: mover carga. ", 0), 0u)
@@ -87,7 +87,7 @@ TEST_F(ViewUndoTest, UndoStopsTheAnimationAndGivesBackTheWalkTheUndoneStepFound)
     Command(ID_ANIMATION);
     for (int k = 0; k < 5; ++k)
         view->OnTimer(CQuorvaneView::ANIMATION_TIMER_ID);
-    ASSERT_GT(doc->m_trajectory.GetCount(), 2u);
+    ASSERT_GT(doc->Trajectory().GetCount(), 2u);
     const ModelImage walked = Image();
 
     // A charge placed while the charge walks on.
