@@ -96,6 +96,9 @@ void CQuorvaneView::OnInitialUpdate() {
     m_dragMobile = nullptr;
     if (m_animating)
         StopAnimationTimer();
+    // Nor is anything read of it left in the status bar.
+    m_keyCursor.ForgetWords();
+    SetValuesPaneText("");
     if (CQuorvaneDoc* doc = GetDocument()) {
         doc->SetRepaintPost(m_repaintPost);
         doc->SetChangeTarget(m_changeTarget);

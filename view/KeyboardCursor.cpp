@@ -8,14 +8,14 @@
 #include "resources/Resource.h"
 
 #include "model/CQuorvaneDoc.h"
-#include "model/GridGlobals.h"
+#include "model/PlaneGeometry.h"
 #include "view/CQuorvaneView.h"
 #include "view/ValueLabels.h"
 
 #include <algorithm>
 
 KeyboardCursor::KeyboardCursor(CQuorvaneView& view)
-    : m_view(view), m_position(g_worldSize / 2, g_worldSize / 2) {}
+    : m_view(view), m_position(kWorldSize / 2, kWorldSize / 2) {}
 
 bool KeyboardCursor::OnKey(CQuorvaneDoc* doc, UINT virtualKey) {
     const bool shift = GetKeyState(VK_SHIFT) < 0;
@@ -218,6 +218,11 @@ void KeyboardCursor::Draw(CDC* dc) const {
     dc->PatBlt(c.x, c.y - arm, 1, 2 * arm + 1, BLACKNESS);
 }
 
+void KeyboardCursor::ForgetWords() {
+    m_toldPoint = PointParts{};
+    SetPointPane("");
+}
+
 void KeyboardCursor::Tell(const std::string& action, bool carryStep) {
     const CQuorvaneDoc* doc = m_view.GetDocument();
     if (!doc)
@@ -236,11 +241,15 @@ void KeyboardCursor::Tell(const std::string& action, bool carryStep) {
     const std::string message = action.empty() ? where : action + ". " + where;
     m_view.AnnounceAccessible(message);
     // The status bar's point pane shows the same words, at the next idle time.
+    SetPointPane(message);
+}
+
+void KeyboardCursor::SetPointPane(const std::string& text) {
     if (CFrameWnd* frame = m_view.GetParentFrame()) {
         if (CStatusBar* bar = frame->GetMessageBar()) {
             const int pane = bar->CommandToIndex(ID_INDICATOR_POINT);
             if (pane >= 0)
-                bar->SetPaneText(pane, message, FALSE);
+                bar->SetPaneText(pane, text, FALSE);
         }
     }
 }

@@ -82,6 +82,9 @@ public:
     // the values pane follows the cursor. After a step of a carried object (carryStep) only
     // where the cursor is and what changed since the words told last.
     void Tell(const std::string& action, bool carryStep = false);
+    // Another scene is shown (New, Open, Pegar): the words told of the old one are forgotten and
+    // the point pane emptied, so that nothing read of that scene stays on the screen.
+    void ForgetWords();
 
 private:
     // Moves the cursor to a world point clamped to the visible plane, shows it and repaints its
@@ -89,6 +92,8 @@ private:
     bool MoveTo(CPoint to);
     // The world area the crosshair covers, its outline included.
     CRect Area() const;
+    // The status bar's point pane.
+    void SetPointPane(const std::string& text);
     // The words for what a left press did with the tool in use.
     std::string PressWords(PressResult result) const;
 

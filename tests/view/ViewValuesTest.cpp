@@ -90,6 +90,12 @@ TEST_F(ViewValuesTest, TheKeyboardCursorReadsTheValuesAloud) {
     EXPECT_EQ(ValuesPaneText(), "x 5000, y 6000: +9,00 V; 9,00 V/m a 90°");
     EXPECT_NE(PointPaneText().find("potencial +9,00 V, campo 9,00 V/m"), std::string::npos)
         << PointPaneText();
+
+    // Another scene (renewed as Nuevo renews it): nothing read of the old one stays shown.
+    ASSERT_TRUE(doc->OnNewDocument());
+    view->OnInitialUpdate();
+    EXPECT_TRUE(WaitFor([&] { return PointPaneText().empty() && ValuesPaneText().empty(); }))
+        << PointPaneText() << " | " << ValuesPaneText();
 }
 
 } // namespace
