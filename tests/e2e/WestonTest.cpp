@@ -81,6 +81,16 @@ protected:
         return WaitFor([&] { return ReadLayoutFile(LayoutFile(), &m_layout); }, 30s);
     }
 
+    // The program still runs, Escape closes the dialog, and the program goes on without error.
+    void CloseTheDialogWithEscape() {
+        ASSERT_TRUE(m_program->Running()) << ReadAll(ErrorFile());
+        ASSERT_TRUE(m_desktop->Xdotool("key Escape"));
+        EXPECT_TRUE(WaitFor([&] {
+            return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 0;
+        })) << "Escape did not close the dialog";
+        EXPECT_TRUE(m_program->Running());
+        EXPECT_EQ(CountInLog("error"), 0) << "the program met an error:\n" << ReadAll(ErrorFile());
+    }
     // Starts the program, waits for its maximized main window and its empty plane, and opens
     // "Acerca de" from the toolbar. m_main keeps the main window's layout, m_top where weston
     // puts its top (the output's, as weston runs without its panel).
@@ -228,13 +238,7 @@ TEST_F(OnWeston, AMaximizedDialogDoesNotEndTheProgram) {
         "restored", [&](const XwdImage& i) { return WhitePoints(i) >= 4; }, 10s, &seen);
     EXPECT_TRUE(seen) << "the dialog did not go back to its own size";
 
-    ASSERT_TRUE(m_program->Running()) << ReadAll(ErrorFile());
-    ASSERT_TRUE(m_desktop->Xdotool("key Escape"));
-    EXPECT_TRUE(WaitFor([&] {
-        return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 0;
-    })) << "Escape did not close the dialog";
-    EXPECT_TRUE(m_program->Running());
-    EXPECT_EQ(CountInLog("error"), 0) << "the program met an error:\n" << ReadAll(ErrorFile());
+    ASSERT_NO_FATAL_FAILURE(CloseTheDialogWithEscape());
 }
 
 // The minimize button of the dialog's title bar (drawn by Qt itself, whatever the window's flags)
@@ -273,13 +277,7 @@ TEST_F(OnWeston, AMinimizedDialogComesBack) {
         10s, &seen);
     EXPECT_TRUE(seen) << "the dialog did not come back on the screen";
 
-    ASSERT_TRUE(m_program->Running()) << ReadAll(ErrorFile());
-    ASSERT_TRUE(m_desktop->Xdotool("key Escape"));
-    EXPECT_TRUE(WaitFor([&] {
-        return ReadLayoutFile(LayoutFile(), &m_layout) && m_layout.windows == 0;
-    })) << "Escape did not close the dialog";
-    EXPECT_TRUE(m_program->Running());
-    EXPECT_EQ(CountInLog("error"), 0) << "the program met an error:\n" << ReadAll(ErrorFile());
+    ASSERT_NO_FATAL_FAILURE(CloseTheDialogWithEscape());
 }
 
 } // namespace
