@@ -1,7 +1,9 @@
-// The picture of the work plane, shared by the view's paint and the picture export: the fixed
-// world-to-device mapping (10000 world units to 1400 pixels, y up), the plane drawn on a context
-// (white, the document's scene, the grid lines), and the export of a scene file to a PNG file of
-// the whole plane without any window. Interface thread, or a program that shows no window.
+// The picture of the work plane, shared by the view's paint and the picture export: the
+// world-to-device mapping (10000 world units to 1400 pixels, y up; or, with the plane fitted, the
+// whole plane on the largest square the client area holds, centred: see PlaneMapping.h), the
+// plane drawn on a context (white, the document's scene, the grid lines, the values), and the
+// export of a scene file to a PNG file of the whole plane at the fixed scale without any window.
+// Interface thread, or a program that shows no window.
 #pragma once
 
 #include "model/RepaintArea.h"
